@@ -1,0 +1,29 @@
+#include "game/layout.h"
+
+#include "app/globals.h"
+
+namespace {
+double contentHeight() { return Global.screenHeight; }
+} // namespace
+
+engine::Point freeCellPosition(int i) {
+    double w = cardSettings.width, h = cardSettings.height;
+    return {-(i - 1) * (w + 4) - 108, -contentHeight() / 2 + (h - 4) / 2 + 15};
+}
+
+engine::Point homeCellPosition(int i) {
+    double w = cardSettings.width, h = cardSettings.height;
+    return {(i - 1) * (w + 22) + 46, -contentHeight() / 2 + (h + 20) / 2 + 5};
+}
+
+double rowOneY() { return homeCellPosition(1).y + (cardSettings.height + 20) + 10; }
+
+double columnX(int column) {
+    return cardSettings.firstCardLeftX + cardSettings.spaceNextCard * (column - 1);
+}
+
+engine::Point cardPosition(int column, int row) {
+    return {columnX(column), cardSettings.Y + (row - 1) * cardSettings.yO};
+}
+
+engine::Point deckPosition() { return {0, homeCellPosition(4).y + 250 + contentHeight()}; }

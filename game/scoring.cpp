@@ -1,0 +1,3 @@
+#include "game/scoring.h"
+
+int points = 0;

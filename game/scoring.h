@@ -1,0 +1,4 @@
+#pragma once
+// Points of the running game.
+
+extern int points;
