@@ -86,8 +86,8 @@ std::string timeStamp() {
     return text;
 }
 
-// Renames the database and the journal files beside it (a stale journal must never be rolled
-// into the fresh copy). Returns the new name of the database, or nothing when it could not move.
+// Renames the database; returns its new name, or nothing when it could not move. A hot journal
+// beside it has already been rolled back or discarded by SQLite while the file was checked.
 std::optional<fs::path> setAside(const fs::path& file) {
     std::string base = file.string() + ".broken-" + timeStamp();
     std::string aside = base;
@@ -95,10 +95,6 @@ std::optional<fs::path> setAside(const fs::path& file) {
     for (int n = 2; fs::exists(aside, error); ++n) aside = base + "-" + std::to_string(n);
     fs::rename(file, aside, error);
     if (error) return std::nullopt;
-    for (const char* sidecar : {"-journal", "-wal", "-shm"}) {
-        fs::path from = file.string() + sidecar;
-        if (fs::exists(from, error)) fs::rename(from, aside + sidecar, error);
-    }
     return aside;
 }
 
