@@ -8,7 +8,9 @@ namespace {
 std::function<std::time_t()> dateClock;
 }
 
-void setDateClock(std::function<std::time_t()> now) { dateClock = std::move(now); }
+void setDateClock(std::function<std::time_t()> now) {
+    dateClock = std::move(now);
+}
 
 int getDateString() {
     std::time_t now = dateClock ? dateClock() : std::time(nullptr);

@@ -92,7 +92,8 @@ std::optional<fs::path> setAside(const fs::path& file) {
     std::string base = file.string() + ".broken-" + timeStamp();
     std::string aside = base;
     std::error_code error;
-    for (int n = 2; fs::exists(aside, error); ++n) aside = base + "-" + std::to_string(n);
+    for (int n = 2; fs::exists(aside, error); ++n)
+        aside = base + "-" + std::to_string(n);
     fs::rename(file, aside, error);
     if (error) return std::nullopt;
     return aside;

@@ -14,9 +14,9 @@ extern sqlite3* db;
 // the game database.
 extern bool createInit;
 
-// Opens DB_NAME in the documents folder, first copying DB_INIT from the resources when it is absent.
-// A file that is not a usable game database is moved aside and replaced by a fresh copy. Returns
-// whether a database is open.
+// Opens DB_NAME in the documents folder, first copying DB_INIT from the resources when it is
+// absent. A file that is not a usable game database is moved aside and replaced by a fresh copy.
+// Returns whether a database is open.
 bool openDB();
 void closeDB();
 

@@ -56,8 +56,8 @@ bool buildInitialRows(sqlite3* handle) {
     const std::vector<std::string_view> onlineRows{"", "", "ON"};
     if (!createTables(handle) || !execute(handle, "BEGIN")) return false;
     bool ok = fillTable(handle, "SETTINGS", settingsRows) && fillTable(handle, "SHOP", shopRows) &&
-              fillTable(handle, "INFO", initialInfo()) &&
-              fillTable(handle, "ONLINE", onlineRows) && fillAchievements(handle);
+              fillTable(handle, "INFO", initialInfo()) && fillTable(handle, "ONLINE", onlineRows) &&
+              fillAchievements(handle);
     if (ok) return execute(handle, "COMMIT");
     execute(handle, "ROLLBACK");
     return false;
@@ -81,4 +81,6 @@ bool createInitDB(const std::filesystem::path& file) {
     return ok;
 }
 
-bool createInitDB() { return createInitDB(engine::pathFor(DB_INIT, engine::Folder::Documents)); }
+bool createInitDB() {
+    return createInitDB(engine::pathFor(DB_INIT, engine::Folder::Documents));
+}

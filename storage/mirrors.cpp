@@ -51,14 +51,16 @@ template <class Row> std::vector<Row> storedRows(std::string_view table) {
     std::vector<Row> rows;
     Statement select(db, "SELECT " + std::string(Stored<Row>::columns) + " FROM " +
                              std::string(table) + " ORDER BY ID");
-    while (select.nextRow()) rows.push_back(Stored<Row>::read(select));
+    while (select.nextRow())
+        rows.push_back(Stored<Row>::read(select));
     return rows;
 }
 
 // `entry(k)` is the mirror's field for row k.
 template <class Row, class Entry> void readMirror(std::string_view table, Entry entry) {
     std::vector<Row> rows = storedRows<Row>(table);
-    for (size_t k = 0; k < rows.size(); ++k) entry(static_cast<int>(k) + 1) = rows[k];
+    for (size_t k = 0; k < rows.size(); ++k)
+        entry(static_cast<int>(k) + 1) = rows[k];
 }
 
 template <class Row, class Entry>
@@ -83,25 +85,55 @@ void writeBack(std::string_view table, int mirrorSize, Entry entry) {
     if (!ok || !execute(db, "COMMIT")) execute(db, "ROLLBACK");
 }
 
-int& settingsEntry(int k) { return settings[k]; }
-int& shopEntry(int k) { return shopSettings[k].value; }
-int& infoEntry(int k) { return info[k]; }
-std::string& onlineEntry(int k) { return online[k]; }
-Achievement& achievementEntry(int k) { return achievements[k]; }
+int& settingsEntry(int k) {
+    return settings[k];
+}
+int& shopEntry(int k) {
+    return shopSettings[k].value;
+}
+int& infoEntry(int k) {
+    return info[k];
+}
+std::string& onlineEntry(int k) {
+    return online[k];
+}
+Achievement& achievementEntry(int k) {
+    return achievements[k];
+}
 
 } // namespace
 
-void readSettings() { readMirror<int>("SETTINGS", settingsEntry); }
-void readShop() { readMirror<int>("SHOP", shopEntry); }
-void readInfo() { readMirror<int>("INFO", infoEntry); }
-void readOnline() { readMirror<std::string>("ONLINE", onlineEntry); }
-void readAchievements() { readMirror<Achievement>("ACHIEVEMENTS", achievementEntry); }
+void readSettings() {
+    readMirror<int>("SETTINGS", settingsEntry);
+}
+void readShop() {
+    readMirror<int>("SHOP", shopEntry);
+}
+void readInfo() {
+    readMirror<int>("INFO", infoEntry);
+}
+void readOnline() {
+    readMirror<std::string>("ONLINE", onlineEntry);
+}
+void readAchievements() {
+    readMirror<Achievement>("ACHIEVEMENTS", achievementEntry);
+}
 
-void updateSettings() { writeBack<int>("SETTINGS", settings.size(), settingsEntry); }
-void updateShop() { writeBack<int>("SHOP", shopSettings.size(), shopEntry); }
-void updateShopSettings() { updateShop(); }
-void updateInfo() { writeBack<int>("INFO", info.size(), infoEntry); }
-void updateOnline() { writeBack<std::string>("ONLINE", online.size(), onlineEntry); }
+void updateSettings() {
+    writeBack<int>("SETTINGS", settings.size(), settingsEntry);
+}
+void updateShop() {
+    writeBack<int>("SHOP", shopSettings.size(), shopEntry);
+}
+void updateShopSettings() {
+    updateShop();
+}
+void updateInfo() {
+    writeBack<int>("INFO", info.size(), infoEntry);
+}
+void updateOnline() {
+    writeBack<std::string>("ONLINE", online.size(), onlineEntry);
+}
 void updateAchievements() {
     writeBack<Achievement>("ACHIEVEMENTS", achievements.size(), achievementEntry);
 }

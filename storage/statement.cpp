@@ -5,17 +5,20 @@ Statement::Statement(sqlite3* handle, std::string_view sql) {
         result_ = SQLITE_MISUSE;
         return;
     }
-    result_ = sqlite3_prepare_v2(handle, sql.data(), static_cast<int>(sql.size()), &stmt_,
-                                        nullptr);
+    result_ = sqlite3_prepare_v2(handle, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
     if (result_ != SQLITE_OK) {
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
     }
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+}
 
-void Statement::bind(int index, std::int64_t value) { sqlite3_bind_int64(stmt_, index, value); }
+void Statement::bind(int index, std::int64_t value) {
+    sqlite3_bind_int64(stmt_, index, value);
+}
 
 void Statement::bind(int index, std::string_view text) {
     sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
@@ -34,7 +37,9 @@ bool Statement::run() {
     return result_ == SQLITE_DONE;
 }
 
-std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+std::int64_t Statement::integer(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
 
 std::string Statement::text(int column) const {
     const unsigned char* value = sqlite3_column_text(stmt_, column);

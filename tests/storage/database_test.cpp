@@ -12,7 +12,8 @@ Rows query(sqlite3* handle, const std::string& sql) {
         handle, sql.c_str(),
         [](void* out, int columns, char** values, char**) {
             std::vector<std::string> row;
-            for (int c = 0; c < columns; ++c) row.push_back(values[c] ? values[c] : "NULL");
+            for (int c = 0; c < columns; ++c)
+                row.push_back(values[c] ? values[c] : "NULL");
             static_cast<Rows*>(out)->push_back(row);
             return 0;
         },
@@ -22,7 +23,8 @@ Rows query(sqlite3* handle, const std::string& sql) {
 
 Rows idValueRows(std::vector<std::string> values) {
     Rows rows;
-    for (size_t k = 0; k < values.size(); ++k) rows.push_back({std::to_string(k + 1), values[k]});
+    for (size_t k = 0; k < values.size(); ++k)
+        rows.push_back({std::to_string(k + 1), values[k]});
     return rows;
 }
 
@@ -59,12 +61,13 @@ TEST_F(StorageTest, InitialDatabaseHoldsTheDesignedTablesAndRows) {
     EXPECT_EQ(query(handle, "SELECT ID, Value FROM SHOP ORDER BY ID"),
               idValueRows({"0", "1", "1", "1", "1", "1", "1", "1"}));
     EXPECT_EQ(query(handle, "SELECT ID, Value FROM INFO ORDER BY ID"),
-              idValueRows({"0", "3", "0", "200", "1", "0", "2", "0", "0", "2", "4", "10", "30",
-                           "0", "0", "0"}));
+              idValueRows({"0", "3", "0", "200", "1", "0", "2", "0", "0", "2", "4", "10", "30", "0",
+                           "0", "0"}));
     EXPECT_EQ(query(handle, "SELECT ID, Value, typeof(Value) FROM ONLINE ORDER BY ID"),
               (Rows{{"1", "", "text"}, {"2", "", "text"}, {"3", "ON", "text"}}));
     Rows achievementRows;
-    for (int k = 1; k <= 14; ++k) achievementRows.push_back({std::to_string(k), "0", "0"});
+    for (int k = 1; k <= 14; ++k)
+        achievementRows.push_back({std::to_string(k), "0", "0"});
     EXPECT_EQ(query(handle, "SELECT ID, Value, Seen FROM ACHIEVEMENTS ORDER BY ID"),
               achievementRows);
     EXPECT_EQ(query(handle, "SELECT count(*) FROM ONLINEGAME"), Rows{{"0"}});
@@ -128,30 +131,31 @@ void dropTable(const fs::path& file, const std::string& initial, const char* tab
 
 INSTANTIATE_TEST_SUITE_P(
     Damages, BrokenDatabaseTest,
-    ::testing::Values(
-        Damage{"GarbageBytes",
-               [](const fs::path& file, const std::string&) {
-                   std::string garbage;
-                   for (int i = 0; i < 2000; ++i) garbage += "not a database ";
-                   writeBytes(file, garbage);
-               }},
-        Damage{"TruncatedToHalf",
-               [](const fs::path& file, const std::string& initial) {
-                   writeBytes(file, initial.substr(0, initial.size() / 2));
-               }},
-        Damage{"TruncatedInsideHeader",
-               [](const fs::path& file, const std::string& initial) {
-                   writeBytes(file, initial.substr(0, 60));
-               }},
-        Damage{"ZeroLength", [](const fs::path& file, const std::string&) { writeBytes(file, ""); }},
-        Damage{"MissingMirroredTable",
-               [](const fs::path& file, const std::string& initial) {
-                   dropTable(file, initial, "INFO");
-               }},
-        Damage{"MissingOfflineGameTable",
-               [](const fs::path& file, const std::string& initial) {
-                   dropTable(file, initial, "ONLINEGAME");
-               }}),
+    ::testing::Values(Damage{"GarbageBytes",
+                             [](const fs::path& file, const std::string&) {
+                                 std::string garbage;
+                                 for (int i = 0; i < 2000; ++i)
+                                     garbage += "not a database ";
+                                 writeBytes(file, garbage);
+                             }},
+                      Damage{"TruncatedToHalf",
+                             [](const fs::path& file, const std::string& initial) {
+                                 writeBytes(file, initial.substr(0, initial.size() / 2));
+                             }},
+                      Damage{"TruncatedInsideHeader",
+                             [](const fs::path& file, const std::string& initial) {
+                                 writeBytes(file, initial.substr(0, 60));
+                             }},
+                      Damage{"ZeroLength", [](const fs::path& file,
+                                              const std::string&) { writeBytes(file, ""); }},
+                      Damage{"MissingMirroredTable",
+                             [](const fs::path& file, const std::string& initial) {
+                                 dropTable(file, initial, "INFO");
+                             }},
+                      Damage{"MissingOfflineGameTable",
+                             [](const fs::path& file, const std::string& initial) {
+                                 dropTable(file, initial, "ONLINEGAME");
+                             }}),
     [](const ::testing::TestParamInfo<Damage>& info) { return info.param.name; });
 
 TEST_F(StorageTest, MissingInitialResourceIsReportedAndTheRowsAreBuiltInPlace) {

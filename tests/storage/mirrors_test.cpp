@@ -55,9 +55,9 @@ TEST_F(StorageTest, OneChangedSettingWritesExactlyOneRowInOneTransaction) {
         StatementLog log;
         writeEveryMirrorBack();
         EXPECT_EQ(log.rowsChanged(), 1);
-        EXPECT_EQ(log.writes(), (std::vector<std::string>{
-                                    "BEGIN", "UPDATE SETTINGS SET Value = ? WHERE ID = ?",
-                                    "COMMIT"}));
+        EXPECT_EQ(log.writes(),
+                  (std::vector<std::string>{"BEGIN", "UPDATE SETTINGS SET Value = ? WHERE ID = ?",
+                                            "COMMIT"}));
     }
     restart();
     EXPECT_EQ(settings[SETTINGS_CARD_PRECISION], 40);
