@@ -28,7 +28,7 @@ Rows idValueRows(std::vector<std::string> values) {
     return rows;
 }
 
-TEST_F(StorageTest, InitialDatabaseHoldsTheDesignedTablesAndRows) {
+TEST_F(StorageTest, InitialDatabaseHoldsTheGameTablesAndStartingRows) {
     setDateClock([] { return dayOfYear(2026, 200); });
     const fs::path file = root / "built.sqlite";
     ASSERT_TRUE(createInitDB(file));
