@@ -1,9 +1,44 @@
 #pragma once
-// Sound, channels and the network probe as start-up and the lifecycle call them.
+// Sound under the mute setting, the reserved channels, and the network probe, as the screens and
+// start-up call them.
+
+#include <string>
 
 constexpr int CNL_MUSIC = 1;
 constexpr int CNL_VICTORY = 2;
 constexpr int CNL_WIDGET = 3;
+
+inline const std::string AUDIO_DIR = "audio/";
+
+// One entry of the sound table: a file of the audio folder, streamed or loaded whole.
+struct SoundHandle {
+    std::string file;
+    bool stream = false;
+};
+
+struct SoundTable {
+    SoundHandle sndMainMusic, sndToken;
+    SoundHandle sndClick[5]; // 1..4
+    SoundHandle sndClock, sndCamera, sndCardTap, sndHome, sndHeartBit;
+};
+
+struct SoundMediaTable {
+    std::string sndCardTap, sndCardDoubleTap;
+};
+
+extern SoundTable Sound;
+extern SoundMediaTable SoundMedia;
+
+struct PlayOptions {
+    int channel = 0; // 0: the first free channel from 4 up
+    int loops = 0;   // -1 for ever
+    int fadein = 0;  // ms
+};
+
+// Plays the sound unless everything is muted; returns the channel, or 0 when nothing plays.
+int playSound(const SoundHandle& sound, const PlayOptions& options = {});
+void playSoundMedia(const std::string& file);
+int soundEffect(const std::string& kind, const SoundHandle& sound);
 
 // Loads the sound table and the media-sound names.
 void loadSoundTable();
@@ -11,6 +46,8 @@ void loadSoundTable();
 void reserveChannels();
 void releaseChannels();
 void setSoundLevel();
+void setMusicVolume(double level);
 void stopAllAudio();
 // Starts the network probe (only in builds without online features).
 void isNetworkAvailable(bool startAnalytics);
+bool isNetworkOn();
