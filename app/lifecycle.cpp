@@ -10,6 +10,7 @@
 #include "app/screen_kit_setup.h"
 #include "app/shop_catalogue.h"
 #include "app/sound.h"
+#include "app/widget_theme.h"
 #include "app/strings.h"
 #include "app/scene_registry.h"
 #include "game/deal_preview.h"

@@ -1,7 +1,6 @@
 #include "app/screen_kit_setup.h"
 
-// The bitmap-font renderer and the widget toolkit arrive with the screen kit; the TTF faces are
-// opened on first use by the engine.
+// The bitmap-font renderer arrives with the screen kit; the TTF faces are opened on first use by
+// the engine.
 void registerFonts() {}
 void registerBitmapFont() {}
-void loadWidgetTheme() {}

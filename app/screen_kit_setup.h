@@ -1,5 +1,5 @@
 #pragma once
-// Start-up steps of the screen kit: the fonts, the bitmap font "FONT2" and the widget theme.
+// Start-up steps of the screen kit: the fonts and the bitmap font "FONT2".
 
 #include <string>
 
@@ -8,4 +8,3 @@ inline const std::string FONT7 = "sing.ttf";
 
 void registerFonts();
 void registerBitmapFont();
-void loadWidgetTheme();

@@ -1,0 +1,4 @@
+#include "app/widget_theme.h"
+
+// The widget toolkit arrives with the screen kit.
+void loadWidgetTheme() {}
