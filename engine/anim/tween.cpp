@@ -53,11 +53,14 @@ bool step(TweenRecord& t, Millis at) {
     }
     double progress = t.spec.time > 0 ? double(at - t.begin) / double(t.spec.time) : 1.0;
     double e = progress >= 1.0 ? 1.0 : ease(t.spec.easing, progress);
+    bool done = progress >= 1.0;
+    // The end lands exactly on the target, whatever rounding the blend would leave.
+    auto blend = [done, e](double from, double to) { return done ? to : from + (to - from) * e; };
     if (object)
         for (size_t i = 0; i < t.spec.to.size(); ++i)
-            field(*object, t.spec.to[i].first) = t.from[i] + (t.spec.to[i].second - t.from[i]) * e;
-    if (t.set) guarded("tween", [&] { t.set(t.valueFrom + (t.valueTo - t.valueFrom) * e); });
-    return progress >= 1.0;
+            field(*object, t.spec.to[i].first) = blend(t.from[i], t.spec.to[i].second);
+    if (t.set) guarded("tween", [&] { t.set(blend(t.valueFrom, t.valueTo)); });
+    return done;
 }
 
 std::shared_ptr<TweenRecord> newRecord(Millis time, Millis delay, Easing easing,
