@@ -9,6 +9,8 @@ import cards
 import draw
 from draw import GOLD, GOLD_DARK, GOLD_LIGHT
 
+# Suit fills of the home cells: dim enough to sit behind a card, light enough to read on dark tables.
+HOME_FILL = {True: (0.5, 0.08, 0.1), False: (0.3, 0.3, 0.34)}
 SUIT_FILE = {1: "Spade", 2: "Heart", 3: "Diamond", 4: "Club"}
 
 
@@ -50,7 +52,7 @@ def home_cell(suit):
     ctx.set_line_width(1.5)
     ctx.stroke()
     ctx.push_group()
-    draw.outlined_suit(ctx, suit, w / 2, h / 2 - 12, 150, draw.shade(draw.suit_colour(suit), 0.55),
+    draw.outlined_suit(ctx, suit, w / 2, h / 2 - 12, 150, HOME_FILL[suit in (2, 3)],
                        GOLD_LIGHT, 2.5)
     ctx.pop_group_to_source()
     ctx.paint_with_alpha(0.75)
