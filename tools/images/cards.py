@@ -158,8 +158,9 @@ def _face(ctx, cx, cy, r):
     for side in (-1, 1):
         ctx.arc(cx + side * r * 0.38, cy - r * 0.08, 1.9, 0, 2 * math.pi)
         ctx.fill()
-        ctx.move_to(cx + side * r * 0.62, cy - r * 0.32)
-        ctx.line_to(cx + side * r * 0.16, cy - r * 0.36)
+        ctx.move_to(cx + side * r * 0.6, cy - r * 0.3)
+        ctx.curve_to(cx + side * r * 0.5, cy - r * 0.42, cx + side * r * 0.26, cy - r * 0.42,
+                     cx + side * r * 0.16, cy - r * 0.32)
         ctx.set_line_width(1.2)
         ctx.stroke()
     ctx.move_to(cx, cy - r * 0.02)
@@ -167,8 +168,12 @@ def _face(ctx, cx, cy, r):
     ctx.line_to(cx + r * 0.04, cy + r * 0.3)
     ctx.set_line_width(1.0)
     ctx.stroke()
-    ctx.move_to(cx - r * 0.22, cy + r * 0.5)
-    ctx.curve_to(cx - r * 0.08, cy + r * 0.58, cx + r * 0.08, cy + r * 0.58, cx + r * 0.22, cy + r * 0.5)
+    for side in (-1, 1):
+        ctx.arc(cx + side * r * 0.55, cy + r * 0.3, r * 0.16, 0, 2 * math.pi)
+        ctx.set_source_rgba(0.95, 0.45, 0.45, 0.45)
+        ctx.fill()
+    ctx.move_to(cx - r * 0.24, cy + r * 0.46)
+    ctx.curve_to(cx - r * 0.1, cy + r * 0.6, cx + r * 0.1, cy + r * 0.6, cx + r * 0.24, cy + r * 0.46)
     ctx.set_source_rgb(*RED)
     ctx.set_line_width(1.8)
     ctx.stroke()
@@ -183,11 +188,12 @@ def _king(ctx, suit, cx, top):
     ctx.close_path()
     _outline_fill(ctx, (0.82, 0.8, 0.76))
     _face(ctx, cx, head_y, r)
-    ctx.move_to(cx - 10, head_y + 14)
-    ctx.curve_to(cx - 4, head_y + 10, cx + 4, head_y + 10, cx + 10, head_y + 14)
-    ctx.set_source_rgb(*OUTLINE)
-    ctx.set_line_width(1.4)
-    ctx.stroke()
+    for side in (-1, 1):
+        ctx.move_to(cx, head_y + 7)
+        ctx.curve_to(cx + side * 5, head_y + 5, cx + side * 11, head_y + 8, cx + side * 14, head_y + 4)
+        ctx.curve_to(cx + side * 11, head_y + 12, cx + side * 5, head_y + 11, cx, head_y + 9)
+        ctx.close_path()
+        _outline_fill(ctx, (0.82, 0.8, 0.76), 1.0)
     # Crown with three points and jewels.
     base = head_y - r + 4
     ctx.move_to(cx - 25, base)
