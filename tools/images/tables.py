@@ -20,10 +20,21 @@ def _path(out, name):
     return os.path.join(out, "tables", name)
 
 
+NOISE_TILE = 384
+
+
 def noise(size, sigma, seed, blur=0.0):
-    """Grey grain around 128, reproducible from the seed."""
-    random.seed(seed)
-    grain = Image.effect_noise(size, sigma)
+    """Grey grain around 128 from the seed alone, so every build draws the same pictures.
+
+    A tile is repeated over the picture: drawing every pixel from Python's generator would be slow,
+    and at this grain size the repeat does not show."""
+    rnd = random.Random(seed)
+    values = bytes(max(0, min(255, int(rnd.gauss(128, sigma)))) for _ in range(NOISE_TILE * NOISE_TILE))
+    tile = Image.frombytes("L", (NOISE_TILE, NOISE_TILE), values)
+    grain = Image.new("L", size)
+    for x in range(0, size[0], NOISE_TILE):
+        for y in range(0, size[1], NOISE_TILE):
+            grain.paste(tile, (x, y))
     if blur:
         grain = grain.filter(ImageFilter.GaussianBlur(blur))
     return grain
