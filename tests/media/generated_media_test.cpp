@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -109,5 +110,81 @@ INSTANTIATE_TEST_SUITE_P(
                      "{}+-><,.:;!'#$%&/@()_",
                      0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- audio ---
+
+// Length in seconds of an MPEG audio Layer III stream, by walking its frames; nullopt when the
+// bytes are not such a stream from start to end.
+std::optional<double> mp3Seconds(const std::string& bytes) {
+    std::size_t at = 0;
+    if (bytes.compare(0, 3, "ID3") == 0 && bytes.size() >= 10) {
+        const auto size = [&](std::size_t i) {
+            return static_cast<unsigned char>(bytes[i]) & 0x7f;
+        };
+        at = 10 + (size(6) << 21 | size(7) << 14 | size(8) << 7 | size(9));
+    }
+    static constexpr int mpeg1Kbps[16] = {0,   32,  40,  48,  56,  64,  80,  96,
+                                          112, 128, 160, 192, 224, 256, 320, 0};
+    static constexpr int mpeg2Kbps[16] = {0,  8,  16, 24,  32,  40,  48,  56,
+                                          64, 80, 96, 112, 128, 144, 160, 0};
+    static constexpr int mpeg1Rates[3] = {44100, 48000, 32000};
+    double seconds = 0;
+    int frames = 0;
+    while (at + 4 <= bytes.size()) {
+        if (bytes.compare(at, 3, "TAG") == 0 && bytes.size() - at == 128) break;
+        const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[at + i]); };
+        if (byte(0) != 0xff || (byte(1) & 0xe0) != 0xe0 || ((byte(1) >> 1) & 3) != 1)
+            return std::nullopt;
+        const int version = (byte(1) >> 3) & 3; // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5
+        const int bitrateIndex = byte(2) >> 4, rateIndex = (byte(2) >> 2) & 3;
+        if (version == 1 || rateIndex == 3 || bitrateIndex == 0 || bitrateIndex == 15)
+            return std::nullopt;
+        const bool mpeg1 = version == 3;
+        const int rate = mpeg1Rates[rateIndex] / (mpeg1 ? 1 : version == 2 ? 2 : 4);
+        const int kbps = (mpeg1 ? mpeg1Kbps : mpeg2Kbps)[bitrateIndex];
+        const int samples = mpeg1 ? 1152 : 576;
+        const std::size_t length = samples / 8 * kbps * 1000 / rate + ((byte(2) >> 1) & 1);
+        at += length;
+        seconds += static_cast<double>(samples) / rate;
+        ++frames;
+    }
+    if (frames == 0 || (at != bytes.size() && bytes.compare(at, 3, "TAG") != 0))
+        return std::nullopt;
+    return seconds;
+}
+
+struct SoundCase {
+    const char* file;
+    double minSeconds;
+    double maxSeconds;
+};
+
+class GeneratedSound : public testing::TestWithParam<SoundCase> {};
+
+TEST_P(GeneratedSound, IsMp3OfPlausibleLength) {
+    const SoundCase& sound = GetParam();
+    const auto seconds = mp3Seconds(readFile(resources / "audio" / sound.file));
+    ASSERT_TRUE(seconds.has_value()) << sound.file << " is missing or not an MP3 stream";
+    EXPECT_GE(*seconds, sound.minSeconds) << sound.file;
+    EXPECT_LE(*seconds, sound.maxSeconds) << sound.file;
+}
+
+// Music loops and must be a real tune; the heartbeat and the clock tick repeat every second, so
+// they must end well within it; everything else is a short effect.
+INSTANTIATE_TEST_SUITE_P(
+    Audio, GeneratedSound,
+    testing::Values(SoundCase{"mainMusic.mp3", 30, 90}, SoundCase{"victory.mp3", 30, 90},
+                    SoundCase{"heartBit.mp3", 0.3, 0.95}, SoundCase{"clock.mp3", 0.05, 0.95},
+                    SoundCase{"token2.mp3", 0.03, 1.5}, SoundCase{"clickerx.mp3", 0.03, 1.5},
+                    SoundCase{"click1.mp3", 0.03, 1.5}, SoundCase{"click2.mp3", 0.03, 1.5},
+                    SoundCase{"camera.mp3", 0.05, 1.5}, SoundCase{"cardtap.mp3", 0.03, 1.5},
+                    SoundCase{"home.mp3", 0.3, 2.5}, SoundCase{"select1.mp3", 0.03, 1.5},
+                    SoundCase{"theme/snd_button.mp3", 0.03, 1.5}),
+    [](const auto& info) {
+        std::string name = info.param.file;
+        name.erase(name.find('.'));
+        std::replace(name.begin(), name.end(), '/', '_');
+        return name;
+    });
 
 } // namespace
