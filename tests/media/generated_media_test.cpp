@@ -187,4 +187,60 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// --- help pages ---
+
+const char* const helpPages[] = {
+    "contact",    "contactNoOnline", "coins",           "me",          "social",
+    "socialFull", "challengeMode",   "challengeResult", "leaderboards"};
+
+std::vector<std::string> attributeValues(const std::string& html, const std::string& attribute) {
+    std::vector<std::string> values;
+    const std::regex pattern("\\b" + attribute + "=\"([^\"]*)\"");
+    for (std::sregex_iterator it(html.begin(), html.end(), pattern), end; it != end; ++it)
+        values.push_back((*it)[1]);
+    return values;
+}
+
+bool hasId(const std::string& html, const std::string& id) {
+    return html.find("id=\"" + id + "\"") != std::string::npos;
+}
+
+TEST(GeneratedHelpPages, AreCompleteDocumentsWithoutScripts) {
+    for (const char* page : helpPages) {
+        const std::string html = readFile(resources / "html" / (std::string(page) + ".html"));
+        ASSERT_FALSE(html.empty()) << page << " is missing";
+        EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u) << page;
+        EXPECT_NE(html.find("<title>"), std::string::npos) << page;
+        EXPECT_NE(html.find("</html>"), std::string::npos) << page;
+        EXPECT_EQ(html.find("<script"), std::string::npos) << page;
+    }
+}
+
+// A link inside the web view must land on a page and an anchor that exist.
+TEST(GeneratedHelpPages, LinksReachExistingPagesAndAnchors) {
+    for (const char* page : helpPages) {
+        const std::string html = readFile(resources / "html" / (std::string(page) + ".html"));
+        for (const std::string& link : attributeValues(html, "href")) {
+            const std::size_t hash = link.find('#');
+            const std::string file = link.substr(0, hash);
+            const std::string target = file.empty() ? html : readFile(resources / "html" / file);
+            ASSERT_FALSE(target.empty()) << page << " links to a missing page: " << link;
+            if (hash != std::string::npos) {
+                EXPECT_TRUE(hasId(target, link.substr(hash + 1)))
+                    << page << " links to a missing anchor: " << link;
+            }
+        }
+    }
+}
+
+TEST(GeneratedHelpPages, PicturesExist) {
+    if (!fs::is_directory(resources / "images"))
+        GTEST_SKIP() << "the images are not part of this build";
+    for (const char* page : helpPages) {
+        const std::string html = readFile(resources / "html" / (std::string(page) + ".html"));
+        for (const std::string& src : attributeValues(html, "src"))
+            EXPECT_TRUE(fs::exists(resources / "html" / src)) << page << ": " << src;
+    }
+}
+
 } // namespace
