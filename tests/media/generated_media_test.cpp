@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -63,6 +64,10 @@ struct GlyphSetCase {
     std::string order; // UTF-8
     int blankWidth;    // 0: whatever the set says
 };
+
+void PrintTo(const GlyphSetCase& set, std::ostream* out) {
+    *out << set.name;
+}
 
 class GeneratedGlyphSet : public testing::TestWithParam<GlyphSetCase> {};
 
@@ -158,6 +163,10 @@ struct SoundCase {
     double minSeconds;
     double maxSeconds;
 };
+
+void PrintTo(const SoundCase& sound, std::ostream* out) {
+    *out << sound.file;
+}
 
 class GeneratedSound : public testing::TestWithParam<SoundCase> {};
 

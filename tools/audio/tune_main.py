@@ -55,8 +55,9 @@ def render():
             for offset, pitch, length in ((0, r, 1.4), (1.5, r + 7, 0.45)):
                 mix.add(at(start + offset), synth.bass(synth.midi_hz(pitch), length * BEAT), gain=0.8)
     for beat in range(BARS * 4):
-        mix.add(at(beat), synth.kick(0.55 if beat % 2 == 0 else 0.0), gain=0.7)
-        if beat % 2 == 1:
+        if beat % 2 == 0:
+            mix.add(at(beat), synth.kick(0.55), gain=0.7)
+        else:
             mix.add(at(beat), synth.snare(0.5, brush=True), pan=0.1, gain=0.4)
         for eighth, vel in ((0, 0.6), (0.5, 0.35)):
             mix.add(at(beat + eighth), synth.hihat(vel), pan=0.35, gain=0.4)

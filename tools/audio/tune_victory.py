@@ -57,8 +57,9 @@ def render():
         if bar % 4 == 3:  # a timpani pick-up into each new phrase
             mix.add(at(bar * 4 + 3.5), synth.timpani(synth.midi_hz(r + 12), 0.6), gain=0.6)
     for beat in range(BARS * 4):
-        mix.add(at(beat), synth.kick(0.6 if beat % 2 == 0 else 0.0), gain=0.55)
-        if beat % 2 == 1:
+        if beat % 2 == 0:
+            mix.add(at(beat), synth.kick(0.6), gain=0.55)
+        else:
             mix.add(at(beat), synth.snare(0.7), pan=0.1, gain=0.45)
         mix.add(at(beat + 0.5), synth.snare(0.3), pan=0.1, gain=0.35)
         mix.add(at(beat), synth.hihat(0.5), pan=0.35, gain=0.35)
