@@ -12,7 +12,6 @@
 #include <iterator>
 #include <optional>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -202,11 +201,17 @@ const char* const helpPages[] = {
     "contact",    "contactNoOnline", "coins",           "me",          "social",
     "socialFull", "challengeMode",   "challengeResult", "leaderboards"};
 
+// Values of every `name="..."` attribute in the page (the pages quote all their attributes).
 std::vector<std::string> attributeValues(const std::string& html, const std::string& attribute) {
     std::vector<std::string> values;
-    const std::regex pattern("\\b" + attribute + "=\"([^\"]*)\"");
-    for (std::sregex_iterator it(html.begin(), html.end(), pattern), end; it != end; ++it)
-        values.push_back((*it)[1]);
+    const std::string opening = " " + attribute + "=\"";
+    for (std::size_t at = html.find(opening); at != std::string::npos;
+         at = html.find(opening, at)) {
+        at += opening.size();
+        const std::size_t close = html.find('"', at);
+        if (close == std::string::npos) break;
+        values.push_back(html.substr(at, close - at));
+    }
     return values;
 }
 
