@@ -3,13 +3,16 @@
 #include "engine/anim/timer.h"
 #include "engine/anim/tween.h"
 #include "engine/backend/canvas.h"
+#include "engine/platform/console.h"
 #include "engine/platform/guard.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 
 namespace engine {
 namespace {
@@ -17,6 +20,15 @@ namespace {
 constexpr double FRAME_MS = 1000.0 / 60.0;
 
 volatile std::sig_atomic_t terminateSignal = 0;
+
+// For the start-up benchmark: the wall-clock moment the window first shows a frame.
+void reportFirstFrame() {
+    if (!std::getenv("BRINDLE_REPORT_FIRST_FRAME")) return;
+    auto epoch = std::chrono::duration_cast<std::chrono::microseconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+                     .count();
+    consoleLine("first frame at " + std::to_string(epoch) + " us");
+}
 void onTerminate(int) { terminateSignal = 1; }
 
 } // namespace
@@ -48,8 +60,11 @@ bool Runtime::start(const RuntimeOptions& options, std::string& error) {
         if (!backend_) return false;
     }
     installFontMeasurer();
-    std::signal(SIGTERM, onTerminate);
-    std::signal(SIGINT, onTerminate);
+    // A window hears SIGTERM and SIGINT from SDL as a quit event; headless has only this.
+    if (options.headless) {
+        std::signal(SIGTERM, onTerminate);
+        std::signal(SIGINT, onTerminate);
+    }
     nextFrameAt_ = double(now());
     dirty_ = true;
     return true;
@@ -159,7 +174,7 @@ int Runtime::run() {
         if (exitRequested_) break;
         if (dirty_ && !backend_->isHeadless()) {
             backend_->present(*stage_, content_);
-            ++framesDrawn_;
+            if (framesDrawn_++ == 0) reportFirstFrame();
             dirty_ = false;
         } else if (dirty_) {
             ++framesDrawn_;
