@@ -7,7 +7,9 @@ namespace {
 
 using Phase = engine::KeyEvent::Phase;
 
-bool send(const std::string& key, Phase phase) { return androidKeyHandler({key, phase, false}); }
+bool send(const std::string& key, Phase phase) {
+    return androidKeyHandler({key, phase, false});
+}
 
 class BackKey : public ::testing::Test {
   protected:

@@ -9,10 +9,13 @@ struct DeviceCase {
     Device expected;
 };
 
-Device flags(std::initializer_list<bool Device::*> set, std::initializer_list<bool Device::*> clear = {}) {
+Device flags(std::initializer_list<bool Device::*> set,
+             std::initializer_list<bool Device::*> clear = {}) {
     Device d;
-    for (auto f : set) d.*f = true;
-    for (auto f : clear) d.*f = false;
+    for (auto f : set)
+        d.*f = true;
+    for (auto f : clear)
+        d.*f = false;
     return d;
 }
 
@@ -27,9 +30,9 @@ bool same(const Device& a, const Device& b) {
 TEST(DeviceFlags, FollowThePlatformNameAndModel) {
     const DeviceCase cases[] = {
         {{false, "iPhone OS", "iPad3,1", 2048, 1536}, flags({&Device::isApple, &Device::is_iPad})},
-        {{false, "iPhone OS", "iPhone5,2", 640, 1136},
-         flags({&Device::isApple, &Device::isTall})},
-        {{false, "Android", "KFTT", 800, 1280}, flags({&Device::isAndroid, &Device::isKindleFire, &Device::isTall})},
+        {{false, "iPhone OS", "iPhone5,2", 640, 1136}, flags({&Device::isApple, &Device::isTall})},
+        {{false, "Android", "KFTT", 800, 1280},
+         flags({&Device::isAndroid, &Device::isKindleFire, &Device::isTall})},
         {{false, "Android", "Kindle Fire", 600, 1024},
          flags({&Device::isAndroid, &Device::isKindleFire, &Device::isTall})},
         {{false, "Android", "BNRV200", 600, 800}, flags({&Device::isAndroid, &Device::isNook})},

@@ -23,10 +23,10 @@ TEST(Options, ParseTheCommandLine) {
 
 TEST(Options, RefuseWhatTheyDoNotKnow) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frobnicate"},       {"--window"},          {"--window", "1920"},
-        {"--window", "0x0"},    {"--window", "axb"},   {"--seed", "-1"},
-        {"--seed", "12abc"},    {"--after", "100"},    {"--screenshot", "a.png", "--after", "x"},
-        {"--documents", ""},    {"--set", "novalue"},  {"positional"},
+        {"--frobnicate"},    {"--window"},         {"--window", "1920"},
+        {"--window", "0x0"}, {"--window", "axb"},  {"--seed", "-1"},
+        {"--seed", "12abc"}, {"--after", "100"},   {"--screenshot", "a.png", "--after", "x"},
+        {"--documents", ""}, {"--set", "novalue"}, {"positional"},
     };
     for (const auto& args : bad) {
         std::string error;

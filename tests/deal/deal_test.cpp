@@ -43,7 +43,8 @@ class Deal : public GameFixture {
     // The cards of a column from row 1 up, following cardBelow down from the top card.
     std::vector<TableCardRef> columnCards(int column) {
         std::vector<TableCardRef> cards;
-        for (auto c = table.columnTop[column]; c; c = c->cardBelow) cards.insert(cards.begin(), c);
+        for (auto c = table.columnTop[column]; c; c = c->cardBelow)
+            cards.insert(cards.begin(), c);
         return cards;
     }
 
@@ -59,7 +60,8 @@ TEST_F(Deal, LaysEveryCardInItsColumnAndRow) {
     shuffle(52);
     auto order = pileAsDeck();
     deal(100);
-    for (int i = 1; i <= 52; ++i) EXPECT_EQ(cardPile[i], -1);
+    for (int i = 1; i <= 52; ++i)
+        EXPECT_EQ(cardPile[i], -1);
     EXPECT_EQ(topPileCardIndex, 53);
     EXPECT_EQ(cardsDealt, 52);
     for (int column = 1; column <= 8; ++column) {
@@ -131,7 +133,8 @@ TEST_F(Deal, AJoinerDealsTheHostsLayoutFromTheDeckText) {
     deal(100);
     std::vector<int> hostLayout;
     for (int column = 1; column <= 8; ++column)
-        for (auto& c : columnCards(column)) hostLayout.push_back(c->cardIndex);
+        for (auto& c : columnCards(column))
+            hostLayout.push_back(c->cardIndex);
 
     // The joiner shuffled its own deck, then takes the host's.
     clearTable();
@@ -143,7 +146,8 @@ TEST_F(Deal, AJoinerDealsTheHostsLayoutFromTheDeckText) {
     deal(100);
     std::vector<int> joinerLayout;
     for (int column = 1; column <= 8; ++column)
-        for (auto& c : columnCards(column)) joinerLayout.push_back(c->cardIndex);
+        for (auto& c : columnCards(column))
+            joinerLayout.push_back(c->cardIndex);
     EXPECT_EQ(joinerLayout, hostLayout);
 }
 
@@ -154,8 +158,10 @@ TEST_F(Deal, LeavingCancelsThePendingSteps) {
     initialDeal1({&timers, &tweens, {}, {}});
     engine::runtime().advance(1000);
     int dealtSoFar = cardsDealt;
-    for (auto& t : timers) t.cancel();
-    for (auto& t : tweens) t.cancel();
+    for (auto& t : timers)
+        t.cancel();
+    for (auto& t : tweens)
+        t.cancel();
     engine::runtime().advance(5000);
     EXPECT_EQ(cardsDealt, dealtSoFar);
     EXPECT_LT(dealtSoFar, 52);

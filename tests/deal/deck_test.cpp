@@ -25,8 +25,10 @@ TEST(Deck, RecordsAreTheSameOnEveryBuild) {
     EXPECT_EQ(card[13].gameValue, 13);
     EXPECT_EQ(card[52].suit, 4);
     EXPECT_EQ(card[52].gameValue, 13);
-    for (int i = 14; i <= 39; ++i) EXPECT_EQ(card[i].color, 2) << i;
-    for (int i : {1, 13, 40, 52}) EXPECT_EQ(card[i].color, 1) << i;
+    for (int i = 14; i <= 39; ++i)
+        EXPECT_EQ(card[i].color, 2) << i;
+    for (int i : {1, 13, 40, 52})
+        EXPECT_EQ(card[i].color, 1) << i;
     EXPECT_EQ(card[1].gameValue, 2);
     EXPECT_EQ(card[12].gameValue, 12); // queen
 }
@@ -55,7 +57,8 @@ TEST(Deck, ShuffleDrawsEveryPositionUniformly) {
         for (int i = 1; i <= 52; ++i)
             if (cardPile[i] == 1) ++where[i - 1];
     }
-    for (int count : where) EXPECT_NEAR(count, rounds / 52, 160);
+    for (int count : where)
+        EXPECT_NEAR(count, rounds / 52, 160);
 }
 
 TEST(DeckText, RoundTrips) {
@@ -77,10 +80,10 @@ TEST(DeckText, RefusesEveryMalformedText) {
         "not json",
         "{\"deck\": 1}",
         "[1,2,3]",
-        good.substr(0, good.size() - 1),               // cut short
-        good.substr(0, good.size() - 1) + ",53]",      // 53 entries
-        replaceFirst("2"),                             // 2 twice, 1 missing
-        replaceFirst("0"),                             // outside 1..52
+        good.substr(0, good.size() - 1),          // cut short
+        good.substr(0, good.size() - 1) + ",53]", // 53 entries
+        replaceFirst("2"),                        // 2 twice, 1 missing
+        replaceFirst("0"),                        // outside 1..52
         replaceFirst("53"),
         replaceFirst("-1"),
         replaceFirst("1.5"),

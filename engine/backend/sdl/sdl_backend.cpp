@@ -30,8 +30,10 @@ class SdlBackend : public Backend {
 
     bool waitEvent(Millis timeout, BackendEvent& out) override {
         SDL_Event e;
-        int got = timeout < 0 ? SDL_WaitEvent(&e)
-                              : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<Millis>(timeout, 1 << 30)));
+        int got =
+            timeout < 0
+                ? SDL_WaitEvent(&e)
+                : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<Millis>(timeout, 1 << 30)));
         if (!got) return false;
         return translate(e, out);
     }
@@ -41,7 +43,8 @@ class SdlBackend : public Backend {
         SDL_RenderPresent(renderer_);
     }
 
-    bool capture(Stage& stage, const ContentArea& area, const std::filesystem::path& file) override {
+    bool capture(Stage& stage, const ContentArea& area,
+                 const std::filesystem::path& file) override {
         bool ok = canvas_.capture(stage, area, file);
         SDL_RenderPresent(renderer_);
         return ok;
@@ -54,7 +57,9 @@ class SdlBackend : public Backend {
   private:
     bool translate(const SDL_Event& e, BackendEvent& out) {
         switch (e.type) {
-        case SDL_QUIT: out.type = BackendEvent::Type::Quit; return true;
+        case SDL_QUIT:
+            out.type = BackendEvent::Type::Quit;
+            return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT) return false;
@@ -100,9 +105,11 @@ class SdlBackend : public Backend {
                 out.type = BackendEvent::Type::Resize; // redraw what the window lost
                 SDL_GetWindowSize(window_, &out.width, &out.height);
                 return true;
-            default: return false;
+            default:
+                return false;
             }
-        default: return false;
+        default:
+            return false;
         }
     }
 
@@ -133,8 +140,9 @@ std::unique_ptr<Backend> makeSdlBackend(int pixelWidth, int pixelHeight, bool fu
         return nullptr;
     }
     SDL_Renderer* renderer =
-        software ? nullptr
-                 : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        software
+            ? nullptr
+            : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         error = SDL_GetError();
