@@ -1,9 +1,12 @@
 #include "support/game_fixture.h"
 
+#include "app/constants.h"
 #include "app/flags.h"
 #include "app/globals.h"
 #include "app/strings.h"
+#include "game/scoring.h"
 #include "storage/mirrors.h"
+#include "storage/offline_game.h"
 
 #include "engine/platform/console.h"
 
@@ -100,6 +103,37 @@ TEST_F(Lifecycle, EscapeIsTheBackKeyOnTheDesktop) {
     EXPECT_TRUE(engine::runtime().key("back", engine::KeyEvent::Phase::Down));
     EXPECT_TRUE(engine::runtime().key("back", engine::KeyEvent::Phase::Up));
     EXPECT_TRUE(engine::runtime().exitRequested());
+}
+
+class StandInGameScreen : public engine::Scene {
+  public:
+    void create(engine::Group&, const engine::SceneParams&) override {}
+};
+
+TEST_F(Lifecycle, SuspendRewritesTheRunningChallengesRecordOnly) {
+    launch();
+    engine::scenes().registerScene(SCENE_GAME,
+                                   [] { return std::make_unique<StandInGameScreen>(); });
+    insertOfflineGame(77, "12345", 0, 0, 1, 9);
+    me.gameID = 77;
+    points = 120;
+
+    isChallange = false; // a quick game
+    engine::scenes().gotoScene(SCENE_GAME);
+    send(engine::SystemEvent::Suspend);
+    EXPECT_EQ(getOfflineGame().at(0).score, 0);
+
+    isChallange = true;
+    engine::scenes().gotoScene(startScene()); // any other screen
+    send(engine::SystemEvent::Suspend);
+    EXPECT_EQ(getOfflineGame().at(0).score, 0);
+
+    engine::scenes().gotoScene(SCENE_GAME);
+    send(engine::SystemEvent::Suspend);
+    ASSERT_EQ(getOfflineGame().size(), 1u);
+    EXPECT_EQ(getOfflineGame()[0].score, 120);
+    EXPECT_EQ(getOfflineGame()[0].hands, 0);
+    isChallange = false;
 }
 
 } // namespace
