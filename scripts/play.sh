@@ -24,4 +24,4 @@ if [ -x build/release/brindle-server ]; then
     done
   fi
 fi
-build/release/brindle-freecell --set server_url=http://127.0.0.1:8080/ "$@"
+build/release/brindle-freecell "$@"
