@@ -129,6 +129,9 @@ void PageContainer::draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text,
     if (joins && run_) {
         run_->setText(run_->text() + (std::abs(gap) <= 1 ? "" : " ") + text);
         runEnd_ = pos.x + pos.width;
+        // The layout's word and space widths are whole units; the run spans exactly what the
+        // layout gave it, so the next run starts where it should.
+        run_->width = runEnd_ - run_->x;
         return;
     }
     if (blank(text)) return;

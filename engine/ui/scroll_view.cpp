@@ -26,10 +26,6 @@ ScrollView::ScrollView(const ScrollViewOptions& options) : options_(options) {
     addTouchListener([this](TouchEvent& event) { return onTouch(event); });
 }
 
-ScrollView::~ScrollView() {
-    if (frameListener_) runtime().removeEnterFrame(frameListener_);
-}
-
 void ScrollView::setScrollHeight(double height) {
     options_.scrollHeight = std::max(height, 0.0);
     place(content_->y);
@@ -138,7 +134,14 @@ bool ScrollView::onTouch(TouchEvent& event) {
 void ScrollView::startGlide() {
     if (frameListener_) return;
     glideAt_ = now();
-    frameListener_ = runtime().addEnterFrame([this] { glideFrame(); });
+    // The listener ends itself when the view is gone, so the view never outlives it in the loop.
+    auto id = std::make_shared<int>(0);
+    Weak<ScrollView> weak = std::static_pointer_cast<ScrollView>(shared_from_this());
+    *id = frameListener_ = runtime().addEnterFrame([weak, id] {
+        auto view = weak.lock();
+        if (view && !view->isRemoved()) return view->glideFrame();
+        runtime().removeEnterFrame(*id);
+    });
 }
 
 void ScrollView::stopGlide() {

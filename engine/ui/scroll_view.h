@@ -32,7 +32,6 @@ class ScrollView : public Group {
     static constexpr double HAND_OVER_DISTANCE = 10;
 
     explicit ScrollView(const ScrollViewOptions& options);
-    ~ScrollView() override;
 
     // Where children go: (0, 0) is the window's top-left corner when not scrolled.
     Group& content() { return *content_; }

@@ -47,6 +47,15 @@ bool validUtf8(const std::string& text) {
 
 const std::string MASK = "\xE2\x80\xA2"; // a bullet
 
+void closeKeyboard() {
+    auto& state = keyboard();
+    state.focused.reset();
+    if (state.keyListener) runtime().removeKeyListener(state.keyListener);
+    state.keyListener = 0;
+    runtime().setTextInput(false);
+    runtime().setTextInputHandler({});
+}
+
 } // namespace
 
 TextField::TextField(const TextFieldOptions& options) : options_(options) {
@@ -75,14 +84,6 @@ TextField::TextField(const TextFieldOptions& options) : options_(options) {
 
 TextField::~TextField() {
     blink_.cancel();
-    // A field that goes away with the keyboard closes it.
-    auto& state = keyboard();
-    if (state.focused.expired() && state.keyListener) {
-        runtime().removeKeyListener(state.keyListener);
-        state.keyListener = 0;
-        runtime().setTextInput(false);
-        runtime().setTextInputHandler({});
-    }
 }
 
 void TextField::setText(std::string text) {
@@ -174,7 +175,10 @@ void TextField::showFocus(bool focused) {
 }
 
 void typeText(const std::string& typed) {
-    if (auto focused = keyboardFocus()) focused->type(typed);
+    if (auto focused = keyboardFocus())
+        focused->type(typed);
+    else
+        closeKeyboard();
 }
 
 std::shared_ptr<TextField> keyboardFocus() {
@@ -192,14 +196,7 @@ void setKeyboardFocus(const std::shared_ptr<TextField>& field) {
         previous->notify(TextFieldPhase::Ended);
     }
     Runtime& rt = runtime();
-    if (!field || field->isRemoved()) {
-        state.focused.reset();
-        if (state.keyListener) rt.removeKeyListener(state.keyListener);
-        state.keyListener = 0;
-        rt.setTextInput(false);
-        rt.setTextInputHandler({});
-        return;
-    }
+    if (!field || field->isRemoved()) return closeKeyboard();
     state.focused = field;
     field->showFocus(true);
     rt.setTextInputHandler(typeText);
@@ -207,7 +204,10 @@ void setKeyboardFocus(const std::shared_ptr<TextField>& field) {
     if (!state.keyListener) {
         state.keyListener = rt.addKeyListener([](const KeyEvent& key) {
             auto focused = keyboardFocus();
-            if (!focused) return false;
+            if (!focused) {
+                closeKeyboard(); // the field went away with the keyboard
+                return false;
+            }
             if (key.keyName == "deleteBack") {
                 if (key.phase == KeyEvent::Phase::Down) focused->backspace();
                 return true;
