@@ -26,12 +26,10 @@ std::shared_ptr<Group> showAlert(const std::string& title, const std::string& me
     const double size = t.widgetSize * 1.5, pad = size * 0.8;
     const double width = std::min(area.width * 0.56, size * 26);
     auto titleText = std::make_shared<Text>(title, boldFontOrRegular(), size * 1.15);
-    titleText->wrapWidth = width - 2 * pad;
-    titleText->measure();
+    fitText(*titleText, width - 2 * pad);
     titleText->color = {1, 1, 1, 1};
     auto messageText = std::make_shared<Text>(message, t.font, size);
-    messageText->wrapWidth = width - 2 * pad;
-    messageText->measure();
+    fitText(*messageText, width - 2 * pad);
     messageText->color = {0.86, 0.88, 0.90, 1};
     const double buttonHeight = size * 2.2;
     const double height =

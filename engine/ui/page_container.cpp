@@ -56,9 +56,10 @@ void PageContainer::parse(const std::string& html, const std::filesystem::path& 
     document_ = litehtml::document::createFromUTF8(html.c_str(), this, &context_);
 }
 
-double PageContainer::render(Group& target, double width) {
+double PageContainer::render(Group& target, double width, double height) {
     target_ = &target;
     width_ = std::max(1, static_cast<int>(width));
+    height_ = std::max(1, static_cast<int>(height));
     run_.reset();
     if (!document_) return 0;
     document_->render(width_);
@@ -338,7 +339,7 @@ void PageContainer::set_clip(const litehtml::position&, const litehtml::border_r
 void PageContainer::del_clip() {}
 
 void PageContainer::get_client_rect(litehtml::position& client) const {
-    client = litehtml::position(0, 0, width_, 10000);
+    client = litehtml::position(0, 0, width_, height_);
 }
 
 std::shared_ptr<litehtml::element>
@@ -350,7 +351,7 @@ PageContainer::create_element(const litehtml::tchar_t*, const litehtml::string_m
 void PageContainer::get_media_features(litehtml::media_features& media) const {
     media.type = litehtml::media_type_screen;
     media.width = media.device_width = width_;
-    media.height = media.device_height = 640;
+    media.height = media.device_height = height_;
     media.color = 8;
     media.monochrome = 0;
     media.color_index = 256;

@@ -21,8 +21,9 @@ class PageContainer : public litehtml::document_container {
 
     // Parses the page; `folder` is where its relative links and images are found.
     void parse(const std::string& html, const std::filesystem::path& folder);
-    // Lays the page out at `width` and draws it into `target` (emptied first). Returns its height.
-    double render(Group& target, double width);
+    // Lays the page out for a window of `width` x `height` and draws it into `target`. Returns
+    // the page's height.
+    double render(Group& target, double width, double height);
     litehtml::document* document() { return document_.get(); }
     const std::string& caption() const { return caption_; }
     std::function<void(const std::string&)> onAnchorClick;
@@ -80,7 +81,7 @@ class PageContainer : public litehtml::document_container {
     std::string caption_;
     std::map<std::string, litehtml::size> imageSizes_;
     Group* target_ = nullptr;
-    int width_ = 0;
+    int width_ = 0, height_ = 0;
     // The text drawn last, which adjacent words of the same style are appended to.
     std::shared_ptr<Text> run_;
     litehtml::uint_ptr runFont_ = 0;

@@ -70,13 +70,19 @@ void ScrollView::cull() {
 }
 
 void ScrollView::scrollTo(double offset, Millis time) {
-    stopGlide();
-    scrollTween_.cancel();
+    stopMoving();
     offset = std::clamp(offset, lowest(), 0.0);
     if (time <= 0) return place(offset);
     scrollTween_ = tweenValue(
         content_->y, offset, time, Easing::OutQuad, [this](double y) { place(y); }, {}, 0,
         shared_from_this());
+}
+
+bool ScrollView::stopMoving() {
+    const bool moving = frameListener_ != 0 || scrollTween_.isActive();
+    stopGlide();
+    scrollTween_.cancel();
+    return moving;
 }
 
 bool ScrollView::handOver(const TouchEvent& event) {
@@ -97,8 +103,7 @@ bool ScrollView::onTouch(TouchEvent& event) {
     const Millis at = now();
     switch (event.phase) {
     case TouchPhase::Began:
-        stopGlide();
-        scrollTween_.cancel();
+        stopMoving();
         stage.setFocus(shared_from_this());
         dragging_ = true;
         dragFromY_ = lastY_ = event.y;

@@ -46,6 +46,8 @@ class ScrollView : public Group {
     // where the touch began, the view takes the touch focus and scrolls from then on. Returns
     // whether it took the touch.
     bool handOver(const TouchEvent& event);
+    // Stops a glide or a timed scroll; returns whether the content was moving.
+    bool stopMoving();
 
   private:
     bool onTouch(TouchEvent& event);

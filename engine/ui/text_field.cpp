@@ -125,7 +125,10 @@ void TextField::submit() {
     auto keep = shared_from_this(); // the listener may remove the field
     notify(TextFieldPhase::Submitted);
     auto next = nextField.lock();
-    setKeyboardFocus(next && !next->isRemoved() ? next : nullptr);
+    if (next && !next->isRemoved())
+        setKeyboardFocus(next);
+    else if (!returnKeepsKeyboard)
+        setKeyboardFocus(nullptr);
 }
 
 void TextField::refresh() {
@@ -201,24 +204,25 @@ void setKeyboardFocus(const std::shared_ptr<TextField>& field) {
     field->showFocus(true);
     rt.setTextInputHandler(typeText);
     rt.setTextInput(true);
-    if (!state.keyListener) {
-        state.keyListener = rt.addKeyListener([](const KeyEvent& key) {
-            auto focused = keyboardFocus();
-            if (!focused) {
-                closeKeyboard(); // the field went away with the keyboard
-                return false;
-            }
-            if (key.keyName == "deleteBack") {
-                if (key.phase == KeyEvent::Phase::Down) focused->backspace();
-                return true;
-            }
-            if (key.keyName == "enter") {
-                if (key.phase == KeyEvent::Phase::Down) focused->submit();
-                return true;
-            }
+    // Registered afresh, so the focused field is asked first (and a restarted runtime, which
+    // forgets its listeners, gets one again).
+    if (state.keyListener) rt.removeKeyListener(state.keyListener);
+    state.keyListener = rt.addKeyListener([](const KeyEvent& key) {
+        auto focused = keyboardFocus();
+        if (!focused) {
+            closeKeyboard(); // the field went away with the keyboard
             return false;
-        });
-    }
+        }
+        if (key.keyName == "deleteBack") {
+            if (key.phase == KeyEvent::Phase::Down) focused->backspace();
+            return true;
+        }
+        if (key.keyName == "enter") {
+            if (key.phase == KeyEvent::Phase::Down) focused->submit();
+            return true;
+        }
+        return false;
+    });
     field->notify(TextFieldPhase::Began);
 }
 

@@ -39,8 +39,10 @@ class TextField : public Group {
     bool hasFocus() const;
 
     std::function<void(TextField&, const TextFieldEvent&)> listener;
-    // The field that gets the keyboard when return is pressed here; none closes the keyboard.
+    // The field that gets the keyboard when return is pressed here; without one, return closes
+    // the keyboard unless `returnKeepsKeyboard` is set.
     Weak<TextField> nextField;
+    bool returnKeepsKeyboard = false;
 
   private:
     friend void setKeyboardFocus(const std::shared_ptr<TextField>& field);

@@ -29,6 +29,14 @@ const std::string& boldFontOrRegular() {
                                                                                : t.font;
 }
 
+void fitText(Text& text, double maxWidth) {
+    text.wrapWidth = 0;
+    text.measure();
+    if (text.width <= maxWidth) return;
+    text.wrapWidth = maxWidth;
+    text.measure();
+}
+
 double percentOf(const std::string& text, double whole, double fallback) {
     double value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -31,6 +31,10 @@ const Theme& theme();
 // The bold face when the theme's bold font file is shipped, else the regular one.
 const std::string& boldFontOrRegular();
 
+// Lets the text wrap at `maxWidth` only when one line would be wider: the canvas draws a wrapped
+// text across its whole wrap width, so a short wrapped text would come out squeezed.
+void fitText(Text& text, double maxWidth);
+
 // "45%" of `whole`, or a plain number of content units; `fallback` when the text is neither.
 double percentOf(const std::string& text, double whole, double fallback);
 

@@ -95,18 +95,22 @@ void WebView::layout() {
     Rect* hit = surface.get();
     surface->addTouchListener([this, hit](TouchEvent& event) {
         Stage& stage = runtime().stage();
-        if (event.phase == TouchPhase::Began) stage.setFocus(hit->shared_from_this());
+        if (event.phase == TouchPhase::Began) {
+            stage.setFocus(hit->shared_from_this());
+            // A touch that stops a gliding page only stops it.
+            stopsGlide_ = scroll_->stopMoving();
+        }
         if (scroll_->handOver(event)) return true;
-        if (event.phase == TouchPhase::Ended && stage.focus().get() == hit) {
+        if (event.phase == TouchPhase::Ended && stage.focus().get() == hit && !stopsGlide_) {
             stage.setFocus(nullptr);
             Point page = scroll_->content().worldMatrix().inverse().apply({event.x, event.y});
             tapAt(page.x, page.y);
-        } else if (event.phase == TouchPhase::Cancelled) {
+        } else if (event.phase == TouchPhase::Ended || event.phase == TouchPhase::Cancelled) {
             stage.setFocus(nullptr);
         }
         return true;
     });
-    const double height = container_->render(content, options_.width);
+    const double height = container_->render(content, options_.width, options_.height);
     surface->height = std::max(height, options_.height);
     scroll_->setScrollHeight(height);
     runtime().invalidate();

@@ -62,6 +62,7 @@ class WebView : public Group {
     std::vector<std::string> history_;
     std::filesystem::path root_, page_;
     std::string pendingLink_;
+    bool stopsGlide_ = false;
 };
 
 } // namespace engine::ui

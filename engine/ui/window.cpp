@@ -66,8 +66,7 @@ std::shared_ptr<Group> showConfirm(const ConfirmOptions& options) {
         buttonHeight = t.widgetSize * s * 1.9;
         buttonsHeight = options.buttons.empty() ? 0 : buttonHeight + 2 * pad;
         caption->fontSize = t.widgetSize * s;
-        caption->wrapWidth = width - 6 * pad;
-        caption->measure();
+        fitText(*caption, width - 6 * pad);
         needed = titleHeight + caption->height + 4 * pad + buttonsHeight;
         if (needed <= wanted || s < scale * 0.3) break;
         s *= 0.92;

@@ -4,8 +4,10 @@
 #include "ui_fixture.h"
 
 #include "app/html_view.h"
+#include "app/input_box.h"
 #include "app/message_box.h"
 #include "app/widget_theme.h"
+#include "engine/ui/alert.h"
 #include "engine/ui/controls.h"
 
 #include <cstdlib>
@@ -83,7 +85,7 @@ TEST_F(ScreenshotTest, MessageBoxOverAHelpPage) {
     shoot("message_box.png");
 }
 
-TEST_F(ScreenshotTest, HelpPageAndControls) {
+TEST_F(ScreenshotTest, HelpPageControlsFieldsAndAlert) {
     backdrop();
     auto view = showHTML("html/help");
     view->alpha = 1;
@@ -97,7 +99,17 @@ TEST_F(ScreenshotTest, HelpPageAndControls) {
     auto slider = scene.add<engine::ui::Slider>(
         engine::ui::SliderOptions{.length = 288, .step = 10, .value = 70});
     slider->x = 560, slider->y = 300;
+    auto password = createInputBox(400, 50, 700, 500, true, &scene);
+    auto user = createInputBox(400, 50, 700, 420, false, &scene, password);
+    engine::ui::makeLabel(scene, 80, 420, {.text = "User name"});
+    engine::ui::makeLabel(scene, 80, 500, {.text = "Password"});
+    engine::ui::setKeyboardFocus(user);
+    engine::ui::typeText("Zo\xC3\xAB");
+    engine::ui::setKeyboardFocus(password);
+    engine::ui::typeText("secret");
     shoot("controls.png");
+    engine::ui::showAlert("Error (e4)", "Please try again.", {"OK"});
+    shoot("alert.png");
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "app/html_view.h"
 #include "engine/ui/scroll_view.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 namespace {
 
 const std::string STYLE = "<style>body{color:#eee;font-size:24px} a{color:#8cf}</style>";
@@ -83,6 +86,37 @@ TEST_F(WebViewTest, DragScrollsThePageInsteadOfFollowingALink) {
     rt.touch(engine::TouchPhase::Moved, p.x, p.y - 200);
     rt.touch(engine::TouchPhase::Ended, p.x, p.y - 200);
     EXPECT_DOUBLE_EQ(view->scroller().contentY(), -200);
+}
+
+TEST_F(WebViewTest, DrawsImagesBackgroundsAndListMarkers) {
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(picture);
+    fs::create_directories(root / "resources/images");
+    ASSERT_EQ(IMG_SavePNG(picture, (root / "resources/images/pic.png").c_str()), 0);
+    SDL_FreeSurface(picture);
+    writeFile("html/pictures.html",
+              "<html><body style=\"margin:0\"><div style=\"background-color:#123456;height:50px\">"
+              "</div><img src=\"../images/pic.png\"><ol><li>one</li><li>two</li></ol>"
+              "<ul><li>dot</li></ul></body></html>");
+    view = showHTML("html/pictures");
+    auto& page = view->scroller().content();
+    auto* image = static_cast<engine::Image*>(find(page, [](const engine::DisplayObject& o) {
+        return o.kind() == engine::DisplayObject::Kind::Image;
+    }));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(fs::path(image->path), (root / "resources/images/pic.png").lexically_normal());
+    EXPECT_EQ(image->width, 40);
+    EXPECT_EQ(image->height, 30);
+    EXPECT_GE(image->y, 50); // below the block
+    auto* block = static_cast<engine::Rect*>(find(page, [](const engine::DisplayObject& o) {
+        return o.kind() == engine::DisplayObject::Kind::Rect && o.height == 50;
+    }));
+    ASSERT_TRUE(block);
+    EXPECT_NEAR(block->fill.b, 0x56 / 255.0, 1e-9);
+    EXPECT_EQ(block->width, 962);
+    EXPECT_TRUE(findText(page, "1."));
+    EXPECT_TRUE(findText(page, "2."));
+    EXPECT_TRUE(findText(page, "dot"));
 }
 
 TEST_F(WebViewTest, ShownBelowTheHeaderTransparentAtFirst) {
