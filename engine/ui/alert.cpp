@@ -82,11 +82,6 @@ std::shared_ptr<Group> showAlert(const std::string& title, const std::string& me
     return alert;
 }
 
-void cancelAlert(const std::shared_ptr<Group>& alert) {
-    if (alert && !alert->isRemoved()) alert->removeSelf();
-    runtime().invalidate();
-}
-
 int alertsShown() {
     return runtime().stage().alerts()->numChildren();
 }

@@ -14,8 +14,6 @@ namespace engine::ui {
 std::shared_ptr<Group> showAlert(const std::string& title, const std::string& message,
                                  const std::vector<std::string>& buttons = {"OK"},
                                  std::function<void(int)> onButton = {});
-// Closes an alert without calling its callback.
-void cancelAlert(const std::shared_ptr<Group>& alert);
 int alertsShown();
 
 } // namespace engine::ui

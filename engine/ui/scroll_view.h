@@ -37,7 +37,6 @@ class ScrollView : public Group {
     Group& content() { return *content_; }
     void setScrollHeight(double height);
     void setViewSize(double width, double height);
-    double scrollHeight() const { return options_.scrollHeight; }
     // The content's vertical offset: 0 at the top, negative when scrolled down.
     double contentY() const { return content_->y; }
     // Scrolls so the content's y is `offset` (clamped to the range), over `time` ms.

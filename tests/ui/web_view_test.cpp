@@ -128,6 +128,17 @@ TEST_F(WebViewTest, ShownBelowTheHeaderTransparentAtFirst) {
     EXPECT_EQ(view->viewHeight(), 540);
     EXPECT_FALSE(view->load("html/none.html"));
     EXPECT_EQ(view->title(), "First");
+    EXPECT_FALSE(view->canGoBack());
+    // A new size lays the page out again at the new width.
+    auto* heading = findText(view->scroller().content(), "First page");
+    ASSERT_TRUE(heading);
+    view->setSize(400, 300);
+    heading = findText(view->scroller().content(), "First page");
+    ASSERT_TRUE(heading);
+    auto* text = findText(view->scroller().content(), "second");
+    ASSERT_TRUE(text);
+    EXPECT_LE(text->x + text->width, 400);
+    EXPECT_EQ(view->viewHeight(), 300);
 }
 
 } // namespace
