@@ -1,5 +1,6 @@
 #pragma once
-// A vertical scroll view: a window of `width` x `height` onto a taller content group. Dragging
+// A vertical scroll view: a window of `width` x `height` onto a taller content group. The view's
+// position is the window's top-left corner. Dragging
 // scrolls it; a released drag glides on and slows down by `friction` each frame; past either end
 // it springs back. Children that handle their own touches hand a touch over to the view after a
 // vertical move (see handOver).
