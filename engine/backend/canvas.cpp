@@ -13,9 +13,17 @@
 namespace engine {
 namespace {
 
+// Open fonts live for the whole run; the cache is never torn down, so nothing is closed after
+// SDL_ttf has shut down at exit.
 std::map<std::pair<std::string, int>, TTF_Font*>& fonts() {
-    static std::map<std::pair<std::string, int>, TTF_Font*> cache;
-    return cache;
+    static auto* cache = new std::map<std::pair<std::string, int>, TTF_Font*>;
+    return *cache;
+}
+
+int wrappedAlign(TextAlign align) {
+    return align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+           : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                       : TTF_WRAPPED_ALIGN_CENTER;
 }
 
 const char* const fallbackFonts[] = {
@@ -68,6 +76,8 @@ void installFontMeasurer() {
         }
         int pw = 0, ph = 0;
         if (text.wrapWidth > 0) {
+            // Measured with the alignment it is drawn with: that changes the wrapped width.
+            TTF_SetFontWrappedAlign(font, wrappedAlign(text.align));
             SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(
                 font, text.text().c_str(), {255, 255, 255, 255},
                 static_cast<Uint32>(text.wrapWidth * oversample));
@@ -194,9 +204,7 @@ void Canvas::drawText(const Text& text, const Matrix& m, double alpha, Color tin
     if (it == texts_.end()) {
         TextEntry entry;
         if (TTF_Font* font = openFont(text.font, pixelSize)) {
-            TTF_SetFontWrappedAlign(font, text.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                          : text.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                           : TTF_WRAPPED_ALIGN_CENTER);
+            TTF_SetFontWrappedAlign(font, wrappedAlign(text.align));
             SDL_Surface* s =
                 wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.text().c_str(),
                                                           {255, 255, 255, 255}, wrap)

@@ -1,5 +1,5 @@
 // Draws a message box over a help page and writes the picture. With BRINDLE_UI_SCREENSHOTS set to a
-// folder, the pictures are also written there (tests/ui/screenshots/ keeps the reviewed ones).
+// folder, the pictures are also written there, to be looked at.
 
 #include "ui_fixture.h"
 
