@@ -30,7 +30,8 @@ void DealPreview::enter(const engine::SceneParams&) {
     shuffle(52);
     initialDeal1({&timers_, &tweens_, {}, [] {
                       for (int c = 1; c <= 8; ++c) table.columnSlots[c].image->isVisible = true;
-                  }});
+                  },
+                  {}});
 }
 
 void DealPreview::exit() {
