@@ -30,7 +30,7 @@ engine::Point deckPosition() { return {0, homeCellPosition(4).y + 250 + contentH
 
 engine::Point cameraHomePosition() { return {Global.screenWidth / 2, contentHeight() / 2}; }
 
-double columnAreaTop() { return cardSettings.Y - cardSettings.height / 2 - 5; }
+double columnAreaTop() { return rowOneY() - cardSettings.height / 2 - 5; }
 
 double columnAreaBottom(bool challenge) { return contentHeight() / 2 - 5 - (challenge ? 5 : 0); }
 
