@@ -14,6 +14,8 @@ PlayHooks playHooks;
 
 namespace {
 
+const std::string IN_COLUMN = "s";
+
 bool inSequence(const TableCard& upper, const TableCard& lower) {
     return upper.gameValue == lower.gameValue - 1 && upper.color != lower.color;
 }
@@ -47,12 +49,12 @@ void setTint(engine::DisplayObject* object, bool on) {
 void settleRun(TableCard& m, int row, int column) {
     m.row = row;
     m.column = column;
-    m.area = "s";
+    m.area = IN_COLUMN;
     int k = 1;
     for (auto& carried : table.run) {
         carried->row = m.row + k++;
         carried->column = column;
-        carried->area = "s";
+        carried->area = IN_COLUMN;
         carried->topCardIdx = m.topCardIdx;
     }
     table.columnTop[column] = table.run.empty() ? table.columnTop[column] : table.run.back();
@@ -186,7 +188,7 @@ void placeCard(const TableCardRef& m, bool finish) {
         m->topCardIdx = 0;
         if (cell.id == PLACE_HOME_CELL && cell.card) setTint(cell.card.get(), false);
         cell.card = m;
-        m->area = (cell.id == PLACE_HOME_CELL ? "h" : "f") + std::to_string(cell.idx);
+        m->area = {cell.id == PLACE_HOME_CELL ? 'h' : 'f', static_cast<char>('0' + cell.idx)};
         if (cell.id == PLACE_HOME_CELL) bookHome(m);
     }
     if (finish) putBackCarried(*m);

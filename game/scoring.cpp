@@ -60,7 +60,9 @@ void bookHomeMove(const TableCard& card) {
     ++table.cardsHome;
     points += table.cardsHome;
     engine::Point at = screenPosition({card.x, card.y});
-    printFall("+" + std::to_string(table.cardsHome), at.x, at.y);
+    std::string caption = "+";
+    caption += std::to_string(table.cardsHome);
+    printFall(caption, at.x, at.y);
 }
 
 void resetScoring() {

@@ -17,7 +17,8 @@ TEST_F(CameraTest, BoundsAndZoomTableOfA960By640Screen) {
     EXPECT_EQ(camera->rowMaxScroll, 13);
     EXPECT_NEAR(camera->zoomTable[0], 1, 1e-9);
     const double expected[] = {0.900, 0.818, 0.750, 0.692};
-    for (int i = 1; i <= 4; ++i) EXPECT_NEAR(camera->zoomTable[i], expected[i - 1], 0.0005);
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_NEAR(camera->zoomTable[i], expected[i - 1], 0.0005);
 }
 
 TEST_F(CameraTest, ScrollsOneOffsetPerRowPastTheStartRow) {

@@ -38,8 +38,11 @@ namespace fs = std::filesystem;
 // "AS" ace of spades, "10H", "QD", "KC": the index into `card`.
 inline int cardIndex(const std::string& name) {
     std::string rank = name.substr(0, name.size() - 1);
-    int value = rank == "A" ? 11 : rank == "J" ? 12 : rank == "Q" ? 13 : rank == "K" ? 14
-                                                                     : std::stoi(rank);
+    int value = rank == "A"   ? 11
+                : rank == "J" ? 12
+                : rank == "Q" ? 13
+                : rank == "K" ? 14
+                              : std::stoi(rank);
     int suit = std::string("SHDC").find(name.back()) + 1;
     return (suit - 1) * 13 + (value - 1);
 }
@@ -105,8 +108,12 @@ class PlayTest : public ::testing::Test {
     void deal(const protocol::Deck& deck) {
         buildScene();
         setPileFromDeck(deck);
-        initialDeal1({&dealTimers, &dealTweens, {}, [this] {
-                          for (int c = 1; c <= 8; ++c) table.columnSlots[c].image->isVisible = true;
+        initialDeal1({&dealTimers,
+                      &dealTweens,
+                      {},
+                      [this] {
+                          for (int c = 1; c <= 8; ++c)
+                              table.columnSlots[c].image->isVisible = true;
                           unlockCardInput();
                           startGameClock(*view);
                       },
@@ -119,10 +126,12 @@ class PlayTest : public ::testing::Test {
         dealUnPrecision = 0;
         for (int c = 1; c <= 8; ++c) {
             std::istringstream names(fixed.columns[c - 1]);
-            for (std::string name; names >> name;) putInColumn(makeCard(name), c);
+            for (std::string name; names >> name;)
+                putInColumn(makeCard(name), c);
         }
         for (int i = 1; i <= 4; ++i)
-            if (!fixed.freeCells[i - 1].empty()) putInCell(makeCard(fixed.freeCells[i - 1]), table.freeCells[i]);
+            if (!fixed.freeCells[i - 1].empty())
+                putInCell(makeCard(fixed.freeCells[i - 1]), table.freeCells[i]);
         for (int h = 1; h <= 4; ++h) {
             if (fixed.homeTops[h - 1].empty()) continue;
             const Card& top = card[cardIndex(fixed.homeTops[h - 1])];
@@ -132,7 +141,8 @@ class PlayTest : public ::testing::Test {
                 ++table.cardsHome;
             }
         }
-        for (int c = 1; c <= 8; ++c) table.columnSlots[c].image->isVisible = true;
+        for (int c = 1; c <= 8; ++c)
+            table.columnSlots[c].image->isVisible = true;
         unlockCardInput();
     }
 
@@ -212,7 +222,9 @@ class PlayTest : public ::testing::Test {
             if (auto t = std::dynamic_pointer_cast<engine::Text>(child)) texts.push_back(t->text());
         return texts;
     }
-    int soundsOf(PlaySound kind) const { return int(std::count(sounds.begin(), sounds.end(), kind)); }
+    int soundsOf(PlaySound kind) const {
+        return int(std::count(sounds.begin(), sounds.end(), kind));
+    }
 
     fs::path root;
     std::shared_ptr<engine::Group> view, captions;

@@ -20,8 +20,10 @@ class CapacityTest : public PlayTest, public ::testing::WithParamInterface<Capac
 TEST_P(CapacityTest, FollowsTwoTimesFreeCellsTimesEmptyColumnsPlusOne) {
     auto [f, e, capacity] = GetParam();
     FixedTable fixed;
-    for (int i = 0; i < 4 - f; ++i) fixed.freeCells[i] = FULL_CELLS[i];
-    for (int c = 0; c < 8 - e; ++c) fixed.columns[c] = FILLER[c];
+    for (int i = 0; i < 4 - f; ++i)
+        fixed.freeCells[i] = FULL_CELLS[i];
+    for (int c = 0; c < 8 - e; ++c)
+        fixed.columns[c] = FILLER[c];
     layOut(fixed);
     EXPECT_EQ(moveCapacity(), capacity);
 }
@@ -61,9 +63,7 @@ class LongRunTest : public PlayTest, public ::testing::WithParamInterface<LongRu
 // Four free cells and one empty column give a capacity of 9.
 TEST_P(LongRunTest, MovesOnlyWithinTheCapacity) {
     const auto& param = GetParam();
-    layOut({{"KD JS 10H 9S 8H 7S 6H 5S 4H 3S 2H", "QD", "JC", "2C", "3C", "4C", "5C", ""},
-            {},
-            {}});
+    layOut({{"KD JS 10H 9S 8H 7S 6H 5S 4H 3S 2H", "QD", "JC", "2C", "3C", "4C", "5C", ""}, {}, {}});
     auto grabbed = find(param.grabbed);
     auto below = grabbed->cardBelow;
     ASSERT_EQ(runLength(*grabbed), param.run);
@@ -136,12 +136,24 @@ TEST_P(DropTest, LandsOnTheNearestLegalTargetWithTiesInOrder) {
     EXPECT_EQ(area, param.expectedArea);
 }
 
-engine::Point farBelowColumn7() { return {columnX(7), cardSettings.Y + 900}; }
-engine::Point farBelowColumn2() { return {columnX(2), cardSettings.Y + 900}; }
-engine::Point rowOneOfColumn4() { return cardPosition(4, 1); }
-engine::Point onFreeCell2() { return freeCellPosition(2); }
-engine::Point onHeartsHome() { return homeCellPosition(1); }
-engine::Point nearOrigin() { return cardPosition(1, 2 + 1); }
+engine::Point farBelowColumn7() {
+    return {columnX(7), cardSettings.Y + 900};
+}
+engine::Point farBelowColumn2() {
+    return {columnX(2), cardSettings.Y + 900};
+}
+engine::Point rowOneOfColumn4() {
+    return cardPosition(4, 1);
+}
+engine::Point onFreeCell2() {
+    return freeCellPosition(2);
+}
+engine::Point onHeartsHome() {
+    return homeCellPosition(1);
+}
+engine::Point nearOrigin() {
+    return cardPosition(1, 2 + 1);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, DropTest,

@@ -29,11 +29,15 @@ struct Move {
     int to = 0;   // column or free cell, 0-based (unused for home)
 };
 
-inline int rankOf(int c) { return card[c].gameValue; }
+inline int rankOf(int c) {
+    return card[c].gameValue;
+}
 inline bool stacks(int moving, int onto) {
     return rankOf(moving) == rankOf(onto) - 1 && card[moving].color != card[onto].color;
 }
-inline bool goesHome(const Board& b, int c) { return rankOf(c) == b.home[card[c].suit] + 1; }
+inline bool goesHome(const Board& b, int c) {
+    return rankOf(c) == b.home[card[c].suit] + 1;
+}
 
 inline std::vector<Move> movesOf(const Board& b) {
     std::vector<Move> moves;
@@ -86,15 +90,23 @@ inline Board apply(Board b, const Move& m) {
     }
     switch (m.kind) {
     case Kind::ColumnToHome:
-    case Kind::FreeToHome: b.home[card[moving].suit] = rankOf(moving); break;
-    case Kind::ColumnToFree: b.freeCells[m.to] = moving; break;
+    case Kind::FreeToHome:
+        b.home[card[moving].suit] = rankOf(moving);
+        break;
+    case Kind::ColumnToFree:
+        b.freeCells[m.to] = moving;
+        break;
     case Kind::FreeToColumn:
-    case Kind::ColumnToColumn: b.columns[m.to].push_back(moving); break;
+    case Kind::ColumnToColumn:
+        b.columns[m.to].push_back(moving);
+        break;
     }
     return b;
 }
 
-inline int homeCount(const Board& b) { return b.home[1] + b.home[2] + b.home[3] + b.home[4]; }
+inline int homeCount(const Board& b) {
+    return b.home[1] + b.home[2] + b.home[3] + b.home[4];
+}
 
 // Lower is better: cards not home, cards lying above a lower card of their column, full cells.
 inline int score(const Board& b) {
@@ -107,26 +119,30 @@ inline int score(const Board& b) {
         }
     }
     int full = 0;
-    for (int f : b.freeCells) full += f ? 1 : 0;
+    for (int f : b.freeCells)
+        full += f ? 1 : 0;
     return 3 * (52 - homeCount(b)) + 2 * blocked + full;
 }
 
 // Columns and cells in a fixed order, so equal positions meet once.
 inline std::string key(const Board& b) {
     std::vector<std::string> cols;
-    for (const auto& col : b.columns) cols.emplace_back(col.begin(), col.end());
+    for (const auto& col : b.columns)
+        cols.emplace_back(col.begin(), col.end());
     std::sort(cols.begin(), cols.end());
     auto cells = b.freeCells;
     std::sort(cells.begin(), cells.end());
     std::string k(cells.begin(), cells.end());
-    for (auto& c : cols) k += char(0x7f) + c;
+    for (auto& c : cols)
+        k += char(0x7f) + c;
     return k;
 }
 
 // The deal of the current cardPile, as the deal lays it out.
 inline Board dealtBoard() {
     Board b;
-    for (int i = 1; i <= 52; ++i) b.columns[(i - 1) % 8].push_back(cardPile[i]);
+    for (int i = 1; i <= 52; ++i)
+        b.columns[(i - 1) % 8].push_back(cardPile[i]);
     return b;
 }
 
@@ -146,7 +162,8 @@ inline std::optional<std::vector<Move>> solve(const Board& start, int maxNodes =
         open.pop();
         if (homeCount(nodes[at].board) == 52) {
             std::vector<Move> path;
-            for (int n = at; nodes[n].parent >= 0; n = nodes[n].parent) path.push_back(nodes[n].move);
+            for (int n = at; nodes[n].parent >= 0; n = nodes[n].parent)
+                path.push_back(nodes[n].move);
             std::reverse(path.begin(), path.end());
             return path;
         }

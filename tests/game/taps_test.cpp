@@ -105,7 +105,8 @@ TEST_F(TapTest, ALongPressDuringAFlightIsIgnored) {
 
 TEST_F(TapTest, ATouchDuringTheDealIsRememberedAndALongOneDropped) {
     protocol::Deck deck{};
-    for (int i = 0; i < 52; ++i) deck[i] = i + 1;
+    for (int i = 0; i < 52; ++i)
+        deck[i] = i + 1;
     buildScene();
     setPileFromDeck(deck);
     initialDeal1({&dealTimers, &dealTweens, {}, [] { unlockCardInput(); }, attachCardTouch});

@@ -24,7 +24,9 @@ class WholeGameTest : public PlayTest {
         ASSERT_TRUE(moving);
         switch (move.kind) {
         case Kind::ColumnToHome:
-        case Kind::FreeToHome: tap(moving); break;
+        case Kind::FreeToHome:
+            tap(moving);
+            break;
         case Kind::ColumnToFree:
             if (firstHomeFor(*moving) == 0 && firstEmptyFreeCell() == move.to + 1)
                 tap(moving);
@@ -76,7 +78,8 @@ TEST_F(WholeGameTest, AFixedDealIsWonByDragsAndTaps) {
         EXPECT_EQ(table.homeCells[h].card->gameValue, 13);
         EXPECT_EQ(table.homeCells[h].card->suit, homeCellSuit(h));
     }
-    for (int c = 1; c <= 8; ++c) EXPECT_FALSE(table.columnTop[c]);
+    for (int c = 1; c <= 8; ++c)
+        EXPECT_FALSE(table.columnTop[c]);
 }
 
 } // namespace
