@@ -216,9 +216,9 @@ bool onCardTouch(const TableCardRef& card, engine::TouchEvent& event) {
         if (dragging) moved(event);
         break;
     case engine::TouchPhase::Ended:
-        if (dragging) ended(event);
-        break;
     case engine::TouchPhase::Cancelled:
+        // A touch the platform takes away ends like a release, so no card stays lifted.
+        if (dragging) ended(event);
         break;
     }
     return true;

@@ -69,6 +69,23 @@ TEST_F(CameraTest, PastTheScrollBoundScrollsWithTouchesBlockedThenShrinksAndCome
     EXPECT_DOUBLE_EQ(camera->xScale, 1);
 }
 
+TEST_F(CameraTest, ABannerReportedDuringAScrollAndZoomIsAppliedWhenTheZoomEnds) {
+    layOut(
+        {{"5D KS QH JS 10H 9S 8H 7S 6H 5S 4H 3S 2H", "9D AS", "KC", "KD", "QC", "QD", "JH", "JC"},
+         {},
+         {}});
+    drag(find("AS"), at(find("2H")));
+    engine::runtime().advance(400);
+    ASSERT_TRUE(camera->isMoving);
+    cameraMoveForAds(50 + 6);
+    settle();
+    // With the banner the bounds are 9 and 12: 14 rows scroll to row 3 and shrink to z[2].
+    EXPECT_DOUBLE_EQ(cameraY(), homeY() - 3 * 42 + 56);
+    EXPECT_EQ(camera->zoomIndex, 2);
+    EXPECT_DOUBLE_EQ(camera->xScale, camera->zoomTable[2]);
+    EXPECT_FALSE(camera->blocking);
+}
+
 TEST_F(CameraTest, ABannerOf50MovesTheTableDownBy56AndLowersTheBounds) {
     layOut({{"KD AH", "KC", "QH", "QC", "JC", "QS", "JD", "10D"}, {}, {}});
     // A placement first, so the camera already stands at row 0 when the banner reports.

@@ -103,6 +103,19 @@ TEST_F(TapTest, ALongPressDuringAFlightIsIgnored) {
     EXPECT_FALSE(busy);
 }
 
+TEST_F(TapTest, ACancelledTouchDropsTheCardLikeARelease) {
+    layOut(QUEUED);
+    auto nine = find("9H"), ten = find("10S");
+    engine::Point g = grabOffset();
+    touch(engine::TouchPhase::Began, screenOf({nine->x + g.x, nine->y + g.y}));
+    touch(engine::TouchPhase::Moved, screenOf({ten->x + g.x, ten->y + g.y}));
+    touch(engine::TouchPhase::Cancelled, screenOf({ten->x + g.x, ten->y + g.y}));
+    settle();
+    EXPECT_EQ(nine->cardBelow, ten);
+    EXPECT_FALSE(busy);
+    EXPECT_FALSE(engine::runtime().stage().focus());
+}
+
 TEST_F(TapTest, ATouchDuringTheDealIsRememberedAndALongOneDropped) {
     protocol::Deck deck{};
     for (int i = 0; i < 52; ++i)
