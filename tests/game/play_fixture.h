@@ -219,7 +219,7 @@ class PlayTest : public ::testing::Test {
     std::vector<std::string> captionTexts() const {
         std::vector<std::string> texts;
         for (auto& child : captions->children())
-            if (auto t = std::dynamic_pointer_cast<engine::Text>(child)) texts.push_back(t->text());
+            texts.push_back(child->name);
         return texts;
     }
     int soundsOf(PlaySound kind) const {
