@@ -35,8 +35,18 @@ constexpr double LIFT_SCALE = 1.1;
 constexpr engine::Millis LIFT_TIME = 300;
 constexpr engine::Millis DROP_TIME = 200;
 
-bool inHome(const TableCard& c) {
-    return !c.area.empty() && c.area[0] == 'h';
+// The target's position on the table, and where a card put onto it comes to lie.
+engine::Point targetPosition(const DropTarget& target) {
+    if (target.card) return {target.card->x, target.card->y};
+    if (target.place && target.place->image)
+        return {target.place->image->x, target.place->image->y};
+    return {};
+}
+
+engine::Point landingPosition(const DropTarget& target) {
+    engine::Point at = targetPosition(target);
+    if (target.card) at.y += cardSettings.yO;
+    return at;
 }
 
 void flyTo(const TableCardRef& m, engine::Point at, std::optional<double> turn, engine::Millis time,
@@ -110,7 +120,7 @@ void began(const TableCardRef& m) {
         return;
     }
     int run = runLength(*m);
-    if (inHome(*m) || run == 0) return;
+    if (inHomeCell(*m) || run == 0) return;
     playPlaySound(PlaySound::CardTap);
     busy = true;
     engine::runtime().stage().setFocus(m->face);
@@ -225,7 +235,7 @@ bool onCardTouch(const TableCardRef& card, engine::TouchEvent& event) {
 }
 
 bool onCardTouchBegan(const TableCardRef& card) {
-    if (inHome(*card) || runLength(*card) != 1) return false;
+    if (inHomeCell(*card) || runLength(*card) != 1) return false;
     busy = true;
     liftCard(card, false);
     return true;
@@ -234,7 +244,7 @@ bool onCardTouchBegan(const TableCardRef& card) {
 void onCardTouchEnd(const TableCardRef& m) {
     int home = firstHomeFor(*m);
     Place* cell = home ? &table.homeCells[home] : nullptr;
-    if (!cell && m->area == "s") {
+    if (!cell && inColumn(*m)) {
         if (int free = firstEmptyFreeCell()) cell = &table.freeCells[free];
     }
     if (!cell) {

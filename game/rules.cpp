@@ -20,10 +20,6 @@ bool inSequence(const TableCard& upper, const TableCard& lower) {
     return upper.gameValue == lower.gameValue - 1 && upper.color != lower.color;
 }
 
-bool inColumn(const TableCard& c) {
-    return c.area == "s";
-}
-
 // The cell a card lies in ("f<n>" or "h<n>"), or none.
 Place* cellOf(const TableCard& c) {
     if (c.area.size() < 2) return nullptr;
@@ -57,7 +53,7 @@ void settleRun(TableCard& m, int row, int column) {
         carried->area = IN_COLUMN;
         carried->topCardIdx = m.topCardIdx;
     }
-    table.columnTop[column] = table.run.empty() ? table.columnTop[column] : table.run.back();
+    if (!table.run.empty()) table.columnTop[column] = table.run.back();
 }
 
 void bookHome(const TableCardRef& m) {
@@ -87,6 +83,14 @@ void putBackCarried(const TableCard& m) {
 }
 
 } // namespace
+
+bool inColumn(const TableCard& c) {
+    return c.area == IN_COLUMN;
+}
+
+bool inHomeCell(const TableCard& c) {
+    return !c.area.empty() && c.area[0] == 'h';
+}
 
 int runLength(const TableCard& m) {
     const auto& top = table.columnTop[m.column];
@@ -205,17 +209,4 @@ void tintTarget(const DropTarget& target, bool on) {
     if (!target.place) return;
     setTint(target.place->image.get(), on);
     if (target.place->card) setTint(target.place->card.get(), on);
-}
-
-engine::Point targetPosition(const DropTarget& target) {
-    if (target.card) return {target.card->x, target.card->y};
-    if (target.place && target.place->image)
-        return {target.place->image->x, target.place->image->y};
-    return {};
-}
-
-engine::Point landingPosition(const DropTarget& target) {
-    engine::Point at = targetPosition(target);
-    if (target.card) at.y += cardSettings.yO;
-    return at;
 }

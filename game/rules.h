@@ -18,6 +18,8 @@ struct DropTarget {
 // The current drop target of the card being moved.
 extern DropTarget closestCard;
 
+bool inColumn(const TableCard& card);
+bool inHomeCell(const TableCard& card);
 // How many cards move when `card` is picked up; 0 when it may not be picked up as a run.
 int runLength(const TableCard& card);
 // The longest run that may be picked up now: 2 x F x E + 1 with an empty column, F + 1 without.
@@ -45,6 +47,3 @@ void placeCard(const TableCardRef& card, bool finish = true);
 
 // Tints a target (and the card a cell holds) as the current one, or clears that tint.
 void tintTarget(const DropTarget& target, bool on);
-// The target's position on the table, and where a card put onto it comes to lie.
-engine::Point targetPosition(const DropTarget& target);
-engine::Point landingPosition(const DropTarget& target);

@@ -72,14 +72,13 @@ void addTargets(const TableCardRef& m, int run, std::vector<Move>& moves) {
     for (int c = 1; c <= 8; ++c) {
         const auto& top = table.columnTop[c];
         if (!top) {
-            if (m->area != "s" || m->row > 1)
-                moves.push_back({m, {nullptr, &table.columnSlots[c]}});
+            if (!inColumn(*m) || m->row > 1) moves.push_back({m, {nullptr, &table.columnSlots[c]}});
         } else if (top != m->cardBelow && top != m && canStackOn(*m, *top)) {
             moves.push_back({m, {top, nullptr}});
         }
     }
     if (run > 1) return;
-    if (m->area == "s")
+    if (inColumn(*m))
         if (int f = firstEmptyFreeCell()) moves.push_back({m, {nullptr, &table.freeCells[f]}});
     if (int h = firstHomeFor(*m)) moves.push_back({m, {nullptr, &table.homeCells[h]}});
 }
