@@ -121,7 +121,7 @@ void began(const TableCardRef& m) {
     }
     int run = runLength(*m);
     if (inHomeCell(*m) || run == 0) return;
-    playPlaySound(PlaySound::CardTap);
+    playGameSound(GameSound::CardTap);
     busy = true;
     engine::runtime().stage().setFocus(m->face);
     drag.card = m;
@@ -252,7 +252,7 @@ void onCardTouchEnd(const TableCardRef& m) {
         return;
     }
     closestCard = {nullptr, cell};
-    playPlaySound(PlaySound::TapMove);
+    playGameSound(GameSound::TapMove);
     engine::Millis time = table.cardsHome > 39 ? 10 : 100;
     flyTo(m, targetPosition(closestCard), std::nullopt, time, [m] { placeCard(m); });
 }

@@ -3,27 +3,27 @@
 #include "app/sound.h"
 
 namespace {
-std::function<void(PlaySound)> listener;
+std::function<void(GameSound)> listener;
 } // namespace
 
-void playPlaySound(PlaySound sound) {
+void playGameSound(GameSound sound) {
     if (listener) listener(sound);
     switch (sound) {
-    case PlaySound::CardTap:
+    case GameSound::CardTap:
         playSoundMedia(SoundMedia.sndCardTap);
         break;
-    case PlaySound::TapMove:
+    case GameSound::TapMove:
         playSoundMedia(SoundMedia.sndCardDoubleTap);
         break;
-    case PlaySound::Home:
+    case GameSound::Home:
         playSound(Sound.sndHome);
         break;
-    case PlaySound::HeartBeat:
+    case GameSound::HeartBeat:
         playSound(Sound.sndHeartBit);
         break;
     }
 }
 
-void setPlaySoundListener(std::function<void(PlaySound)> newListener) {
+void setGameSoundListener(std::function<void(GameSound)> newListener) {
     listener = std::move(newListener);
 }

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-enum class PlaySound { CardTap, TapMove, Home, HeartBeat };
+enum class GameSound { CardTap, TapMove, Home, HeartBeat };
 
-void playPlaySound(PlaySound sound);
-void setPlaySoundListener(std::function<void(PlaySound)> listener);
+void playGameSound(GameSound sound);
+void setGameSoundListener(std::function<void(GameSound)> listener);

@@ -57,7 +57,7 @@ void settleRun(TableCard& m, int row, int column) {
 }
 
 void bookHome(const TableCardRef& m) {
-    playPlaySound(PlaySound::Home);
+    playGameSound(GameSound::Home);
     engine::Point onScreen = screenPosition({m->x, m->y});
     particleScale(m->suit, cameraScale());
     particleEmitter(onScreen.x, onScreen.y, m->suit);

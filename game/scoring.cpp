@@ -48,7 +48,7 @@ void countDown() {
     showSecondsLeft();
     if (gameClock > 0) {
         arm(countDown);
-        if (gameClock <= HEARTBEAT_FROM) playPlaySound(PlaySound::HeartBeat);
+        if (gameClock <= HEARTBEAT_FROM) playGameSound(GameSound::HeartBeat);
         return;
     }
     if (playHooks.challengeTimeUp) playHooks.challengeTimeUp();

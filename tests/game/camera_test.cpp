@@ -50,7 +50,7 @@ TEST_F(CameraTest, PastTheScrollBoundScrollsWithTouchesBlockedThenShrinksAndCome
     tap(find("3C"));
     EXPECT_FALSE(busy);
     EXPECT_FALSE(cardTouched.card);
-    EXPECT_EQ(soundsOf(PlaySound::CardTap), 1);
+    EXPECT_EQ(soundsOf(GameSound::CardTap), 1);
     engine::runtime().advance(1000);
     EXPECT_DOUBLE_EQ(cameraY(), homeY() - 3 * 42);
     EXPECT_TRUE(camera->blocking);

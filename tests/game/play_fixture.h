@@ -73,7 +73,7 @@ class PlayTest : public ::testing::Test {
         runLoadSteps({{}, 7});
         settings[SETTINGS_CARD_PRECISION] = 100;
         isChallange = false;
-        setPlaySoundListener([this](PlaySound s) { sounds.push_back(s); });
+        setGameSoundListener([this](GameSound s) { sounds.push_back(s); });
         playHooks.startWinSequence = [this] { ++winsStarted; };
         playHooks.challengeTimeUp = [this] { ++timeUps; };
         makeDeck();
@@ -87,7 +87,7 @@ class PlayTest : public ::testing::Test {
         removeCamera();
         if (view) view->removeSelf();
         playHooks = {};
-        setPlaySoundListener({});
+        setGameSoundListener({});
         isChallange = false;
         closeDB();
         fs::remove_all(root);
@@ -222,7 +222,7 @@ class PlayTest : public ::testing::Test {
             texts.push_back(child->name);
         return texts;
     }
-    int soundsOf(PlaySound kind) const {
+    int soundsOf(GameSound kind) const {
         return int(std::count(sounds.begin(), sounds.end(), kind));
     }
 
@@ -230,7 +230,7 @@ class PlayTest : public ::testing::Test {
     std::shared_ptr<engine::Group> view, captions;
     std::vector<engine::Timer> dealTimers;
     std::vector<engine::Tween> dealTweens;
-    std::vector<PlaySound> sounds;
+    std::vector<GameSound> sounds;
     int winsStarted = 0;
     int timeUps = 0;
 };

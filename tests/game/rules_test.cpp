@@ -96,7 +96,7 @@ TEST_P(PickUpTest, HomeCardsAndCardsUnderDisorderStayPut) {
     std::string area = c->area;
     engine::Point g = grabOffset();
     touch(engine::TouchPhase::Began, screenOf({c->x + g.x, c->y + g.y}));
-    EXPECT_EQ(soundsOf(PlaySound::CardTap), param.picked ? 1 : 0);
+    EXPECT_EQ(soundsOf(GameSound::CardTap), param.picked ? 1 : 0);
     EXPECT_EQ(busy, param.picked);
     EXPECT_EQ(engine::runtime().stage().focus() != nullptr, param.picked);
     touch(engine::TouchPhase::Moved, screenOf({c->x + g.x + 200, c->y + g.y + 200}));

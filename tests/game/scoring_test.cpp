@@ -116,17 +116,17 @@ TEST_F(ScoringTest, TheCountdownBeatsTenTimesAndEndsTheGameOnceAtZero) {
     startGameClock(*view);
     engine::runtime().advance(289 * 1000);
     EXPECT_EQ(gameClock, 11);
-    EXPECT_EQ(soundsOf(PlaySound::HeartBeat), 0);
+    EXPECT_EQ(soundsOf(GameSound::HeartBeat), 0);
     engine::runtime().advance(10 * 1000);
     EXPECT_EQ(gameClock, 1);
-    EXPECT_EQ(soundsOf(PlaySound::HeartBeat), 10);
+    EXPECT_EQ(soundsOf(GameSound::HeartBeat), 10);
     EXPECT_EQ(timeUps, 0);
     engine::runtime().advance(1000);
     EXPECT_EQ(gameClock, 0);
     EXPECT_EQ(timeUps, 1);
     EXPECT_DOUBLE_EQ(challengeTimeBar()->width, 0);
     engine::runtime().advance(5000);
-    EXPECT_EQ(soundsOf(PlaySound::HeartBeat), 10);
+    EXPECT_EQ(soundsOf(GameSound::HeartBeat), 10);
     EXPECT_EQ(timeUps, 1);
     EXPECT_EQ(gameClock, 0);
 }
@@ -140,7 +140,7 @@ TEST_F(ScoringTest, TheKthCardHomeAddsKWithItsCaption) {
     EXPECT_EQ(points, 5);
     auto shown = captionTexts();
     EXPECT_NE(std::find(shown.begin(), shown.end(), "+5"), shown.end());
-    EXPECT_EQ(soundsOf(PlaySound::Home), 1);
+    EXPECT_EQ(soundsOf(GameSound::Home), 1);
 }
 
 } // namespace

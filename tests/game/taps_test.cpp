@@ -27,7 +27,7 @@ TEST_P(TapRuleTest, SendsHomeFirstThenToAFreeCellElseLeavesTheCard) {
     std::string area = tapped->area;
     if (area == "s") area += std::to_string(tapped->column);
     EXPECT_EQ(area, param.expectedArea);
-    EXPECT_EQ(soundsOf(PlaySound::TapMove), param.moveSound ? 1 : 0);
+    EXPECT_EQ(soundsOf(GameSound::TapMove), param.moveSound ? 1 : 0);
     if (!param.moveSound) {
         EXPECT_DOUBLE_EQ(tapped->x, before.x);
         EXPECT_DOUBLE_EQ(tapped->y, before.y);

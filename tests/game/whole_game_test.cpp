@@ -69,8 +69,8 @@ TEST_F(WholeGameTest, AFixedDealIsWonByDragsAndTaps) {
     EXPECT_EQ(table.suitsDone, 4);
     EXPECT_EQ(winsStarted, 1);
     EXPECT_EQ(points, 1378);
-    EXPECT_GT(soundsOf(PlaySound::TapMove), 0);
-    EXPECT_EQ(soundsOf(PlaySound::Home), 52);
+    EXPECT_GT(soundsOf(GameSound::TapMove), 0);
+    EXPECT_EQ(soundsOf(GameSound::Home), 52);
     auto shown = captionTexts();
     EXPECT_NE(std::find(shown.begin(), shown.end(), "+52"), shown.end());
     for (int h = 1; h <= 4; ++h) {
