@@ -77,6 +77,7 @@ class PlayTest : public ::testing::Test {
         playHooks.startWinSequence = [this] { ++winsStarted; };
         playHooks.challengeTimeUp = [this] { ++timeUps; };
         makeDeck();
+        resetScoring();
     }
 
     void TearDown() override {
