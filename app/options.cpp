@@ -25,12 +25,14 @@ std::string usageText() {
            "  --headless             run without a window (virtual clock)\n"
            "  --window WxH           window size in pixels (default 1280x720)\n"
            "  --fullscreen           fill the screen\n"
+           "  --offline              behave as if there were no network connection\n"
            "  --documents DIR        where the game stores its data\n"
            "  --temporary DIR        where the game keeps temporary files\n"
            "  --resources DIR        the game's resource folder\n"
            "  --settings FILE        the settings file (JSON)\n"
            "  --set KEY=VALUE        override one setting\n"
-           "  --seed N               fix the random generator instead of seeding it from the clock\n"
+           "  --seed N               fix the random generator instead of seeding it from the "
+           "clock\n"
            "  --screenshot FILE      write a PNG of the screen after --after MS, then exit\n"
            "  --after MS             milliseconds of game time before the screenshot\n"
            "  --create-init-db FILE  build the initial database and exit\n";
@@ -50,10 +52,16 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             return true;
         };
         std::string v;
-        if (a == "--help") o.help = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--fullscreen") o.fullscreen = true;
+        if (a == "--help")
+            o.help = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--headless")
+            o.headless = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--offline")
+            o.offline = true;
         else if (a == "--window") {
             if (!value(v)) return std::nullopt;
             if (!parseSize(v, o.windowWidth, o.windowHeight)) {
