@@ -31,8 +31,7 @@ std::string usageText() {
            "  --resources DIR        the game's resource folder\n"
            "  --settings FILE        the settings file (JSON)\n"
            "  --set KEY=VALUE        override one setting\n"
-           "  --seed N               fix the random generator instead of seeding it from the "
-           "clock\n"
+           "  --seed N               fix the random generator instead of seeding it from the clock\n"
            "  --screenshot FILE      write a PNG of the screen after --after MS, then exit\n"
            "  --after MS             milliseconds of game time before the screenshot\n"
            "  --create-init-db FILE  build the initial database and exit\n";
@@ -52,16 +51,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             return true;
         };
         std::string v;
-        if (a == "--help")
-            o.help = true;
-        else if (a == "--version")
-            o.version = true;
-        else if (a == "--headless")
-            o.headless = true;
-        else if (a == "--fullscreen")
-            o.fullscreen = true;
-        else if (a == "--offline")
-            o.offline = true;
+        if (a == "--help") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--offline") o.offline = true;
         else if (a == "--window") {
             if (!value(v)) return std::nullopt;
             if (!parseSize(v, o.windowWidth, o.windowHeight)) {
