@@ -7,9 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <net/if.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <filesystem>
@@ -28,18 +26,6 @@ struct Answers {
         return [this](const engine::HttpResponse& r) { got.push_back(r); };
     }
 };
-
-int closedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), size);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 std::string fileText(const fs::path& file) {
     std::ifstream in(file);
@@ -105,7 +91,8 @@ TEST_F(NetTest, AnErrorStatusIsAnAnswerNotAFailure) {
 
 TEST_F(NetTest, TransportFailuresDeliverAnErrorOnce) {
     Answers refused, timedOut, badScheme;
-    engine::httpGet("http://127.0.0.1:" + std::to_string(closedPort()) + "/", refused.callback());
+    engine::httpGet("http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/",
+                    refused.callback());
     engine::httpGet(server->url("/slow"), timedOut.callback(), 200);
     engine::httpGet("file:///etc/passwd", badScheme.callback());
     ASSERT_TRUE(pumpUntil(
