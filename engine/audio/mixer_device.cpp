@@ -73,7 +73,13 @@ class MixerDevice : public AudioDevice {
     Mix_Chunk* load(const std::string& file) {
         auto it = chunks_.find(file);
         if (it != chunks_.end()) return it->second;
-        Mix_Chunk* chunk = Mix_LoadWAV(audioPath(file).string().c_str());
+        // The mixer is given the file without ownership: on some undecodable files it would
+        // otherwise lose it.
+        Mix_Chunk* chunk = nullptr;
+        if (SDL_RWops* source = SDL_RWFromFile(audioPath(file).string().c_str(), "rb")) {
+            chunk = Mix_LoadWAV_RW(source, 0);
+            SDL_RWclose(source);
+        }
         if (!chunk) {
             consoleLine("audio: cannot play " + file + ": " + Mix_GetError());
             return nullptr;

@@ -13,8 +13,8 @@
 namespace engine {
 namespace {
 
-// Often enough that an answer waits no longer than a frame; the timer runs only while busy.
-constexpr Millis POLL_MS = 10;
+// An answer waits no longer than a frame; the timer runs only while requests are in flight.
+constexpr Millis POLL_MS = 16;
 // An answer held in memory larger than this is refused rather than exhausting memory.
 constexpr std::size_t MAX_BODY = 16u << 20;
 
@@ -174,6 +174,9 @@ class HttpClient {
     }
 
     void poll() {
+        // On the virtual clock nothing else paces the loop: each poll waits up to its period in
+        // real time for the network, so virtual time runs no faster than answers can come.
+        if (isVirtualClock()) curl_multi_poll(multi_, nullptr, 0, int(POLL_MS), nullptr);
         int running = 0;
         curl_multi_perform(multi_, &running);
         std::vector<std::pair<std::uint64_t, CURLcode>> done;

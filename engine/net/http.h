@@ -1,8 +1,9 @@
 #pragma once
 // HTTP requests and downloads. They run in the background on the engine's event loop (polled
-// every few milliseconds while any is in flight, not at all otherwise); each one ends in exactly
-// one callback on the main thread, with the answer or the transport error, unless it was
-// cancelled first.
+// every frame while any is in flight, not at all otherwise); each one ends in exactly one
+// callback on the main thread, with the answer or the transport error, unless it was cancelled
+// first. On the virtual clock each poll waits up to a frame in real time for the network, so
+// virtual time passes no faster than real time while a request is in flight.
 
 #include "engine/anim/clock.h"
 

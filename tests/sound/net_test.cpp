@@ -1,6 +1,8 @@
 #include "pump.h"
 #include "test_server.h"
 
+#include "app/options.h"
+
 #include "engine/net/connection.h"
 #include "engine/net/http.h"
 #include "engine/runtime.h"
@@ -215,6 +217,20 @@ TEST(Connection, ForcedOfflineIsDown) {
     engine::setForcedOffline(true);
     EXPECT_FALSE(engine::isConnected());
     engine::setForcedOffline(false);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Connection, TheOfflineOptionIsOffUnlessGiven) {
+    std::string error;
+    auto plain = parseOptions({"--headless"}, error);
+    auto offline = parseOptions({"--offline", "--headless"}, error);
+    ASSERT_TRUE(plain && offline) << error;
+    EXPECT_FALSE(plain->offline);
+    EXPECT_TRUE(offline->offline);
+    EXPECT_NE(usageText().find("--offline"), std::string::npos);
 }
 
 } // namespace
