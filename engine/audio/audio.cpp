@@ -97,10 +97,6 @@ void Audio::close() {
     std::fill(std::begin(volumes_), std::end(volumes_), 1.0);
 }
 
-bool Audio::isRecording() const {
-    return device().records() != nullptr;
-}
-
 const std::vector<AudioRecord>& Audio::recorded() const {
     static const std::vector<AudioRecord> none;
     auto* records = device().records();

@@ -68,7 +68,6 @@ class Audio {
     // Stops everything, frees every sound and closes the device; the next call opens it again
     // for the runtime as it then is. Volumes and reservations return to their defaults.
     void close();
-    bool isRecording() const;
     // What the headless recorder saw since it opened (empty with a real device).
     const std::vector<AudioRecord>& recorded() const;
 
