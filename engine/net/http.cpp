@@ -2,6 +2,7 @@
 
 #include "engine/anim/timer.h"
 #include "engine/platform/guard.h"
+#include "engine/runtime.h"
 
 #include <curl/curl.h>
 #include <unistd.h>
@@ -56,7 +57,7 @@ class HttpClient {
         if (!t->setupError.empty()) release(*t);
         transfers_[id] = std::move(t);
         if (!poller_.isActive())
-            poller_ = performWithDelay(
+            poller_ = performQuietly(
                 POLL_MS, [this] { poll(); }, 0);
         return id;
     }
@@ -201,6 +202,7 @@ class HttpClient {
             else
                 response.error = t->setupError;
             guarded("http answer", [&] { t->callback(response); });
+            runtime().invalidate(); // an answer is what the screen shows next
         }
         if (transfers_.empty()) poller_.cancel();
     }
