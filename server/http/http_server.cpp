@@ -4,8 +4,11 @@
 
 #include <httplib.h>
 
+#include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <regex>
+#include <sys/socket.h>
 
 namespace server {
 
@@ -26,6 +29,14 @@ std::string exactPath(const std::string& path) {
     return std::regex_replace(path, std::regex(R"([.])"), R"(\.)");
 }
 
+// The Content-Length of a request; 0 when absent or unreadable, which the library then handles.
+std::uint64_t declaredLength(const httplib::Request& request) {
+    std::string text = request.get_header_value("Content-Length");
+    std::uint64_t length = 0;
+    std::from_chars(text.data(), text.data() + text.size(), length);
+    return length;
+}
+
 void answer(httplib::Response& response, const Answer& result) {
     response.status = result.status;
     response.set_content(result.body, "text/plain; charset=utf-8");
@@ -38,9 +49,14 @@ HttpServer::HttpServer(Service& service, int threads) : http_(std::make_unique<h
     http_->new_task_queue = [count] { return new httplib::ThreadPool(count); };
     http_->set_payload_max_length(MAX_BODY_BYTES);
     http_->set_keep_alive_max_count(1000);
-    http_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+    // A body declared too large is refused before a byte of it is read, and the connection closed.
+    http_->set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
         requestStart = std::chrono::steady_clock::now();
-        return httplib::Server::HandlerResponse::Unhandled;
+        if (declaredLength(request) <= MAX_BODY_BYTES)
+            return httplib::Server::HandlerResponse::Unhandled;
+        answer(response, {413, protocol::refusalCode(protocol::Refusal::BadRequest)});
+        response.set_header("Connection", "close");
+        return httplib::Server::HandlerResponse::Handled;
     });
     http_->set_logger([](const httplib::Request& request, const httplib::Response& response) {
         auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
@@ -65,9 +81,22 @@ HttpServer::HttpServer(Service& service, int threads) : http_(std::make_unique<h
     });
     for (const Endpoint& endpoint : endpoints()) {
         Handler handler = endpoint.handler;
+        // Read through a content reader: the library's own form handling caps form bodies far
+        // below our limit and parses them a second time.
         http_->Post(exactPath(endpoint.path),
-                    [&service, handler](const httplib::Request& request, httplib::Response& response) {
-                        auto form = protocol::decodeForm(request.body);
+                    [&service, handler](const httplib::Request&, httplib::Response& response,
+                                        const httplib::ContentReader& reader) {
+                        std::string body;
+                        bool complete = reader([&body](const char* data, size_t length) {
+                            body.append(data, length);
+                            return true;
+                        });
+                        if (!complete) { // too large without a length, or cut off
+                            answer(response, {response.status >= 400 ? response.status : 400,
+                                              protocol::refusalCode(protocol::Refusal::BadRequest)});
+                            return;
+                        }
+                        auto form = protocol::decodeForm(body);
                         if (auto* decoded = std::get_if<protocol::Form>(&form))
                             answer(response, handler(service, *decoded));
                         else
@@ -83,8 +112,16 @@ HttpServer::HttpServer(Service& service, int threads) : http_(std::make_unique<h
 HttpServer::~HttpServer() = default;
 
 int HttpServer::bind(const std::string& address, int port) {
-    if (port == 0) return http_->bind_to_any_port(address);
-    return http_->bind_to_port(address, port) ? port : -1;
+    http_->set_socket_options([this](int socket) {
+        httplib::default_socket_options(socket);
+        listeningSocket_ = socket;
+    });
+    int bound = port == 0 ? http_->bind_to_any_port(address)
+                          : (http_->bind_to_port(address, port) ? port : -1);
+    // The library listens with a queue of 5 connections; a burst of players connecting at once
+    // would see connections reset. Listening again only lengthens the queue.
+    if (bound >= 0 && listeningSocket_ >= 0) ::listen(listeningSocket_, SOMAXCONN);
+    return bound;
 }
 
 bool HttpServer::serve() { return http_->listen_after_bind(); }

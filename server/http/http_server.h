@@ -26,6 +26,7 @@ public:
 
 private:
     std::unique_ptr<httplib::Server> http_;
+    int listeningSocket_ = -1;
 };
 
 // The largest request body taken; a larger one is refused unread.

@@ -223,7 +223,14 @@ TEST(ChallengeConcurrency, TwoHundredStartersAtOnceMakeOneJoinerPerGame) {
     std::vector<json> answers(PLAYERS);
     std::vector<std::thread> starters;
     for (int i = 0; i < PLAYERS; ++i)
-        starters.emplace_back([&, i] { answers[i] = start(server, ids[i], shuffledDeck(i)); });
+        starters.emplace_back([&, i] {
+            Reply reply = server.post("game2015.php", {{"player", ids[i]},
+                                                       {"playerName", "n"},
+                                                       {"deck", shuffledDeck(i)},
+                                                       {"oppNot", ""}});
+            answers[i] = json::parse(reply.body, nullptr, false);
+            if (answers[i].is_discarded()) answers[i] = std::to_string(reply.status) + " " + reply.body;
+        });
     for (auto& starter : starters)
         starter.join();
 

@@ -6,6 +6,8 @@
 
 #include <httplib.h>
 
+#include <atomic>
+#include <chrono>
 #include <random>
 #include <string>
 #include <thread>
@@ -13,14 +15,18 @@
 
 namespace servertest {
 
-// Answers GET /me?fields=id&access_token=T with {"id": X} when T is "good-" followed by X, and
-// with a Graph error otherwise.
+// Answers GET /me?fields=id&access_token=T with {"id": X} when T is "good-" followed by X, the
+// same a second late when T is "slow-" followed by X, and with a Graph error otherwise.
 class FakeGraph {
 public:
     FakeGraph() {
-        server_.Get("/me", [](const httplib::Request& request, httplib::Response& response) {
+        server_.Get("/me", [this](const httplib::Request& request, httplib::Response& response) {
+            ++requests_;
             std::string token = request.get_param_value("access_token");
-            if (request.get_param_value("fields") == "id" && token.rfind("good-", 0) == 0) {
+            bool slow = token.rfind("slow-", 0) == 0;
+            if (slow) std::this_thread::sleep_for(std::chrono::seconds(1));
+            if (request.get_param_value("fields") == "id" &&
+                (slow || token.rfind("good-", 0) == 0)) {
                 response.set_content(nlohmann::json{{"id", token.substr(5)}}.dump(),
                                      "application/json");
                 return;
@@ -37,8 +43,10 @@ public:
         thread_.join();
     }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    int requests() const { return requests_; }
 
 private:
+    std::atomic<int> requests_{0};
     httplib::Server server_;
     int port_ = 0;
     std::thread thread_;

@@ -101,7 +101,7 @@ Reply ServerProcess::postRaw(const std::string& path, const std::string& body) c
     httplib::Client client("127.0.0.1", port_);
     client.set_read_timeout(60, 0);
     auto result = client.Post(path.c_str(), body, "application/x-www-form-urlencoded");
-    if (!result) return {};
+    if (!result) return {0, httplib::to_string(result.error())};
     return {result->status, result->body};
 }
 
