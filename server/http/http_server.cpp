@@ -7,7 +7,6 @@
 #include <charconv>
 #include <chrono>
 #include <cstdint>
-#include <regex>
 #include <sys/socket.h>
 
 namespace server {
@@ -25,8 +24,14 @@ std::string printable(const std::string& text) {
     return text.size() > MAX_LOGGED ? out + "..." : out;
 }
 
+// Routes are patterns; an endpoint's path is matched literally.
 std::string exactPath(const std::string& path) {
-    return std::regex_replace(path, std::regex(R"([.])"), R"(\.)");
+    std::string pattern;
+    for (char c : path) {
+        if (c == '.') pattern += '\\';
+        pattern += c;
+    }
+    return pattern;
 }
 
 // The Content-Length of a request; 0 when absent or unreadable, which the library then handles.

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <sstream>
 
 namespace servertest {
 namespace {
@@ -36,10 +36,18 @@ TEST(Http, LogsOneLinePerRequestWithoutSecrets) {
     server.get("/healthz");
     EXPECT_EQ(server.stop(), 0);
     std::string log = server.log();
-    std::regex line(R"((POST|GET) (/\S+) (\d{3}) [\d.]+ms)");
+    // Lines read: time, method, path, status, duration.
     std::vector<std::string> paths;
-    for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it)
-        paths.push_back((*it)[2]);
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string time, method, path, status, took;
+        words >> time >> method >> path >> status >> took;
+        if (method != "POST" && method != "GET") continue;
+        EXPECT_EQ(status.size(), 3u) << line;
+        EXPECT_EQ(took.substr(took.size() - 2), "ms") << line;
+        paths.push_back(path);
+    }
     EXPECT_EQ(paths, (std::vector<std::string>{"/BrindleSolitaire/php/createUser.php",
                                                "/BrindleSolitaire/php/createUser.php", "/healthz"}));
     EXPECT_EQ(log.find(digestOf("secret")), std::string::npos);

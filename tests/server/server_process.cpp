@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <signal.h>
 #include <sstream>
 #include <stdexcept>
@@ -65,13 +64,12 @@ ServerProcess::ServerProcess(std::vector<std::string> extraArgs) {
         args.push_back(arg);
     pid_ = spawn(args, folder_ + "/server.log");
 
-    std::regex listening(R"(listening on 127\.0\.0\.1:(\d+))");
+    const std::string listening = "listening on 127.0.0.1:";
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
-        std::smatch match;
         std::string text = log();
-        if (std::regex_search(text, match, listening)) {
-            port_ = std::stoi(match[1]);
+        if (size_t at = text.find(listening); at != std::string::npos) {
+            port_ = std::atoi(text.c_str() + at + listening.size());
             return;
         }
         if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
