@@ -7,6 +7,8 @@
 #include <charconv>
 #include <chrono>
 #include <cstdint>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 namespace server {
@@ -117,8 +119,12 @@ HttpServer::HttpServer(Service& service, int threads) : http_(std::make_unique<h
 HttpServer::~HttpServer() = default;
 
 int HttpServer::bind(const std::string& address, int port) {
+    // Answers are small and written in pieces: without TCP_NODELAY (inherited by accepted
+    // sockets) a kept-alive connection waits for the peer's delayed acknowledgement each time.
     http_->set_socket_options([this](int socket) {
         httplib::default_socket_options(socket);
+        int on = 1;
+        setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         listeningSocket_ = socket;
     });
     int bound = port == 0 ? http_->bind_to_any_port(address)

@@ -388,16 +388,22 @@ StoreResult<LeaderboardPage> SqliteStore::leaderboard(const LeaderboardRequest& 
             rows.insert(rows.end(), below.begin(),
                         below.begin() + static_cast<std::ptrdiff_t>(belowCount));
         }
+        // The page is a contiguous stretch of the board, so only its first value needs counting:
+        // every later group of equal values has above it everything at or above the first value
+        // plus the whole groups of the page between. Only the first group may begin above the page.
         int scope = request.wholeWorld ? WORLD_SCOPE : country;
         int board = static_cast<int>(request.board);
-        std::int64_t lastValue = 0;
-        std::int64_t lastRank = 0;
+        std::int64_t better = 0;
+        size_t groupStart = 0;
         for (size_t i = 0; i < rows.size(); ++i) {
-            if (i == 0 || rows[i].value != lastValue) {
-                lastValue = rows[i].value;
-                lastRank = 1 + countBetter(db, board, scope, lastValue);
+            if (i == 0) {
+                better = countBetter(db, board, scope, rows[0].value);
+            } else if (rows[i].value != rows[i - 1].value) {
+                better = groupStart == 0 ? countBetter(db, board, scope, rows[0].value - 1)
+                                         : better + static_cast<std::int64_t>(i - groupStart);
+                groupStart = i;
             }
-            rows[i].rank = lastRank;
+            rows[i].rank = better + 1;
         }
         return rows;
     };
