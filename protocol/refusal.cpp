@@ -3,7 +3,7 @@
 namespace protocol {
 
 std::string refusalCode(Refusal refusal) {
-    return "e" + std::to_string(static_cast<int>(refusal));
+    return std::string(1, 'e') += std::to_string(static_cast<int>(refusal));
 }
 
 std::optional<Refusal> parseRefusal(std::string_view answer) {
