@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace servertest {
 namespace {
@@ -73,7 +74,8 @@ TEST(Http, StopsOnSigtermAfterFinishingRequestsInFlight) {
 }
 
 TEST(Http, RefusesToStartOnABadPromotionFile) {
-    std::string file = std::filesystem::temp_directory_path() / "brindle-bad-promo.json";
+    std::string file = std::filesystem::temp_directory_path() /
+                       ("brindle-bad-promo-" + std::to_string(getpid()) + ".json");
     std::ofstream(file) << R"([{"title": 5}])";
     EXPECT_THROW(ServerProcess({"--promo-file", file}), std::runtime_error);
     std::filesystem::remove(file);
