@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,12 +82,6 @@ TEST(Http, RefusesToStartOnABadPromotionFile) {
     EXPECT_THROW(ServerProcess({"--promo-file", file}), std::runtime_error);
     std::filesystem::remove(file);
 }
-
-} // namespace
-} // namespace servertest
-
-namespace servertest {
-namespace {
 
 int exitCodeOf(const std::string& args) {
     int status =
