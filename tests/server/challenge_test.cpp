@@ -191,7 +191,7 @@ TEST_F(ChallengeTest, ResultsAreTakenOnlyFromTheTwoPlayers) {
 
 TEST(ChallengeDeadline, UnreportedResultsCloseTheGameAndCostTwentyPoints) {
     FakeGraph graph;
-    ServerProcess server({"--facebook-graph-url", graph.url(), "--result-deadline", "1"});
+    ServerProcess server({"--facebook-graph-url", graph.url(), "--result-deadline", "2"});
     for (const std::string id : {"2001", "2002", "2003", "2004", "2005", "2006", "2007"})
         ASSERT_EQ(makeFacebookPlayer(server, id, "n" + id), "OK");
     struct Case {
