@@ -1,0 +1,146 @@
+// Challenge games: start (match or host), the player's list, results and the seen mark.
+
+#include "protocol/deck_text.h"
+#include "protocol/rating.h"
+#include "server/handlers/fields.h"
+#include "server/handlers/service.h"
+
+#include <ctime>
+#include <variant>
+
+namespace server {
+
+namespace {
+
+using protocol::Refusal;
+
+constexpr size_t MAX_DECK_BYTES = 1024;
+constexpr int LISTED_GAMES = 100;
+constexpr std::int64_t MAX_GAME_ID = 999999999999999999;
+constexpr int MAX_PLAUSIBLE = 1000000; // larger numbers are malformed, not merely impossible
+
+std::string dateText(std::int64_t unixSeconds) {
+    auto seconds = static_cast<std::time_t>(unixSeconds);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
+    return text;
+}
+
+// meWon: 1 won, 3 draw, 2 lost; 0 while undecided.
+int outcomeFor(const GameView& game, bool isHost) {
+    if (game.status != GameStatus::Done || !game.joiner) return 0;
+    int mine = *(isHost ? game.host.score : game.joiner->score);
+    int theirs = *(isHost ? game.joiner->score : game.host.score);
+    return mine > theirs ? 1 : mine == theirs ? 3 : 2;
+}
+
+// One game as the lobby reads it, from the side of `player`. The opponent's result stays hidden
+// until the game is decided.
+nlohmann::json gameRow(const GameView& game, const PlayerId& player) {
+    bool isHost = game.host.id == player;
+    const GameSide& me = isHost ? game.host : *game.joiner;
+    const GameSide* opponent = isHost ? (game.joiner ? &*game.joiner : nullptr) : &game.host;
+    bool decided = game.status == GameStatus::Done;
+    return nlohmann::json::array({
+        game.id,
+        opponent ? opponent->name : "",
+        static_cast<int>(game.status),
+        player,
+        dateText(game.createdAt),
+        me.saw ? 1 : 0,
+        decided ? game.joinerRatingChange : 0,
+        me.score.value_or(0),
+        me.timeBonus.value_or(0),
+        me.entryRating,
+        decided ? opponent->score.value_or(0) : 0,
+        decided ? opponent->timeBonus.value_or(0) : 0,
+        opponent ? opponent->entryRating : 0,
+        outcomeFor(game, isHost),
+        isHost ? 1 : 0,
+        opponent ? opponent->country : UNKNOWN_COUNTRY,
+        opponent ? opponent->facebookId.value_or("NULL") : "NULL",
+        opponent ? opponent->id : "",
+    });
+}
+
+} // namespace
+
+Answer startChallenge(Service& service, const protocol::Form& form) {
+    Fields fields(form);
+    ChallengeStart start;
+    start.player = fields.playerId("player");
+    fields.text("playerName", MAX_NAME_BYTES);
+    start.deck = fields.text("deck", MAX_DECK_BYTES);
+    start.notAgainst = fields.optionalPlayerId("oppNot");
+    if (!fields.ok() ||
+        std::holds_alternative<protocol::DeckError>(protocol::decodeDeck(start.deck)))
+        return refusalAnswer(Refusal::BadRequest);
+    start.now = service.now();
+    auto started = service.store.startChallenge(start);
+    if (!started) return unavailableAnswer(started.failure());
+    if (!*started) return refusalAnswer(Refusal::Unknown);
+    const StartedChallenge& game = **started;
+    if (game.isHost) return jsonAnswer(nlohmann::json::array({1, game.gameId}));
+    return jsonAnswer(nlohmann::json::array({0, game.gameId, game.deck}));
+}
+
+Answer listGames(Service& service, const protocol::Form& form) {
+    Fields fields(form);
+    PlayerId player = fields.playerId("player");
+    if (!fields.ok()) return refusalAnswer(Refusal::BadRequest);
+    auto games = service.store.playerGames(player, LISTED_GAMES);
+    if (!games) return unavailableAnswer(games.failure());
+    auto rows = nlohmann::json::array();
+    for (const GameView& game : *games)
+        rows.push_back(gameRow(game, player));
+    return jsonAnswer(rows);
+}
+
+Answer reportResult(Service& service, const protocol::Form& form) {
+    Fields fields(form);
+    ResultReport report;
+    report.gameId = fields.number("id", 1, MAX_GAME_ID);
+    auto score = fields.number("score", -MAX_PLAUSIBLE, MAX_PLAUSIBLE);
+    auto timeBonus = fields.number("hands", -MAX_PLAUSIBLE, MAX_PLAUSIBLE);
+    report.player = fields.playerId("playerID");
+    if (!fields.ok()) return refusalAnswer(Refusal::BadRequest);
+    if (!protocol::isReachableResult(score, timeBonus))
+        return refusalAnswer(Refusal::ImpossibleResult);
+    report.score = static_cast<int>(score);
+    report.timeBonus = static_cast<int>(timeBonus);
+    auto outcome = service.store.reportResult(report);
+    if (!outcome) return unavailableAnswer(outcome.failure());
+    switch (*outcome) {
+    case ReportOutcome::Stored:
+    case ReportOutcome::AlreadyStored:
+        return okAnswer();
+    case ReportOutcome::UnknownGame:
+        return refusalAnswer(Refusal::Unknown);
+    case ReportOutcome::NotAPlayer:
+    case ReportOutcome::GameClosed:
+        break;
+    }
+    return refusalAnswer(Refusal::NotPermitted);
+}
+
+Answer markSeen(Service& service, const protocol::Form& form) {
+    Fields fields(form);
+    PlayerId player = fields.playerId("playerID");
+    GameId game = fields.number("id", 1, MAX_GAME_ID);
+    if (!fields.ok()) return refusalAnswer(Refusal::BadRequest);
+    auto outcome = service.store.markSeen(player, game);
+    if (!outcome) return unavailableAnswer(outcome.failure());
+    switch (*outcome) {
+    case SeenOutcome::Marked:
+        return okAnswer();
+    case SeenOutcome::UnknownGame:
+        return refusalAnswer(Refusal::Unknown);
+    case SeenOutcome::NotAPlayer:
+        break;
+    }
+    return refusalAnswer(Refusal::NotPermitted);
+}
+
+} // namespace server

@@ -1,0 +1,36 @@
+// The two leaderboards, read a page at a time; a page request may carry quick-game points.
+
+#include "server/handlers/fields.h"
+#include "server/handlers/service.h"
+
+namespace server {
+
+namespace {
+
+using protocol::Refusal;
+
+constexpr std::int64_t MAX_UPLOAD = 1000000000;
+
+} // namespace
+
+Answer readLeaderboard(Service& service, const protocol::Form& form) {
+    Fields fields(form);
+    LeaderboardRequest request;
+    request.player = fields.playerId("player");
+    request.aroundPlayer = fields.number("type", 1, 2) == 2;
+    request.board = static_cast<Board>(fields.number("leaderboardID", 1, 2));
+    request.upload = fields.optionalNumber("score", 1, MAX_UPLOAD).value_or(0);
+    fields.text("playerName", MAX_NAME_BYTES, true);
+    request.wholeWorld = fields.number("world", 0, 1) == 1;
+    if (!fields.ok()) return refusalAnswer(Refusal::BadRequest);
+    auto page = service.store.leaderboard(request);
+    if (!page) return unavailableAnswer(page.failure());
+    if (!*page) return refusalAnswer(Refusal::Unknown);
+    auto rows = nlohmann::json::array();
+    for (const LeaderboardRow& row : **page)
+        rows.push_back(
+            {row.rank, row.name, row.value, row.id, row.facebookId.value_or("NULL"), row.country});
+    return jsonAnswer(rows);
+}
+
+} // namespace server

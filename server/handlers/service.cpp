@@ -1,0 +1,43 @@
+#include "server/handlers/service.h"
+
+#include "server/log.h"
+
+namespace server {
+
+Answer okAnswer() {
+    return {200, "OK"};
+}
+
+Answer jsonAnswer(const nlohmann::json& value) {
+    return {200, value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
+}
+
+Answer refusalAnswer(protocol::Refusal refusal) {
+    int status = refusal == protocol::Refusal::BadRequest ? 400 : 200;
+    return {status, protocol::refusalCode(refusal)};
+}
+
+Answer unavailableAnswer(const std::string& failure) {
+    logLine("store failure: " + failure);
+    return {503, protocol::refusalCode(protocol::Refusal::Unavailable)};
+}
+
+const std::vector<Endpoint>& endpoints() {
+    static const std::vector<Endpoint> all = {
+        {"/BrindleSolitaire/php/game2015.php", startChallenge},
+        {"/BrindleSolitaire/php/gameSelect2015.php", listGames},
+        {"/BrindleSolitaire/php/gameScoreUpdate.php", reportResult},
+        {"/BrindleSolitaire/php/gameSawUpdate.php", markSeen},
+        {"/BrindleSolitaire/php/leaderboardSelect.php", readLeaderboard},
+        {"/BrindleSolitaire/php/ELO.php", readRating},
+        {"/BrindleSolitaire/php/coinsUpdate.php", collectCoins},
+        {"/BrindleSolitaire/php/createUser.php", createUser},
+        {"/BrindleSolitaire/php/loginUser.php", loginUser},
+        {"/BrindleSolitaire/php/checkUser.php", checkUser},
+        {"/BrindleSolitaire/php/updatePlayerCountry.php", updateCountry},
+        {"/ourGames/ourGames3.php", listPromotedGames},
+    };
+    return all;
+}
+
+} // namespace server

@@ -1,0 +1,137 @@
+#include "server/options.h"
+
+#include "server/handlers/fields.h"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <vector>
+
+namespace server {
+
+const char* const USAGE = R"(Usage:
+  brindle-server [options]          serve the game
+  brindle-server grant-coins --db FILE --player ID --coins N
+                                    put N promotional coins on offer for a player
+  brindle-server seed --db FILE --players N [--seed S]
+                                    add N made-up players (for load tests)
+  brindle-server --help
+
+Options of the server:
+  --bind ADDRESS               address to listen on (default 127.0.0.1)
+  --port PORT                  port to listen on, 0 for any free one (default 8080)
+  --db FILE                    SQLite database, created and migrated on start
+                               (default brindle-server.db)
+  --facebook-graph-url URL     Graph API base address (default https://graph.facebook.com)
+  --promo-file FILE            the promoted games, a JSON array of objects with title, desc,
+                               urlImg, urlApp and optionally appID and os (an array of numbers)
+  --result-deadline SECONDS    time after a join for both results before the game is closed
+                               as disconnected (default 900)
+  --threads N                  request threads (default: twice the processors, at least 8)
+)";
+
+namespace {
+
+using Values = std::map<std::string, std::string>;
+
+std::optional<std::int64_t> wholeNumber(const std::string& text, std::int64_t min,
+                                        std::int64_t max) {
+    std::int64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < min ||
+        value > max)
+        return std::nullopt;
+    return value;
+}
+
+// Reads "--name value" pairs, allowing only `allowed` names.
+std::variant<Values, OptionsError> readPairs(const std::vector<std::string>& args,
+                                             const std::vector<std::string>& allowed) {
+    Values values;
+    for (size_t i = 0; i < args.size(); i += 2) {
+        const std::string& name = args[i];
+        if (name.rfind("--", 0) != 0 ||
+            std::find(allowed.begin(), allowed.end(), name.substr(2)) == allowed.end())
+            return OptionsError{"unknown option " + name};
+        if (i + 1 >= args.size()) return OptionsError{name + " needs a value"};
+        if (!values.emplace(name.substr(2), args[i + 1]).second)
+            return OptionsError{name + " given twice"};
+    }
+    return values;
+}
+
+// Reads a number option when it is given; an error when it is not a number in [min, max].
+std::optional<OptionsError> readNumber(const Values& values, const char* name, std::int64_t min,
+                                       std::int64_t max, std::int64_t& target) {
+    auto found = values.find(name);
+    if (found == values.end()) return std::nullopt;
+    auto number = wholeNumber(found->second, min, max);
+    if (!number)
+        return OptionsError{"--" + std::string(name) + " must be a whole number from " +
+                            std::to_string(min) + " to " + std::to_string(max)};
+    target = *number;
+    return std::nullopt;
+}
+
+std::variant<Command, OptionsError> parseServe(const std::vector<std::string>& args) {
+    auto read = readPairs(args, {"bind", "port", "db", "facebook-graph-url", "promo-file",
+                                 "result-deadline", "threads"});
+    if (auto* error = std::get_if<OptionsError>(&read)) return *error;
+    const Values& values = std::get<Values>(read);
+    ServeOptions options;
+    if (values.count("bind")) options.bind = values.at("bind");
+    if (values.count("db")) options.database = values.at("db");
+    if (values.count("facebook-graph-url")) options.graphUrl = values.at("facebook-graph-url");
+    if (values.count("promo-file")) options.promoFile = values.at("promo-file");
+    std::int64_t port = options.port, deadline = options.resultDeadlineSeconds,
+                 threads = options.threads;
+    if (auto error = readNumber(values, "port", 0, 65535, port)) return *error;
+    if (auto error = readNumber(values, "result-deadline", 1, 86400 * 30, deadline)) return *error;
+    if (auto error = readNumber(values, "threads", 1, 1024, threads)) return *error;
+    options.port = static_cast<int>(port);
+    options.resultDeadlineSeconds = static_cast<int>(deadline);
+    options.threads = static_cast<int>(threads);
+    while (!options.graphUrl.empty() && options.graphUrl.back() == '/')
+        options.graphUrl.pop_back();
+    return Command{options};
+}
+
+std::variant<Command, OptionsError> parseGrantCoins(const std::vector<std::string>& args) {
+    auto read = readPairs(args, {"db", "player", "coins"});
+    if (auto* error = std::get_if<OptionsError>(&read)) return *error;
+    const Values& values = std::get<Values>(read);
+    if (!values.count("db") || !values.count("player") || !values.count("coins"))
+        return OptionsError{"grant-coins needs --db, --player and --coins"};
+    GrantCoinsOptions options{values.at("db"), values.at("player"), 0};
+    if (!isDigits(options.player, 1, 20)) return OptionsError{"--player must be 1 to 20 digits"};
+    if (auto error = readNumber(values, "coins", 1, 1000000000, options.coins)) return *error;
+    return Command{options};
+}
+
+std::variant<Command, OptionsError> parseSeed(const std::vector<std::string>& args) {
+    auto read = readPairs(args, {"db", "players", "seed"});
+    if (auto* error = std::get_if<OptionsError>(&read)) return *error;
+    const Values& values = std::get<Values>(read);
+    if (!values.count("db") || !values.count("players"))
+        return OptionsError{"seed needs --db and --players"};
+    SeedOptions options{values.at("db"), 0, 1};
+    std::int64_t players = 0, seed = options.seed;
+    if (auto error = readNumber(values, "players", 1, 100000000, players)) return *error;
+    if (auto error = readNumber(values, "seed", 0, 999, seed)) return *error;
+    options.players = static_cast<int>(players);
+    options.seed = static_cast<unsigned>(seed);
+    return Command{options};
+}
+
+} // namespace
+
+std::variant<Command, OptionsError> parseCommandLine(int argc, const char* const* argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) return Command{HelpRequest{}};
+    if (!args.empty() && args[0] == "grant-coins")
+        return parseGrantCoins({args.begin() + 1, args.end()});
+    if (!args.empty() && args[0] == "seed") return parseSeed({args.begin() + 1, args.end()});
+    return parseServe(args);
+}
+
+} // namespace server

@@ -1,0 +1,45 @@
+#pragma once
+// The command line of brindle-server.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace server {
+
+struct ServeOptions {
+    std::string bind = "127.0.0.1";
+    int port = 8080; // 0: any free port, named in the log
+    std::string database = "brindle-server.db";
+    std::string graphUrl = "https://graph.facebook.com";
+    std::optional<std::string> promoFile;
+    int resultDeadlineSeconds = 900;
+    int threads = 0; // 0: chosen from the number of processors
+};
+
+struct GrantCoinsOptions {
+    std::string database;
+    std::string player;
+    std::int64_t coins = 0;
+};
+
+struct SeedOptions {
+    std::string database;
+    int players = 0;
+    unsigned seed = 1;
+};
+
+struct HelpRequest {};
+
+struct OptionsError {
+    std::string message;
+};
+
+using Command = std::variant<ServeOptions, GrantCoinsOptions, SeedOptions, HelpRequest>;
+
+std::variant<Command, OptionsError> parseCommandLine(int argc, const char* const* argv);
+
+extern const char* const USAGE;
+
+} // namespace server

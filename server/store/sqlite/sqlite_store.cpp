@@ -1,0 +1,452 @@
+#include "server/store/sqlite/sqlite_store.h"
+
+#include "protocol/rating.h"
+#include "server/store/sqlite/rank_counts.h"
+#include "server/store/sqlite/schema.h"
+
+#include <algorithm>
+#include <random>
+
+namespace server::sqlite {
+
+namespace {
+
+constexpr int RATING_BOARD = static_cast<int>(Board::Rating);
+constexpr int SCORE_BOARD = static_cast<int>(Board::Score);
+constexpr int WINDOW = 20;
+
+const char* boardColumn(Board board) {
+    return board == Board::Rating ? "rating" : "total_score";
+}
+
+struct PlayerStanding {
+    int country = 0;
+    std::int64_t rating = 0;
+    std::int64_t totalScore = 0;
+};
+
+std::optional<PlayerStanding> standing(Connection& db, const PlayerId& id) {
+    auto query = db.prepare("SELECT country, rating, total_score FROM players WHERE id = ?1");
+    if (!query.bind(id).step()) return std::nullopt;
+    return PlayerStanding{static_cast<int>(query.integer(0)), query.integer(1), query.integer(2)};
+}
+
+void changeRating(Connection& db, const PlayerId& id, int change, const char* tally) {
+    auto player = standing(db, id);
+    if (!player) return;
+    std::string sql = "UPDATE players SET rating = rating + ?2";
+    if (tally) sql += std::string(", ") + tally + " = " + tally + " + 1";
+    db.prepare(sql + " WHERE id = ?1").bind(id, change).run();
+    moveOnBoard(db, RATING_BOARD, player->country, player->rating, player->rating + change);
+}
+
+// Both results are in: decide the game and move both ratings.
+void decideGame(Connection& db, GameId game, const PlayerId& host, const PlayerId& joiner,
+                int hostScore, int joinerScore, int hostEntry, int joinerEntry) {
+    double joinerResult = joinerScore > hostScore ? 1.0 : joinerScore == hostScore ? 0.5 : 0.0;
+    int change = protocol::calcELO(joinerResult, joinerEntry, hostEntry);
+    db.prepare("UPDATE games SET status = ?2, joiner_change = ?3 WHERE id = ?1")
+        .bind(game, static_cast<int>(GameStatus::Done), change)
+        .run();
+    const char* joinerTally = joinerResult == 1.0   ? "wins"
+                              : joinerResult == 0.0 ? "losses"
+                                                    : "ties";
+    const char* hostTally = joinerResult == 1.0 ? "losses" : joinerResult == 0.0 ? "wins" : "ties";
+    changeRating(db, joiner, change, joinerTally);
+    changeRating(db, host, -change, hostTally);
+}
+
+GameSide readSide(const Statement& row, int first) {
+    GameSide side;
+    side.id = row.text(first);
+    side.name = row.text(first + 1);
+    side.country = static_cast<int>(row.integer(first + 2));
+    side.facebookId = row.optionalText(first + 3);
+    side.score = row.optionalInt(first + 4);
+    side.timeBonus = row.optionalInt(first + 5);
+    side.entryRating = static_cast<int>(row.integer(first + 6));
+    side.saw = row.integer(first + 7) != 0;
+    return side;
+}
+
+LeaderboardRow readBoardRow(const Statement& row) {
+    return LeaderboardRow{0,           row.text(1),         row.integer(2),
+                          row.text(0), row.optionalText(3), static_cast<int>(row.integer(4))};
+}
+
+// Rows of the board in rank order; `where` narrows them and `order` walks away from a start.
+std::vector<LeaderboardRow> boardRows(Connection& db, const LeaderboardRequest& request,
+                                      int country, const std::string& where,
+                                      const std::string& order, std::int64_t value,
+                                      const PlayerId& id, int limit) {
+    std::string column = boardColumn(request.board);
+    std::string sql = "SELECT id, name, " + column + ", facebook_id, country FROM players";
+    std::string condition = where;
+    if (!request.wholeWorld) condition = "country = ?3" + (where.empty() ? "" : " AND " + where);
+    if (!condition.empty()) sql += " WHERE " + condition;
+    sql += " ORDER BY " + order + " LIMIT ?4";
+    auto query = db.prepare(sql);
+    query.bind(value, id, country, limit);
+    std::vector<LeaderboardRow> rows;
+    while (query.step())
+        rows.push_back(readBoardRow(query));
+    return rows;
+}
+
+} // namespace
+
+SqliteStore::SqliteStore(const std::string& path, size_t connections) : pool_(path, connections) {
+    auto lease = pool_.acquire();
+    migrate(*lease);
+}
+
+StoreResult<AccountClash> SqliteStore::findClash(const PlayerId& id, const std::string& name) {
+    return withConnection([&](Connection& db) {
+        if (db.prepare("SELECT 1 FROM players WHERE name = ?1").bind(name).step())
+            return AccountClash::NameTaken;
+        if (db.prepare("SELECT 1 FROM players WHERE id = ?1 OR facebook_id = ?1").bind(id).step())
+            return AccountClash::IdTaken;
+        return AccountClash::None;
+    });
+}
+
+StoreResult<AccountClash> SqliteStore::createAccount(const NewAccount& account) {
+    return withConnection([&](Connection& db) {
+        return db.writeTransaction([&] {
+            if (db.prepare("SELECT 1 FROM players WHERE name = ?1").bind(account.name).step())
+                return AccountClash::NameTaken;
+            auto idUsed = db.prepare("SELECT 1 FROM players WHERE id = ?1 OR facebook_id = ?1 OR "
+                                     "(?2 IS NOT NULL AND facebook_id = ?2)");
+            if (idUsed.bind(account.id, account.facebookId).step()) return AccountClash::IdTaken;
+            db.prepare(
+                  "INSERT INTO players (id, name, country, facebook_id, password_hash, rating) "
+                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+                .bind(account.id, account.name, account.country, account.facebookId,
+                      account.passwordHash, protocol::START_RATING)
+                .run();
+            countOnBoard(db, RATING_BOARD, account.country, protocol::START_RATING, +1);
+            countOnBoard(db, SCORE_BOARD, account.country, 0, +1);
+            return AccountClash::None;
+        });
+    });
+}
+
+StoreResult<std::optional<LoginRecord>> SqliteStore::loginRecord(const std::string& name) {
+    return withConnection([&](Connection& db) -> std::optional<LoginRecord> {
+        auto query =
+            db.prepare("SELECT id, name, country, password_hash FROM players "
+                       "WHERE name = ?1 AND facebook_id IS NULL AND password_hash IS NOT NULL");
+        if (!query.bind(name).step()) return std::nullopt;
+        return LoginRecord{query.text(0), query.text(1), static_cast<int>(query.integer(2)),
+                           query.text(3)};
+    });
+}
+
+StoreResult<std::optional<PlayerId>> SqliteStore::facebookAccount(const std::string& facebookId) {
+    return withConnection([&](Connection& db) -> std::optional<PlayerId> {
+        auto query = db.prepare("SELECT id FROM players WHERE facebook_id = ?1");
+        if (!query.bind(facebookId).step()) return std::nullopt;
+        return query.text(0);
+    });
+}
+
+StoreResult<bool> SqliteStore::setCountry(const PlayerId& id, int country) {
+    return withConnection([&](Connection& db) {
+        return db.writeTransaction([&] {
+            auto player = standing(db, id);
+            if (!player) return false;
+            if (player->country == country) return true;
+            db.prepare("UPDATE players SET country = ?2 WHERE id = ?1").bind(id, country).run();
+            for (auto [board, value] : {std::pair{RATING_BOARD, player->rating},
+                                        std::pair{SCORE_BOARD, player->totalScore}}) {
+                adjustRankCount(db, board, player->country, value, -1);
+                adjustRankCount(db, board, country, value, +1);
+            }
+            return true;
+        });
+    });
+}
+
+StoreResult<std::optional<RatingRecord>> SqliteStore::ratingRecord(const PlayerId& id) {
+    return withConnection([&](Connection& db) -> std::optional<RatingRecord> {
+        auto query = db.prepare("SELECT name, country, rating, wins, losses, ties, promo_coins "
+                                "FROM players WHERE id = ?1");
+        if (!query.bind(id).step()) return std::nullopt;
+        return RatingRecord{query.text(0),
+                            static_cast<int>(query.integer(1)),
+                            static_cast<int>(query.integer(2)),
+                            static_cast<int>(query.integer(3)),
+                            static_cast<int>(query.integer(4)),
+                            static_cast<int>(query.integer(5)),
+                            query.integer(6)};
+    });
+}
+
+StoreResult<CoinCollection> SqliteStore::collectPromoCoins(const PlayerId& id) {
+    using Outcome = CoinCollection::Outcome;
+    return withConnection([&](Connection& db) {
+        return db.writeTransaction([&] {
+            auto query = db.prepare("SELECT promo_coins FROM players WHERE id = ?1");
+            if (!query.bind(id).step()) return CoinCollection{Outcome::UnknownPlayer};
+            std::int64_t coins = query.integer(0);
+            if (coins <= 0) return CoinCollection{Outcome::NothingToCollect};
+            db.prepare("UPDATE players SET promo_coins = 0 WHERE id = ?1").bind(id).run();
+            return CoinCollection{Outcome::Collected, coins};
+        });
+    });
+}
+
+StoreResult<bool> SqliteStore::grantPromoCoins(const PlayerId& id, std::int64_t coins) {
+    return withConnection([&](Connection& db) {
+        db.prepare("UPDATE players SET promo_coins = promo_coins + ?2 WHERE id = ?1")
+            .bind(id, coins)
+            .run();
+        return db.changes() == 1;
+    });
+}
+
+StoreResult<std::optional<StartedChallenge>>
+SqliteStore::startChallenge(const ChallengeStart& start) {
+    return withConnection([&](Connection& db) {
+        return db.writeTransaction([&]() -> std::optional<StartedChallenge> {
+            auto player = standing(db, start.player);
+            if (!player) return std::nullopt;
+            auto waiting =
+                db.prepare("SELECT id, deck FROM games WHERE status = 0 AND joiner_id IS NULL "
+                           "AND host_id <> ?1 AND host_id <> ?2 ORDER BY id LIMIT 1");
+            if (waiting.bind(start.player, start.notAgainst.value_or("")).step()) {
+                GameId game = waiting.integer(0);
+                std::string deck = waiting.text(1);
+                db.prepare(
+                      "UPDATE games SET joiner_id = ?2, joined_at = ?3, joiner_entry_rating = ?4 "
+                      "WHERE id = ?1 AND joiner_id IS NULL")
+                    .bind(game, start.player, start.now, player->rating)
+                    .run();
+                if (db.changes() == 1) return StartedChallenge{false, game, deck};
+            }
+            db.prepare("INSERT INTO games (host_id, deck, created_at, host_entry_rating) "
+                       "VALUES (?1, ?2, ?3, ?4)")
+                .bind(start.player, start.deck, start.now, player->rating)
+                .run();
+            return StartedChallenge{true, db.lastInsertId(), start.deck};
+        });
+    });
+}
+
+StoreResult<ReportOutcome> SqliteStore::reportResult(const ResultReport& report) {
+    return withConnection([&](Connection& db) {
+        return db.writeTransaction([&] {
+            auto game =
+                db.prepare("SELECT host_id, joiner_id, status, host_score, joiner_score, "
+                           "host_entry_rating, joiner_entry_rating FROM games WHERE id = ?1");
+            if (!game.bind(report.gameId).step()) return ReportOutcome::UnknownGame;
+            PlayerId host = game.text(0);
+            std::optional<PlayerId> joiner = game.optionalText(1);
+            auto status = static_cast<GameStatus>(game.integer(2));
+            std::optional<int> hostScore = game.optionalInt(3);
+            std::optional<int> joinerScore = game.optionalInt(4);
+            int hostEntry = static_cast<int>(game.integer(5));
+            int joinerEntry = static_cast<int>(game.integer(6));
+
+            bool isHost = report.player == host;
+            if (!isHost && report.player != joiner) return ReportOutcome::NotAPlayer;
+            if (isHost ? hostScore : joinerScore) return ReportOutcome::AlreadyStored;
+            if (status != GameStatus::Waiting) return ReportOutcome::GameClosed;
+
+            std::string side = isHost ? "host" : "joiner";
+            db.prepare("UPDATE games SET " + side + "_score = ?2, " + side +
+                       "_bonus = ?3 WHERE id = ?1")
+                .bind(report.gameId, report.score, report.timeBonus)
+                .run();
+            (isHost ? hostScore : joinerScore) = report.score;
+            if (hostScore && joinerScore)
+                decideGame(db, report.gameId, host, *joiner, *hostScore, *joinerScore, hostEntry,
+                           joinerEntry);
+            return ReportOutcome::Stored;
+        });
+    });
+}
+
+StoreResult<std::vector<GameView>> SqliteStore::playerGames(const PlayerId& id, int limit) {
+    return withConnection([&](Connection& db) {
+        auto query = db.prepare(
+            "SELECT g.id, g.status, g.created_at, g.joiner_change, "
+            "h.id, h.name, h.country, h.facebook_id, g.host_score, g.host_bonus, "
+            "g.host_entry_rating, g.host_saw, "
+            "j.id, j.name, j.country, j.facebook_id, g.joiner_score, g.joiner_bonus, "
+            "g.joiner_entry_rating, g.joiner_saw "
+            "FROM games g JOIN players h ON h.id = g.host_id LEFT JOIN players j ON j.id = "
+            "g.joiner_id "
+            "WHERE g.id IN (SELECT id FROM (SELECT id FROM games WHERE host_id = ?1 "
+            "UNION ALL SELECT id FROM games WHERE joiner_id = ?1) ORDER BY id DESC LIMIT ?2) "
+            "ORDER BY g.id DESC");
+        query.bind(id, limit);
+        std::vector<GameView> games;
+        while (query.step()) {
+            GameView game;
+            game.id = query.integer(0);
+            game.status = static_cast<GameStatus>(query.integer(1));
+            game.createdAt = query.integer(2);
+            game.joinerRatingChange = static_cast<int>(query.integer(3));
+            game.host = readSide(query, 4);
+            if (!query.isNull(12)) game.joiner = readSide(query, 12);
+            games.push_back(std::move(game));
+        }
+        return games;
+    });
+}
+
+StoreResult<SeenOutcome> SqliteStore::markSeen(const PlayerId& id, GameId game) {
+    return withConnection([&](Connection& db) {
+        return db.writeTransaction([&] {
+            auto players = db.prepare("SELECT host_id, joiner_id FROM games WHERE id = ?1");
+            if (!players.bind(game).step()) return SeenOutcome::UnknownGame;
+            std::string column;
+            if (players.text(0) == id)
+                column = "host_saw";
+            else if (players.optionalText(1) == id)
+                column = "joiner_saw";
+            else
+                return SeenOutcome::NotAPlayer;
+            db.prepare("UPDATE games SET " + column + " = 1 WHERE id = ?1").bind(game).run();
+            return SeenOutcome::Marked;
+        });
+    });
+}
+
+StoreResult<int> SqliteStore::closeOverdueGames(std::int64_t joinedBy) {
+    struct Overdue {
+        GameId id;
+        PlayerId host, joiner;
+        bool hostMissing, joinerMissing;
+    };
+    return withConnection([&](Connection& db) {
+        return db.writeTransaction([&] {
+            std::vector<Overdue> overdue;
+            {
+                auto query = db.prepare(
+                    "SELECT id, host_id, joiner_id, host_score IS NULL, joiner_score IS NULL "
+                    "FROM games WHERE status = 0 AND joiner_id IS NOT NULL AND joined_at <= ?1");
+                query.bind(joinedBy);
+                while (query.step())
+                    overdue.push_back({query.integer(0), query.text(1), query.text(2),
+                                       query.integer(3) != 0, query.integer(4) != 0});
+            }
+            int closed = 0;
+            for (const auto& game : overdue) {
+                int status = (game.hostMissing ? 1 : 0) + (game.joinerMissing ? 2 : 0);
+                db.prepare("UPDATE games SET status = ?2 WHERE id = ?1 AND status = 0")
+                    .bind(game.id, status)
+                    .run();
+                if (db.changes() != 1) continue;
+                ++closed;
+                if (game.hostMissing)
+                    changeRating(db, game.host, -protocol::DISCONNECT_PENALTY, nullptr);
+                if (game.joinerMissing)
+                    changeRating(db, game.joiner, -protocol::DISCONNECT_PENALTY, nullptr);
+            }
+            return closed;
+        });
+    });
+}
+
+StoreResult<LeaderboardPage> SqliteStore::leaderboard(const LeaderboardRequest& request) {
+    auto work = [&](Connection& db) -> LeaderboardPage {
+        auto player = standing(db, request.player);
+        if (player && request.upload > 0) {
+            std::int64_t total = std::min(player->totalScore + request.upload, BOARD_VALUE_MAX);
+            db.prepare("UPDATE players SET total_score = ?2 WHERE id = ?1")
+                .bind(request.player, total)
+                .run();
+            moveOnBoard(db, SCORE_BOARD, player->country, player->totalScore, total);
+            player->totalScore = total;
+        }
+        bool needsPlayer = request.aroundPlayer || !request.wholeWorld;
+        if (needsPlayer && !player) return std::nullopt;
+        int country = player ? player->country : 0;
+        std::string column = boardColumn(request.board);
+        std::string down = column + " DESC, id DESC";
+
+        std::vector<LeaderboardRow> rows;
+        if (!request.aroundPlayer) {
+            rows = boardRows(db, request, country, "", down, 0, "", WINDOW);
+        } else {
+            std::int64_t value =
+                request.board == Board::Rating ? player->rating : player->totalScore;
+            std::string pair = "(" + column + ", id)";
+            auto above = boardRows(db, request, country, pair + " > (?1, ?2)", column + ", id",
+                                   value, request.player, WINDOW - 1);
+            auto below = boardRows(db, request, country, pair + " < (?1, ?2)", down, value,
+                                   request.player, WINDOW - 1);
+            // The player in the middle of the page, moved off it only at either end of the board.
+            size_t belowWanted = WINDOW / 2;
+            size_t aboveCount =
+                std::min(above.size(), WINDOW - 1 - std::min(below.size(), belowWanted));
+            size_t belowCount = std::min(below.size(), WINDOW - 1 - aboveCount);
+            rows.assign(above.rbegin() + static_cast<std::ptrdiff_t>(above.size() - aboveCount),
+                        above.rend());
+            auto self = db.prepare("SELECT id, name, " + column +
+                                   ", facebook_id, country FROM players WHERE id = ?1");
+            self.bind(request.player).step();
+            rows.push_back(readBoardRow(self));
+            rows.insert(rows.end(), below.begin(),
+                        below.begin() + static_cast<std::ptrdiff_t>(belowCount));
+        }
+        // The page is a contiguous stretch of the board, so only its first value needs counting:
+        // every later group of equal values has above it everything at or above the first value
+        // plus the whole groups of the page between. Only the first group may begin above the page.
+        int scope = request.wholeWorld ? WORLD_SCOPE : country;
+        int board = static_cast<int>(request.board);
+        std::int64_t better = 0;
+        size_t groupStart = 0;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (i == 0) {
+                better = countBetter(db, board, scope, rows[0].value);
+            } else if (rows[i].value != rows[i - 1].value) {
+                better = groupStart == 0 ? countBetter(db, board, scope, rows[0].value - 1)
+                                         : better + static_cast<std::int64_t>(i - groupStart);
+                groupStart = i;
+            }
+            rows[i].rank = better + 1;
+        }
+        return rows;
+    };
+    return withConnection([&](Connection& db) {
+        if (request.upload > 0) return db.writeTransaction([&] { return work(db); });
+        return db.readTransaction([&] { return work(db); });
+    });
+}
+
+StoreResult<Done> SqliteStore::seedPlayers(int count, unsigned seed) {
+    return withConnection([&](Connection& db) {
+        std::mt19937_64 random(seed);
+        std::normal_distribution<double> rating(protocol::START_RATING, 250);
+        std::exponential_distribution<double> score(1.0 / 50000);
+        std::uniform_int_distribution<int> country(1, 197);
+        auto idOf = [&](int i) {
+            std::string digits = std::to_string(i);
+            return "7" + std::to_string(seed % 1000 + 1000) + std::string(12 - digits.size(), '0') +
+                   digits;
+        };
+        constexpr int BATCH = 20000;
+        for (int first = 0; first < count; first += BATCH) {
+            db.writeTransaction([&] {
+                auto insert =
+                    db.prepare("INSERT INTO players (id, name, country, rating, total_score) "
+                               "VALUES (?1, ?2, ?3, ?4, ?5)");
+                for (int i = first; i < std::min(count, first + BATCH); ++i) {
+                    int r = std::clamp(static_cast<int>(rating(random)), 100, 3000);
+                    auto s = static_cast<std::int64_t>(score(random));
+                    insert.bind(idOf(i), "seed " + idOf(i), country(random), r, s).run();
+                }
+                return Done{};
+            });
+        }
+        return db.writeTransaction([&] {
+            countPlayersInRange(db, idOf(0), idOf(count - 1));
+            return Done{};
+        });
+    });
+}
+
+} // namespace server::sqlite

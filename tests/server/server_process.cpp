@@ -1,0 +1,146 @@
+#include "server_process.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <signal.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace servertest {
+
+namespace {
+
+std::vector<std::string> splitWords(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+// Everything the child needs is prepared before the fork: the test process has threads, and the
+// child may only make system calls until it execs.
+int spawn(const std::vector<std::string>& args, const std::string& logFile) {
+    std::vector<char*> argv;
+    for (const auto& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(log, STDERR_FILENO);
+        dup2(log, STDOUT_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(log);
+    return pid;
+}
+
+int waitExit(int pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+} // namespace
+
+ServerProcess::ServerProcess(std::vector<std::string> extraArgs) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "brindle-server-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    folder_ = pattern;
+    std::vector<std::string> args = {BRINDLE_SERVER_BINARY, "--bind", "127.0.0.1", "--port", "0"};
+    for (auto& arg : storeArgs())
+        args.push_back(arg);
+    for (auto& arg : extraArgs)
+        args.push_back(arg);
+    pid_ = spawn(args, folder_ + "/server.log");
+
+    const std::string listening = "listening on 127.0.0.1:";
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::string text = log();
+        if (size_t at = text.find(listening); at != std::string::npos) {
+            port_ = std::atoi(text.c_str() + at + listening.size());
+            return;
+        }
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            pid_ = -1;
+            throw std::runtime_error("brindle-server exited at start:\n" + text);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    throw std::runtime_error("brindle-server did not start:\n" + log());
+}
+
+ServerProcess::~ServerProcess() {
+    stop();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+std::vector<std::string> ServerProcess::storeArgs() const {
+    const char* configured = std::getenv("BRINDLE_TEST_SERVER_ARGS");
+    std::string args = configured && *configured ? configured : "--db {dir}/test.db";
+    for (size_t at; (at = args.find("{dir}")) != std::string::npos;)
+        args.replace(at, 5, folder_);
+    return splitWords(args);
+}
+
+Reply ServerProcess::postRaw(const std::string& path, const std::string& body) const {
+    httplib::Client client("127.0.0.1", port_);
+    client.set_read_timeout(60, 0);
+    auto result = client.Post(path.c_str(), body, "application/x-www-form-urlencoded");
+    if (!result) return {0, httplib::to_string(result.error())};
+    return {result->status, result->body};
+}
+
+Reply ServerProcess::post(const std::string& endpoint, const protocol::FormFields& fields) const {
+    return postRaw("/BrindleSolitaire/php/" + endpoint, protocol::encodeForm(fields));
+}
+
+Reply ServerProcess::get(const std::string& path) const {
+    httplib::Client client("127.0.0.1", port_);
+    auto result = client.Get(path.c_str());
+    if (!result) return {};
+    return {result->status, result->body};
+}
+
+nlohmann::json ServerProcess::postJson(const std::string& endpoint,
+                                       const protocol::FormFields& fields) const {
+    return nlohmann::json::parse(post(endpoint, fields).body, nullptr, false);
+}
+
+int ServerProcess::runSubcommand(const std::string& command, std::vector<std::string> args) const {
+    std::vector<std::string> all = {BRINDLE_SERVER_BINARY, command};
+    for (auto& arg : storeArgs())
+        all.push_back(arg);
+    all.insert(all.end(), args.begin(), args.end());
+    return waitExit(spawn(all, folder_ + "/subcommand.log"));
+}
+
+int ServerProcess::stop() {
+    if (pid_ < 0) return -1;
+    kill(pid_, SIGTERM);
+    int code = waitExit(pid_);
+    pid_ = -1;
+    return code;
+}
+
+std::string ServerProcess::log() const {
+    std::ifstream in(folder_ + "/server.log");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace servertest

@@ -1,0 +1,54 @@
+#pragma once
+// A real brindle-server process on 127.0.0.1 for one test, with its own temporary store, and a
+// small client that speaks the game's wire format to it.
+//
+// The store the server runs on comes from BRINDLE_TEST_SERVER_ARGS (default "--db {dir}/test.db",
+// where {dir} is the test's temporary folder), so the same tests can run once per store.
+
+#include "protocol/form.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace servertest {
+
+struct Reply {
+    int status = 0; // 0: no answer at all
+    std::string body;
+};
+
+class ServerProcess {
+  public:
+    explicit ServerProcess(std::vector<std::string> extraArgs = {});
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+    ~ServerProcess();
+
+    int port() const { return port_; }
+    const std::string& folder() const { return folder_; }
+
+    // POSTs the fields, form-encoded, to "/BrindleSolitaire/php/" + endpoint.
+    Reply post(const std::string& endpoint, const protocol::FormFields& fields) const;
+    Reply postRaw(const std::string& path, const std::string& body) const;
+    Reply get(const std::string& path) const;
+    // The answer body, parsed as JSON (discarded when it is not JSON).
+    nlohmann::json postJson(const std::string& endpoint, const protocol::FormFields& fields) const;
+
+    // Runs a subcommand of the same binary against the same store; answers its exit code.
+    int runSubcommand(const std::string& command, std::vector<std::string> args) const;
+
+    // Sends SIGTERM and answers the exit code (-1 when it did not exit normally).
+    int stop();
+    std::string log() const;
+
+  private:
+    std::vector<std::string> storeArgs() const;
+
+    std::string folder_;
+    int pid_ = -1;
+    int port_ = 0;
+};
+
+} // namespace servertest
