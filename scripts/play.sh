@@ -10,11 +10,11 @@ cmake --build build/release -j"$(nproc)"
 data="${XDG_DATA_HOME:-$HOME/.local/share}/brindle-freecell"
 mkdir -p "$data"
 server=""
-if [ -x build/release/brindle-server ]; then
+if [ -x build/release/server/brindle-server ]; then
   if curl -fsS http://127.0.0.1:8080/healthz >/dev/null 2>&1; then
     echo "A game server already answers on 127.0.0.1:8080; the game uses it."
   else
-    build/release/brindle-server --bind 127.0.0.1 --port 8080 --db "$data/server.sqlite" \
+    build/release/server/brindle-server --bind 127.0.0.1 --port 8080 --db "$data/server.sqlite" \
       >>"$data/server.log" 2>&1 &
     server=$!
     trap 'kill "$server" 2>/dev/null || true' EXIT
