@@ -78,7 +78,6 @@ TableCardRef animateDealCard(int cardIndex, int column, int row, bool faceUp,
     tableCard->value = c.value;
     tableCard->gameValue = c.gameValue;
     tableCard->color = c.color;
-    tableCard->area = "s";
     tableCard->column = column;
     tableCard->row = row;
     tableCard->cardBelow = table.columnTop[column];
