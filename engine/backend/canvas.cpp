@@ -30,6 +30,39 @@ SDL_Color toSdl(Color c, double alpha) {
 
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+// The part of a texture a quad shows, in texture coordinates (0..1).
+struct TexturePart {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
+void renderQuad(SDL_Renderer* renderer, SDL_Texture* texture, const Matrix& m, double w, double h,
+                Color color, TexturePart part) {
+    SDL_Color c = toSdl(color, 1);
+    if (c.a == 0) return;
+    Point p[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({w, h}), m.apply({0, h})};
+    const float uv[4][2] = {
+        {part.u0, part.v0}, {part.u1, part.v0}, {part.u1, part.v1}, {part.u0, part.v1}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = {static_cast<float>(p[i].x), static_cast<float>(p[i].y)};
+        v[i].color = c;
+        v[i].tex_coord = {uv[i][0], uv[i][1]};
+    }
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, texture, v, 4, indices, 6);
+}
+
+// An image's source rectangle (in the picture's pixels) as texture coordinates; all of it when
+// the image has none.
+TexturePart sourcePart(const Image& image, SDL_Texture* texture) {
+    int tw = 0, th = 0;
+    if (image.srcW <= 0 || image.srcH <= 0 ||
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0)
+        return {};
+    return {float(image.srcX / tw), float(image.srcY / th), float((image.srcX + image.srcW) / tw),
+            float((image.srcY + image.srcH) / th)};
+}
+
 } // namespace
 
 std::filesystem::path resolveResource(const std::string& path) {
@@ -106,25 +139,14 @@ SDL_Texture* Canvas::texture(const std::string& path) {
 }
 
 void Canvas::drawQuad(SDL_Texture* texture, const Matrix& m, double w, double h, Color color) {
-    SDL_Color c = toSdl(color, 1);
-    if (c.a == 0) return;
-    Point p[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({w, h}), m.apply({0, h})};
-    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) {
-        v[i].position = {static_cast<float>(p[i].x), static_cast<float>(p[i].y)};
-        v[i].color = c;
-        v[i].tex_coord = {uv[i][0], uv[i][1]};
-    }
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
+    renderQuad(renderer_, texture, m, w, h, color, {});
 }
 
 void Canvas::drawImage(const Image& image, const Matrix& m, double alpha, Color tint) {
     if (SDL_Texture* t = texture(image.path)) {
         Color c = tint;
         c.a = alpha;
-        drawQuad(t, m, image.width, image.height, c);
+        renderQuad(renderer_, t, m, image.width, image.height, c, sourcePart(image, t));
         return;
     }
     // A missing image shows as a visible placeholder of its size.
