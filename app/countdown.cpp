@@ -88,6 +88,7 @@ void countDown(const std::string& text, int seconds, std::function<void()> onDon
         veil, {{{engine::Prop::Alpha, 1}}, 2000 + seconds * 1000, 0, engine::Easing::Linear, {}});
     countDownText.veil = veil;
     auto title = centredText(*layer, upperText(text), 1.3);
+    title->shrinkToFit(Global.screenWidth - 100);
     title->startWobble(slightWobble(false));
     growInAndOut(*title, 500, 1000);
     countDownText.text = title;

@@ -67,6 +67,7 @@ void showLoading(const std::string& text, std::function<void()> onTouch, bool to
     label->x = Global.screenWidth / 2;
     label->y = Global.screenHeight / 2;
     label->setScale(1.4);
+    label->shrinkToFit(Global.screenWidth - 100);
     engine::fx::Wobble wobble;
     wobble.rotationRange = 1;
     wobble.yRange = 1;
@@ -124,9 +125,10 @@ void removeLoadingText() {
 void printSaving() {
     auto text = stage().top()->add<BitmapText>(FONT2, "SAVING");
     text->x = Global.screenWidth / 2;
-    text->y = 30 - Global.visakY;
     text->xScale = 1.3;
     text->yScale = 1.2;
+    // 30 below the top edge, lower only if tall letters would be cut off there.
+    text->y = std::max(30.0, 2 - text->letterTop() * text->yScale) - Global.visakY;
     text->tint = {0.5, 0.9, 0.5, 1};
     engine::fx::Wobble wobble;
     wobble.xScaleRange = wobble.yScaleRange = 0.05;

@@ -69,7 +69,7 @@ void BitmapText::rebuild() {
         double left = align_ == TextAlign::Left    ? 0
                       : align_ == TextAlign::Right ? -lineWidth_
                                                    : -lineWidth_ / 2;
-        double top = -lineHeight_ / 2;
+        double top = -(set->capTop + set->capHeight / 2);
         for (const PlacedGlyph& placed : line.letters) {
             const Glyph& g = *placed.glyph;
             auto image = add<Image>(set->image, g.width, g.height);
@@ -81,6 +81,21 @@ void BitmapText::rebuild() {
     }
     // New letters swing from their places; a text wobbling as a whole keeps its swing.
     if (wobble_ && wobble_->perCharacter) resetWobbleTargets();
+}
+
+double BitmapText::letterTop() const {
+    double top = 0;
+    for (auto& c : children())
+        top = std::min(top, c->y - c->height / 2);
+    return top;
+}
+
+void BitmapText::shrinkToFit(double width) {
+    double shown = lineWidth_ * std::abs(xScale);
+    if (shown <= width || shown <= 0) return;
+    double factor = width / shown;
+    xScale *= factor;
+    yScale *= factor;
 }
 
 void BitmapText::startWobble(const Wobble& wobble) {

@@ -50,7 +50,7 @@ struct LetterTransition {
 class BitmapText : public Group {
   public:
     // The text's origin is its reference point: the middle of the line for Center, its left or
-    // right end otherwise, vertically the middle of the line.
+    // right end otherwise; vertically the middle of the capitals.
     BitmapText(std::string font, std::string text, double charSpacing = 0,
                TextAlign align = TextAlign::Center);
 
@@ -62,6 +62,10 @@ class BitmapText : public Group {
     // Width and height of the line before the text's own scale.
     double lineWidth() const { return lineWidth_; }
     double lineHeight() const { return lineHeight_; }
+    // The top of the highest letter's picture, in the text's frame (negative: above the origin).
+    double letterTop() const;
+    // Shrinks the text (both scales alike) when its line is wider than `width` on screen.
+    void shrinkToFit(double width);
 
     // The letters, left to right, and their places in the text's frame. A new text makes new
     // letters (transitions of the old ones end with them).

@@ -93,6 +93,14 @@ bool registerGlyphSet(const std::string& name, const GlyphSetSpec& spec, std::st
         error = "glyph data without a line height";
         return false;
     }
+    // Without the capitals' band the whole line counts.
+    double baseline = 0;
+    if (readNumber(data, "baseline", baseline) && readNumber(data, "capHeight", set.capHeight)) {
+        set.capTop = baseline - set.capHeight;
+    } else {
+        set.capTop = 0;
+        set.capHeight = set.lineHeight;
+    }
     for (size_t i = 0; i < order.size(); ++i) {
         const auto& entry = glyphs[i];
         Glyph g;

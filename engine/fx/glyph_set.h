@@ -29,6 +29,8 @@ struct GlyphSetSpec {
 struct GlyphSet {
     std::string image; // resource-relative, or absolute
     double lineHeight = 0;
+    // The band of the capitals, from the line's top: what a text is centred on vertically.
+    double capTop = 0, capHeight = 0;
     double blankWidth = 0;
     std::map<char32_t, Glyph> glyphs;
     std::map<char32_t, double> charYOffsets;

@@ -43,7 +43,7 @@ TEST_F(BitmapTextTest, SpacingBlankAndTheTwoVerticalOffsets) {
     double width = 4 * advance + 20 + 5 * spacing + advance;
     EXPECT_DOUBLE_EQ(label->lineWidth(), width);
     EXPECT_DOUBLE_EQ(label->lineHeight(), 40);
-    double left = -width / 2, top = -20;
+    double left = -width / 2, top = -(32 - 28 + 28 / 2.0); // centred on the capitals
     auto at = [&](int i) { return label->letterHome(i); };
     // Pen positions 0, 1, 2 and (after the blank) 3, 4 steps; each glyph drawn 1 left of its pen.
     double pens[] = {0, advance + spacing, 2 * (advance + spacing),
@@ -69,6 +69,16 @@ TEST_F(BitmapTextTest, AlignmentAndANewTextMakeNewLetters) {
     left->setText("");
     EXPECT_EQ(left->letterCount(), 0);
     EXPECT_DOUBLE_EQ(left->lineWidth(), 0);
+}
+
+TEST_F(BitmapTextTest, ALongTextShrinksToFitAShortOneKeepsItsScale) {
+    auto label = top().add<BitmapText>(FONT2, "ABCDEFGHIJ"); // 10 x 18 - 0 = 180 wide
+    label->setScale(1.4);
+    label->shrinkToFit(500);
+    EXPECT_DOUBLE_EQ(label->xScale, 1.4);
+    label->shrinkToFit(126);
+    EXPECT_DOUBLE_EQ(label->xScale, 0.7);
+    EXPECT_DOUBLE_EQ(label->yScale, 0.7);
 }
 
 TEST_F(BitmapTextTest, RegistrationRefusesDataThatDoesNotFitTheOrder) {

@@ -297,7 +297,7 @@ TEST_F(ScreenKitTest, TheSavingNoticeFliesInAndAwayAndRemovesItself) {
     ASSERT_EQ(top().numChildren(), 1);
     auto notice = std::static_pointer_cast<engine::fx::BitmapText>(top().child(0));
     EXPECT_EQ(notice->text(), "SAVING");
-    EXPECT_DOUBLE_EQ(notice->y, 30 - Global.visakY);
+    EXPECT_DOUBLE_EQ(notice->y, 30 - Global.visakY) << "low capitals stay 30 below the top";
     EXPECT_EQ(std::make_pair(notice->xScale, notice->yScale), std::make_pair(1.3, 1.2));
     ASSERT_EQ(notice->letterCount(), 6);
     advance(290);
