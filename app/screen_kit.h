@@ -102,7 +102,8 @@ std::string firstToUpper(const std::string& text);
 std::string trim(const std::string& text);
 // Upper case of the letters of a text, accented Latin ones too (the bitmap font's Ä, Ö, Ü).
 std::string upperText(const std::string& text);
-// Half upward: floor(x * 10^places + 0.5) / 10^places.
+// Half upward: floor(x * 10^places + 0.5) / 10^places. Where <cmath> is seen, a call with one
+// argument is ambiguous on purpose: the C library's round goes half away from zero.
 double round(double x, int places = 0);
 
 engine::Color color(double r, double g, double b);

@@ -24,7 +24,8 @@ struct Wobble {
     bool perCharacter = false;               // each letter on its own, else the whole text
 };
 
-// A letter away from its place: moved by (dx, dy), at this alpha and scale.
+// A letter away from its place: moved by (dx, dy) in the text's own units (before the text's
+// scale), at this alpha and scale.
 struct LetterState {
     double dx = 0, dy = 0;
     double alpha = 1;
