@@ -23,7 +23,8 @@ const std::map<std::string, std::string> defaults = {
 
 std::string environmentName(const std::string& key) {
     std::string name = "BRINDLE_";
-    for (char c : key) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char c : key)
+        name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return name;
 }
 

@@ -29,4 +29,6 @@ int parseCountryTable(const std::string& text, Mirror<Country>& into) {
     return k;
 }
 
-void loadCountryTable() { parseCountryTable(builtInCountries, country); }
+void loadCountryTable() {
+    parseCountryTable(builtInCountries, country);
+}

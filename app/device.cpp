@@ -3,7 +3,9 @@
 Device device;
 
 namespace {
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 } // namespace
 
 Device detectDevice(const DeviceFacts& facts) {

@@ -16,7 +16,7 @@ struct ContentArea;
 struct GlobalRecord {
     bool isNetAvailable = false;
     double screenWidth = 960, screenHeight = 640; // usable content area
-    double visakX = 0, visakY = 0;                 // physical margin beyond each edge
+    double visakX = 0, visakY = 0;                // physical margin beyond each edge
     int leaderboard = 0;
     int overlayOn = 0;
     int actionAfterLogin = 1;

@@ -7,12 +7,12 @@
 #include "app/country.h"
 #include "app/flags.h"
 #include "app/globals.h"
+#include "app/scene_registry.h"
 #include "app/screen_kit_setup.h"
 #include "app/shop_catalogue.h"
 #include "app/sound.h"
-#include "app/widget_theme.h"
 #include "app/strings.h"
-#include "app/scene_registry.h"
+#include "app/widget_theme.h"
 #include "game/deal_preview.h"
 #include "game/deck.h"
 #include "game/scoring.h"
@@ -49,7 +49,9 @@ void seedFromClock() {
 
 } // namespace
 
-std::string startScene() { return SCENE_DEAL_PREVIEW; }
+std::string startScene() {
+    return SCENE_DEAL_PREVIEW;
+}
 
 void runLoadSteps(const LaunchSettings& launch) {
     fixedSeed = launch.fixedSeed;
@@ -123,7 +125,9 @@ void onSystemEvent(engine::SystemEvent event) {
         checkOfflineGames();
         engine::scenes().gotoScene(startScene(), {ANIM_FADE, 500, {}});
         break;
-    case engine::SystemEvent::Suspend: applicationEnd(); break;
+    case engine::SystemEvent::Suspend:
+        applicationEnd();
+        break;
     case engine::SystemEvent::Resume:
         parseSessionTokenLoad();
         startOrResume();

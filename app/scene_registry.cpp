@@ -5,5 +5,6 @@
 #include "engine/scene/scene.h"
 
 void registerScenes() {
-    engine::scenes().registerScene(SCENE_DEAL_PREVIEW, [] { return std::make_unique<DealPreview>(); });
+    engine::scenes().registerScene(SCENE_DEAL_PREVIEW,
+                                   [] { return std::make_unique<DealPreview>(); });
 }

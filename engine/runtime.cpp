@@ -3,13 +3,16 @@
 #include "engine/anim/timer.h"
 #include "engine/anim/tween.h"
 #include "engine/backend/canvas.h"
+#include "engine/platform/console.h"
 #include "engine/platform/guard.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 
 namespace engine {
 namespace {
@@ -17,7 +20,18 @@ namespace {
 constexpr double FRAME_MS = 1000.0 / 60.0;
 
 volatile std::sig_atomic_t terminateSignal = 0;
-void onTerminate(int) { terminateSignal = 1; }
+
+// For the start-up benchmark: the wall-clock moment the window first shows a frame.
+void reportFirstFrame() {
+    if (!std::getenv("BRINDLE_REPORT_FIRST_FRAME")) return;
+    auto epoch = std::chrono::duration_cast<std::chrono::microseconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+                     .count();
+    consoleLine("first frame at " + std::to_string(epoch) + " us");
+}
+void onTerminate(int) {
+    terminateSignal = 1;
+}
 
 } // namespace
 
@@ -48,30 +62,41 @@ bool Runtime::start(const RuntimeOptions& options, std::string& error) {
         if (!backend_) return false;
     }
     installFontMeasurer();
-    std::signal(SIGTERM, onTerminate);
-    std::signal(SIGINT, onTerminate);
+    // A window hears SIGTERM and SIGINT from SDL as a quit event; headless has only this.
+    if (options.headless) {
+        std::signal(SIGTERM, onTerminate);
+        std::signal(SIGINT, onTerminate);
+    }
     nextFrameAt_ = double(now());
     dirty_ = true;
     return true;
 }
 
-void Runtime::shutdown() { backend_.reset(); }
+void Runtime::shutdown() {
+    backend_.reset();
+}
 
-bool Runtime::isHeadless() const { return !backend_ || backend_->isHeadless(); }
+bool Runtime::isHeadless() const {
+    return !backend_ || backend_->isHeadless();
+}
 
 int Runtime::addKeyListener(KeyListener listener) {
     keyListeners_[nextId_] = std::move(listener);
     return nextId_++;
 }
 
-void Runtime::removeKeyListener(int id) { keyListeners_.erase(id); }
+void Runtime::removeKeyListener(int id) {
+    keyListeners_.erase(id);
+}
 
 int Runtime::addEnterFrame(std::function<void()> listener) {
     enterFrame_[nextId_] = std::move(listener);
     return nextId_++;
 }
 
-void Runtime::removeEnterFrame(int id) { enterFrame_.erase(id); }
+void Runtime::removeEnterFrame(int id) {
+    enterFrame_.erase(id);
+}
 
 void Runtime::setTextInputHandler(std::function<void(const std::string&)> handler) {
     textHandler_ = std::move(handler);
@@ -87,7 +112,9 @@ void Runtime::requestExit(int code) {
     exitCode_ = code;
 }
 
-bool Runtime::animating() const { return tweens().busy() || !enterFrame_.empty(); }
+bool Runtime::animating() const {
+    return tweens().busy() || !enterFrame_.empty();
+}
 
 void Runtime::frame(Millis at) {
     tweens().update(at);
@@ -115,7 +142,8 @@ void Runtime::runDue(Millis until) {
         if (timers().fireDue(t)) dirty_ = true;
         if (animating() && t >= static_cast<Millis>(std::ceil(nextFrameAt_))) {
             frame(t);
-            while (nextFrameAt_ <= t) nextFrameAt_ += FRAME_MS;
+            while (nextFrameAt_ <= t)
+                nextFrameAt_ += FRAME_MS;
         } else if (!animating()) {
             // Frames resume on the next frame boundary after an idle spell.
             nextFrameAt_ = std::max(nextFrameAt_, std::floor(t / FRAME_MS) * FRAME_MS + FRAME_MS);
@@ -137,17 +165,24 @@ void Runtime::handle(const BackendEvent& event) {
         touch(event.phase, (event.pixelX - content_.offsetX) / content_.scale,
               (event.pixelY - content_.offsetY) / content_.scale);
         break;
-    case BackendEvent::Type::Key: key(event.key.keyName, event.key.phase, event.key.isShiftDown); break;
+    case BackendEvent::Type::Key:
+        key(event.key.keyName, event.key.phase, event.key.isShiftDown);
+        break;
     case BackendEvent::Type::Text:
         if (textHandler_) guarded("text input", [&] { textHandler_(event.text); });
         break;
-    case BackendEvent::Type::System: sendSystemEvent(event.system); break;
+    case BackendEvent::Type::System:
+        sendSystemEvent(event.system);
+        break;
     case BackendEvent::Type::Resize:
         if (event.width > 0 && event.height > 0)
             content_ = fitContentArea(content_.width, content_.height, event.width, event.height);
         break;
-    case BackendEvent::Type::Quit: requestExit(0); break;
-    case BackendEvent::Type::None: break;
+    case BackendEvent::Type::Quit:
+        requestExit(0);
+        break;
+    case BackendEvent::Type::None:
+        break;
     }
 }
 
@@ -159,7 +194,7 @@ int Runtime::run() {
         if (exitRequested_) break;
         if (dirty_ && !backend_->isHeadless()) {
             backend_->present(*stage_, content_);
-            ++framesDrawn_;
+            if (framesDrawn_++ == 0) reportFirstFrame();
             dirty_ = false;
         } else if (dirty_) {
             ++framesDrawn_;
@@ -175,7 +210,8 @@ int Runtime::run() {
         BackendEvent event;
         if (backend_->waitEvent(timeout, event)) handle(event);
         // Drain whatever else is queued before the next frame.
-        while (backend_->waitEvent(0, event)) handle(event);
+        while (backend_->waitEvent(0, event))
+            handle(event);
     }
     sendSystemEvent(SystemEvent::Exit);
     return exitCode_;

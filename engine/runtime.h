@@ -90,6 +90,8 @@ class Runtime {
     std::uint64_t framesDrawn_ = 0;
 };
 
-inline Runtime& runtime() { return Runtime::instance(); }
+inline Runtime& runtime() {
+    return Runtime::instance();
+}
 
 } // namespace engine

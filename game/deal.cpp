@@ -115,23 +115,34 @@ void moveCard(const TableCardRef& tableCard, double x, double y, bool faceUp,
         card->toFront();
         engine::Millis flip = dealFlipTime;
         keep(engine::tweenTo(card, {{{engine::Prop::XScale, 1.2}, {engine::Prop::YScale, 1.2}},
-                                    2 * flip, 0, engine::Easing::Linear, {}}));
+                                    2 * flip,
+                                    0,
+                                    engine::Easing::Linear,
+                                    {}}));
         keep(engine::tweenTo(card, {{{engine::Prop::XScale, 1}, {engine::Prop::YScale, 1}},
-                                    2 * flip, 2 * flip, engine::Easing::Linear, {}}));
+                                    2 * flip,
+                                    2 * flip,
+                                    engine::Easing::Linear,
+                                    {}}));
         if (faceUp) {
             engine::Weak<engine::Image> back = card->back;
-            keep(engine::tweenTo(card->back, {{{engine::Prop::Width, 1}}, flip, flip,
-                                              engine::Easing::Linear, [back] {
-                                                  if (auto b = back.lock()) b->isVisible = false;
-                                              }}));
-            keep(engine::tweenTo(card->face, {{{engine::Prop::Width, w}}, flip, 2 * flip,
-                                              engine::Easing::Linear, {}}));
+            keep(engine::tweenTo(
+                card->back,
+                {{{engine::Prop::Width, 1}}, flip, flip, engine::Easing::Linear, [back] {
+                     if (auto b = back.lock()) b->isVisible = false;
+                 }}));
+            keep(engine::tweenTo(
+                card->face,
+                {{{engine::Prop::Width, w}}, flip, 2 * flip, engine::Easing::Linear, {}}));
         }
         keep(engine::tweenTo(card, {{{engine::Prop::X, x},
                                      {engine::Prop::Y, y + yJitter},
                                      {engine::Prop::Rotation, double(turn)}},
-                                    dealSpeed, 0, engine::Easing::OutQuad, onDone}));
+                                    dealSpeed,
+                                    0,
+                                    engine::Easing::OutQuad,
+                                    onDone}));
     };
-    keep(engine::tweenTo(tableCard, {{{engine::Prop::YScale, 1}}, 200, 0, engine::Easing::Linear,
-                                     flight}));
+    keep(engine::tweenTo(tableCard,
+                         {{{engine::Prop::YScale, 1}}, 200, 0, engine::Easing::Linear, flight}));
 }

@@ -33,17 +33,21 @@ void shuffleFisherYates(int n) {
 }
 
 void shuffle(int count) {
-    for (int i = 1; i <= count; ++i) shuffleOrder[i] = i;
+    for (int i = 1; i <= count; ++i)
+        shuffleOrder[i] = i;
     shuffleFisherYates(count);
-    for (int i = 1; i <= count; ++i) cardPile[i] = shuffleOrder[i];
+    for (int i = 1; i <= count; ++i)
+        cardPile[i] = shuffleOrder[i];
 }
 
 protocol::Deck pileAsDeck() {
     protocol::Deck deck{};
-    for (int i = 1; i <= protocol::DECK_SIZE; ++i) deck[i - 1] = cardPile[i];
+    for (int i = 1; i <= protocol::DECK_SIZE; ++i)
+        deck[i - 1] = cardPile[i];
     return deck;
 }
 
 void setPileFromDeck(const protocol::Deck& deck) {
-    for (int i = 1; i <= protocol::DECK_SIZE; ++i) cardPile[i] = deck[i - 1];
+    for (int i = 1; i <= protocol::DECK_SIZE; ++i)
+        cardPile[i] = deck[i - 1];
 }

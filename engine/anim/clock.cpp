@@ -18,8 +18,12 @@ Millis now() {
         .count();
 }
 
-void useVirtualClock(bool isVirtual) { virtualClock = isVirtual; }
-bool isVirtualClock() { return virtualClock; }
+void useVirtualClock(bool isVirtual) {
+    virtualClock = isVirtual;
+}
+bool isVirtualClock() {
+    return virtualClock;
+}
 
 void setVirtualNow(Millis ms) {
     if (ms > virtualNow) virtualNow = ms;

@@ -20,7 +20,9 @@ void Timer::cancel() {
     if (record_) record_->cancelled = true;
 }
 
-bool Timer::isActive() const { return record_ && !record_->cancelled; }
+bool Timer::isActive() const {
+    return record_ && !record_->cancelled;
+}
 
 Timer performWithDelay(Millis delay, std::function<void()> action, int iterations) {
     return timers().add(delay, std::move(action), iterations);
@@ -65,7 +67,9 @@ Millis TimerQueue::nextDue() const {
     return due;
 }
 
-void TimerQueue::clear() { pending_.clear(); }
+void TimerQueue::clear() {
+    pending_.clear();
+}
 
 TimerQueue& timers() {
     static TimerQueue queue;

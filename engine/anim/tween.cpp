@@ -23,14 +23,22 @@ namespace {
 
 double& field(DisplayObject& o, Prop p) {
     switch (p) {
-    case Prop::X: return o.x;
-    case Prop::Y: return o.y;
-    case Prop::XScale: return o.xScale;
-    case Prop::YScale: return o.yScale;
-    case Prop::Rotation: return o.rotation;
-    case Prop::Alpha: return o.alpha;
-    case Prop::Width: return o.width;
-    case Prop::Height: return o.height;
+    case Prop::X:
+        return o.x;
+    case Prop::Y:
+        return o.y;
+    case Prop::XScale:
+        return o.xScale;
+    case Prop::YScale:
+        return o.yScale;
+    case Prop::Rotation:
+        return o.rotation;
+    case Prop::Alpha:
+        return o.alpha;
+    case Prop::Width:
+        return o.width;
+    case Prop::Height:
+        return o.height;
     }
     return o.x;
 }
@@ -49,15 +57,19 @@ bool step(TweenRecord& t, Millis at) {
     if (!t.started) {
         t.started = true;
         if (object)
-            for (auto& target : t.spec.to) t.from.push_back(field(*object, target.first));
+            for (auto& target : t.spec.to)
+                t.from.push_back(field(*object, target.first));
     }
     double progress = t.spec.time > 0 ? double(at - t.begin) / double(t.spec.time) : 1.0;
     double e = progress >= 1.0 ? 1.0 : ease(t.spec.easing, progress);
+    bool done = progress >= 1.0;
+    // The end lands exactly on the target, whatever rounding the blend would leave.
+    auto blend = [done, e](double from, double to) { return done ? to : from + (to - from) * e; };
     if (object)
         for (size_t i = 0; i < t.spec.to.size(); ++i)
-            field(*object, t.spec.to[i].first) = t.from[i] + (t.spec.to[i].second - t.from[i]) * e;
-    if (t.set) guarded("tween", [&] { t.set(t.valueFrom + (t.valueTo - t.valueFrom) * e); });
-    return progress >= 1.0;
+            field(*object, t.spec.to[i].first) = blend(t.from[i], t.spec.to[i].second);
+    if (t.set) guarded("tween", [&] { t.set(blend(t.valueFrom, t.valueTo)); });
+    return done;
 }
 
 std::shared_ptr<TweenRecord> newRecord(Millis time, Millis delay, Easing easing,
@@ -77,7 +89,9 @@ void Tween::cancel() {
     if (record_) record_->cancelled = true;
 }
 
-bool Tween::isActive() const { return record_ && !record_->cancelled; }
+bool Tween::isActive() const {
+    return record_ && !record_->cancelled;
+}
 
 Tween TweenRunner::add(std::shared_ptr<TweenRecord> record) {
     running_.push_back(record);
@@ -92,8 +106,9 @@ Tween tweenTo(const DisplayRef& object, TweenSpec spec) {
     return tweens().add(record);
 }
 
-Tween tweenValue(double from, double to, Millis time, Easing easing, std::function<void(double)> set,
-                 std::function<void()> onComplete, Millis delay, const DisplayRef& owner) {
+Tween tweenValue(double from, double to, Millis time, Easing easing,
+                 std::function<void(double)> set, std::function<void()> onComplete, Millis delay,
+                 const DisplayRef& owner) {
     auto record = newRecord(time, delay, easing, std::move(onComplete));
     record->set = std::move(set);
     record->valueFrom = from;
@@ -129,13 +144,17 @@ void TweenRunner::cancelFor(const DisplayObject* object) {
         if (t->hasObject && t->object.lock().get() == object) t->cancelled = true;
 }
 
-void TweenRunner::clear() { running_.clear(); }
+void TweenRunner::clear() {
+    running_.clear();
+}
 
 TweenRunner& tweens() {
     static TweenRunner runner;
     return runner;
 }
 
-void cancelTweensOf(const DisplayObject* object) { tweens().cancelFor(object); }
+void cancelTweensOf(const DisplayObject* object) {
+    tweens().cancelFor(object);
+}
 
 } // namespace engine

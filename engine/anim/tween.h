@@ -40,9 +40,9 @@ class Tween {
 // Start values are taken when the delay ends, as the object then stands.
 Tween tweenTo(const DisplayRef& object, TweenSpec spec);
 // Tweens a plain number through a setter; `owner`, when given, must stay alive for it to run.
-Tween tweenValue(double from, double to, Millis time, Easing easing, std::function<void(double)> set,
-                 std::function<void()> onComplete = {}, Millis delay = 0,
-                 const DisplayRef& owner = nullptr);
+Tween tweenValue(double from, double to, Millis time, Easing easing,
+                 std::function<void(double)> set, std::function<void()> onComplete = {},
+                 Millis delay = 0, const DisplayRef& owner = nullptr);
 
 class TweenRunner {
   public:

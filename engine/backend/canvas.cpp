@@ -13,9 +13,17 @@
 namespace engine {
 namespace {
 
+// Open fonts live for the whole run; the cache is never torn down, so nothing is closed after
+// SDL_ttf has shut down at exit.
 std::map<std::pair<std::string, int>, TTF_Font*>& fonts() {
-    static std::map<std::pair<std::string, int>, TTF_Font*> cache;
-    return cache;
+    static auto* cache = new std::map<std::pair<std::string, int>, TTF_Font*>;
+    return *cache;
+}
+
+int wrappedAlign(TextAlign align) {
+    return align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+           : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                       : TTF_WRAPPED_ALIGN_CENTER;
 }
 
 const char* const fallbackFonts[] = {
@@ -101,6 +109,8 @@ void installFontMeasurer() {
         }
         int pw = 0, ph = 0;
         if (text.wrapWidth > 0) {
+            // Measured with the alignment it is drawn with: that changes the wrapped width.
+            TTF_SetFontWrappedAlign(font, wrappedAlign(text.align));
             SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(
                 font, text.text().c_str(), {255, 255, 255, 255},
                 static_cast<Uint32>(text.wrapWidth * oversample));
@@ -118,24 +128,56 @@ Canvas::Canvas(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 Canvas::~Canvas() {
-    for (auto& [path, t] : textures_)
-        if (t) SDL_DestroyTexture(t);
+    for (auto& [path, entry] : textures_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
     for (auto& [key, entry] : texts_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
 }
 
-SDL_Texture* Canvas::texture(const std::string& path) {
-    if (auto it = textures_.find(path); it != textures_.end()) return it->second;
-    SDL_Texture* t = nullptr;
-    auto file = resolveResource(path);
-    if (SDL_Surface* surface = IMG_Load(file.c_str())) {
-        t = SDL_CreateTextureFromSurface(renderer_, surface);
-        SDL_FreeSurface(surface);
-        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+SDL_Texture* Canvas::texture(const std::string& path, double pixelWidth, double pixelHeight) {
+    // The larger of the two stretches decides, so a card squeezed to a sliver during its flip
+    // still loads at its full height; a little head room covers the lift and win zooms.
+    auto wanted = [&](int w, int h) {
+        return std::min(1.0, 1.25 * std::max(pixelWidth / std::max(w, 1), pixelHeight / std::max(h, 1)));
+    };
+    auto it = textures_.find(path);
+    if (it != textures_.end()) {
+        auto& e = it->second;
+        if (!e.texture || e.factor >= 1 || 1.25 * e.factor >= wanted(e.sourceW, e.sourceH))
+            return e.texture;
+        SDL_DestroyTexture(e.texture);
+        textures_.erase(it);
     }
-    if (!t) consoleLine("missing image: " + path);
-    textures_[path] = t;
-    return t;
+    TextureEntry entry;
+    auto file = resolveResource(path);
+    if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
+        SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        if (surface) {
+            entry.sourceW = surface->w, entry.sourceH = surface->h;
+            double factor = wanted(surface->w, surface->h);
+            int w = std::max(1, static_cast<int>(std::ceil(surface->w * factor)));
+            int h = std::max(1, static_cast<int>(std::ceil(surface->h * factor)));
+            if (factor < 0.9) {
+                if (SDL_Surface* scaled =
+                        SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+                    if (SDL_SoftStretchLinear(surface, nullptr, scaled, nullptr) == 0) {
+                        SDL_FreeSurface(surface);
+                        surface = scaled;
+                        entry.factor = factor;
+                    } else {
+                        SDL_FreeSurface(scaled);
+                    }
+                }
+            }
+            entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            SDL_FreeSurface(surface);
+            if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    if (!entry.texture) consoleLine("missing image: " + path);
+    textures_[path] = entry;
+    return entry.texture;
 }
 
 void Canvas::drawQuad(SDL_Texture* texture, const Matrix& m, double w, double h, Color color) {
@@ -143,7 +185,9 @@ void Canvas::drawQuad(SDL_Texture* texture, const Matrix& m, double w, double h,
 }
 
 void Canvas::drawImage(const Image& image, const Matrix& m, double alpha, Color tint) {
-    if (SDL_Texture* t = texture(image.path)) {
+    double pixelWidth = image.width * std::hypot(m.a, m.b);
+    double pixelHeight = image.height * std::hypot(m.c, m.d);
+    if (SDL_Texture* t = texture(image.path, pixelWidth, pixelHeight)) {
         Color c = tint;
         c.a = alpha;
         renderQuad(renderer_, t, m, image.width, image.height, c, sourcePart(image, t));
@@ -182,9 +226,7 @@ void Canvas::drawText(const Text& text, const Matrix& m, double alpha, Color tin
     if (it == texts_.end()) {
         TextEntry entry;
         if (TTF_Font* font = openFont(text.font, pixelSize)) {
-            TTF_SetFontWrappedAlign(font, text.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                          : text.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                           : TTF_WRAPPED_ALIGN_CENTER);
+            TTF_SetFontWrappedAlign(font, wrappedAlign(text.align));
             SDL_Surface* s =
                 wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.text().c_str(),
                                                           {255, 255, 255, 255}, wrap)

@@ -33,11 +33,18 @@ class Canvas {
     void drawImage(const Image& image, const Matrix& m, double alpha, Color tint);
     void drawRect(const Rect& rect, const Matrix& m, double alpha, Color tint);
     void drawText(const Text& text, const Matrix& m, double alpha, Color tint);
-    SDL_Texture* texture(const std::string& path);
+    // The image at about the pixel size it covers: big pictures are scaled down once at load, so
+    // memory and drawing follow the window rather than the source files.
+    SDL_Texture* texture(const std::string& path, double pixelWidth, double pixelHeight);
 
     SDL_Renderer* renderer_;
     double pixelScale_ = 1;
-    std::map<std::string, SDL_Texture*> textures_;
+    struct TextureEntry {
+        SDL_Texture* texture = nullptr;
+        double factor = 1; // loaded size over the file's size
+        int sourceW = 0, sourceH = 0;
+    };
+    std::map<std::string, TextureEntry> textures_;
     // Text textures by (font, pixel size, wrap, align, text); dropped when unused for a while.
     struct TextEntry {
         SDL_Texture* texture = nullptr;

@@ -15,6 +15,8 @@ void consoleLine(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-void setConsoleSink(std::function<void(const std::string&)> sink) { consoleSink = std::move(sink); }
+void setConsoleSink(std::function<void(const std::string&)> sink) {
+    consoleSink = std::move(sink);
+}
 
 } // namespace engine

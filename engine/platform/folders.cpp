@@ -22,7 +22,9 @@ void setFolder(Folder folder, const std::filesystem::path& path) {
     folders[static_cast<int>(folder)] = path;
 }
 
-const std::filesystem::path& folderPath(Folder folder) { return folders[static_cast<int>(folder)]; }
+const std::filesystem::path& folderPath(Folder folder) {
+    return folders[static_cast<int>(folder)];
+}
 
 std::filesystem::path pathFor(const std::string& name, Folder folder) {
     return folderPath(folder) / name;

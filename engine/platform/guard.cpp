@@ -9,7 +9,9 @@ namespace {
 UnhandledErrorHandler errorHandler;
 }
 
-void setUnhandledErrorHandler(UnhandledErrorHandler handler) { errorHandler = std::move(handler); }
+void setUnhandledErrorHandler(UnhandledErrorHandler handler) {
+    errorHandler = std::move(handler);
+}
 
 void guarded(const char* where, const std::function<void()>& action) {
     if (!action) return;

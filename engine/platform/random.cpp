@@ -10,13 +10,17 @@ std::mt19937_64& generator() {
 }
 } // namespace
 
-void seedRandom(std::uint64_t seed) { generator().seed(seed); }
+void seedRandom(std::uint64_t seed) {
+    generator().seed(seed);
+}
 
 int randomInt(int lo, int hi) {
     if (hi < lo) return lo;
     return std::uniform_int_distribution<int>(lo, hi)(generator());
 }
 
-double randomUnit() { return std::uniform_real_distribution<double>(0.0, 1.0)(generator()); }
+double randomUnit() {
+    return std::uniform_real_distribution<double>(0.0, 1.0)(generator());
+}
 
 } // namespace engine

@@ -38,7 +38,8 @@ void SceneManager::discard(std::unique_ptr<Scene> scene) {
 
 void SceneManager::runTransition(Transition effect, Millis time,
                                  const std::shared_ptr<Group>& incoming,
-                                 const std::shared_ptr<Group>& outgoing, std::function<void()> done) {
+                                 const std::shared_ptr<Group>& outgoing,
+                                 std::function<void()> done) {
     if (effect == Transition::None || time <= 0) {
         done();
         return;
@@ -53,7 +54,10 @@ void SceneManager::runTransition(Transition effect, Millis time,
         done();
     };
     auto slide = [&](Prop prop, double from, double to) {
-        if (prop == Prop::X) incoming->x = from; else incoming->y = from;
+        if (prop == Prop::X)
+            incoming->x = from;
+        else
+            incoming->y = from;
         tweenTo(incoming, {{{prop, 0}}, time, 0, Easing::OutQuad, finish});
         if (outgoing) tweenTo(outgoing, {{{prop, to}}, time, 0, Easing::OutQuad, {}});
     };
@@ -63,10 +67,18 @@ void SceneManager::runTransition(Transition effect, Millis time,
         tweenTo(incoming, {{{Prop::Alpha, 1}}, time, 0, Easing::Linear, finish});
         if (outgoing) tweenTo(outgoing, {{{Prop::Alpha, 0}}, time, 0, Easing::Linear, {}});
         break;
-    case Transition::SlideLeft: slide(Prop::X, w, -w); break;
-    case Transition::SlideRight: slide(Prop::X, -w, w); break;
-    case Transition::SlideDown: slide(Prop::Y, -h, h); break;
-    case Transition::SlideUp: slide(Prop::Y, h, -h); break;
+    case Transition::SlideLeft:
+        slide(Prop::X, w, -w);
+        break;
+    case Transition::SlideRight:
+        slide(Prop::X, -w, w);
+        break;
+    case Transition::SlideDown:
+        slide(Prop::Y, -h, h);
+        break;
+    case Transition::SlideUp:
+        slide(Prop::Y, h, -h);
+        break;
     case Transition::ZoomOutInFade: {
         // The old view shrinks away about the centre, then the new one grows in.
         double cx = area.width / 2.0, cy = area.height / 2.0;
@@ -79,15 +91,22 @@ void SceneManager::runTransition(Transition effect, Millis time,
         zoom(incoming, 0.001);
         Weak<Group> in = incoming, out = outgoing;
         if (outgoing)
-            tweenValue(1, 0.001, time / 2, Easing::InQuad, [out, zoom](double s) {
-                if (auto g = out.lock()) zoom(g, s), g->alpha = s;
-            }, {}, 0, outgoing);
-        tweenValue(0.001, 1, time / 2, Easing::OutQuad, [in, zoom](double s) {
-            if (auto g = in.lock()) zoom(g, s), g->alpha = s;
-        }, finish, time / 2, incoming);
+            tweenValue(
+                1, 0.001, time / 2, Easing::InQuad,
+                [out, zoom](double s) {
+                    if (auto g = out.lock()) zoom(g, s), g->alpha = s;
+                },
+                {}, 0, outgoing);
+        tweenValue(
+            0.001, 1, time / 2, Easing::OutQuad,
+            [in, zoom](double s) {
+                if (auto g = in.lock()) zoom(g, s), g->alpha = s;
+            },
+            finish, time / 2, incoming);
         break;
     }
-    case Transition::None: break;
+    case Transition::None:
+        break;
     }
 }
 
@@ -130,8 +149,8 @@ bool SceneManager::showOverlay(const std::string& name, const SceneOptions& opti
     if (options.isModal) {
         // Swallows every touch that would reach the scene underneath.
         auto& area = runtime().content();
-        auto blocker = next->view->add<Rect>(area.width + 2 * area.marginX,
-                                             area.height + 2 * area.marginY);
+        auto blocker =
+            next->view->add<Rect>(area.width + 2 * area.marginX, area.height + 2 * area.marginY);
         blocker->setAnchor(0, 0);
         blocker->x = -area.marginX;
         blocker->y = -area.marginY;
@@ -167,9 +186,13 @@ void SceneManager::hideOverlay(Transition effect, Millis time) {
                    }});
 }
 
-std::string SceneManager::currentName() const { return current_ ? current_->sceneName : ""; }
+std::string SceneManager::currentName() const {
+    return current_ ? current_->sceneName : "";
+}
 
-std::string SceneManager::overlayName() const { return overlay_ ? overlay_->sceneName : ""; }
+std::string SceneManager::overlayName() const {
+    return overlay_ ? overlay_->sceneName : "";
+}
 
 void SceneManager::reset() {
     current_.reset();

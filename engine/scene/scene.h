@@ -82,6 +82,8 @@ class SceneManager {
     int transitions_ = 0;
 };
 
-inline SceneManager& scenes() { return SceneManager::instance(); }
+inline SceneManager& scenes() {
+    return SceneManager::instance();
+}
 
 } // namespace engine

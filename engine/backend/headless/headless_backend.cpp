@@ -31,7 +31,8 @@ class HeadlessBackend : public Backend {
 
     void present(Stage&, const ContentArea&) override {}
 
-    bool capture(Stage& stage, const ContentArea& area, const std::filesystem::path& file) override {
+    bool capture(Stage& stage, const ContentArea& area,
+                 const std::filesystem::path& file) override {
         if (!ensureCanvas()) return false;
         return canvas_->capture(stage, area, file);
     }

@@ -6,8 +6,18 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <filesystem>
+#include <system_error>
+
 namespace engine {
 namespace {
+
+bool hasGpu() {
+    std::error_code ec;
+    for (auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
 
 class SdlBackend : public Backend {
   public:
@@ -20,8 +30,10 @@ class SdlBackend : public Backend {
 
     bool waitEvent(Millis timeout, BackendEvent& out) override {
         SDL_Event e;
-        int got = timeout < 0 ? SDL_WaitEvent(&e)
-                              : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<Millis>(timeout, 1 << 30)));
+        int got =
+            timeout < 0
+                ? SDL_WaitEvent(&e)
+                : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<Millis>(timeout, 1 << 30)));
         if (!got) return false;
         return translate(e, out);
     }
@@ -31,7 +43,8 @@ class SdlBackend : public Backend {
         SDL_RenderPresent(renderer_);
     }
 
-    bool capture(Stage& stage, const ContentArea& area, const std::filesystem::path& file) override {
+    bool capture(Stage& stage, const ContentArea& area,
+                 const std::filesystem::path& file) override {
         bool ok = canvas_.capture(stage, area, file);
         SDL_RenderPresent(renderer_);
         return ok;
@@ -44,7 +57,9 @@ class SdlBackend : public Backend {
   private:
     bool translate(const SDL_Event& e, BackendEvent& out) {
         switch (e.type) {
-        case SDL_QUIT: out.type = BackendEvent::Type::Quit; return true;
+        case SDL_QUIT:
+            out.type = BackendEvent::Type::Quit;
+            return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT) return false;
@@ -90,9 +105,11 @@ class SdlBackend : public Backend {
                 out.type = BackendEvent::Type::Resize; // redraw what the window lost
                 SDL_GetWindowSize(window_, &out.width, &out.height);
                 return true;
-            default: return false;
+            default:
+                return false;
             }
-        default: return false;
+        default:
+            return false;
         }
     }
 
@@ -111,6 +128,10 @@ std::unique_ptr<Backend> makeSdlBackend(int pixelWidth, int pixelHeight, bool fu
     }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     TTF_Init();
+    // Without a GPU the GL path is a software rasteriser too, and a far heavier one: SDL's own
+    // software renderer starts faster and stays small. SDL_RENDER_DRIVER still overrides it.
+    bool software = !hasGpu() && !SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, pixelWidth, pixelHeight, flags);
@@ -119,7 +140,9 @@ std::unique_ptr<Backend> makeSdlBackend(int pixelWidth, int pixelHeight, bool fu
         return nullptr;
     }
     SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        software
+            ? nullptr
+            : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         error = SDL_GetError();
