@@ -12,6 +12,7 @@
 #include "engine/platform/folders.h"
 #include "engine/platform/random.h"
 #include "engine/runtime.h"
+#include "engine/ui/alert.h"
 
 #include <cmath>
 #include <fstream>
@@ -369,7 +370,7 @@ std::shared_ptr<engine::Image> createBackGroundGame() {
         auto photo = engine::pathFor(PHOTO_FILENAME, engine::Folder::Temporary);
         if (readable(photo)) return screenPicture(photo.string());
         info[INFO_BACKGROUND] = chosen = SHOP_GREEN_CASINO;
-        showNativeAlert("Can't open photo!", "Default background will be used.", {OK});
+        engine::ui::showAlert("Can't open photo!", "Default background will be used.", {OK});
     }
     // A value that names no table picture shows the default table (the value is left alone).
     if (!shopSettings.has(chosen) || shopSettings.at(chosen).backPicture.empty())
@@ -379,48 +380,6 @@ std::shared_ptr<engine::Image> createBackGroundGame() {
     if (chosen >= SHOP_GREEN_CASINO && chosen <= SHOP_RED_CASINO)
         picture->tint = color(item.r, item.g, item.b);
     return picture;
-}
-
-// A plain alert of the engine's own, until the widget toolkit's native alert takes its place.
-void showNativeAlert(const std::string& title, const std::string& message,
-                     const std::vector<std::string>& buttons, std::function<void(int)> onButton) {
-    auto alert = stage().alerts()->add<engine::Group>();
-    alert->name = "alert";
-    auto veil = screenVeil(*alert, {0, 0, 0, 0.45});
-    veil->addTouchListener([](engine::TouchEvent&) { return true; });
-    double w = std::min(560.0, Global.screenWidth - 80), h = 260;
-    double cx = Global.screenWidth / 2, cy = Global.screenHeight / 2;
-    auto panel = alert->add<engine::Rect>(w, h);
-    panel->x = cx, panel->y = cy;
-    panel->fill = color(246, 244, 238);
-    panel->stroke = color(60, 60, 60);
-    panel->strokeWidth = 2;
-    auto heading = alert->add<engine::Text>(title, FONT5, 30);
-    heading->x = cx, heading->y = cy - h / 2 + 40;
-    heading->color = color(20, 20, 30);
-    auto body = alert->add<engine::Text>(message, FONT5, 24);
-    body->wrapWidth = w - 60;
-    body->measure();
-    body->x = cx, body->y = cy - 10;
-    body->color = color(40, 40, 50);
-    int count = std::max<int>(1, static_cast<int>(buttons.size()));
-    double bw = (w - 40) / count - 20, by = cy + h / 2 - 45;
-    std::weak_ptr<engine::Group> weak = alert;
-    for (int i = 0; i < count; ++i) {
-        std::string caption = i < static_cast<int>(buttons.size()) ? buttons[i] : OK;
-        double bx = cx - w / 2 + 30 + bw / 2 + i * (bw + 20);
-        auto button = alert->add<engine::Rect>(bw, 56);
-        button->x = bx, button->y = by;
-        button->fill = color(40, 120, 70);
-        auto label = alert->add<engine::Text>(caption, FONT5, 26);
-        label->x = bx, label->y = by;
-        button->addTouchListener([weak, onButton, i](engine::TouchEvent& event) {
-            if (event.phase != engine::TouchPhase::Ended) return true;
-            if (auto shown = weak.lock()) shown->removeSelf();
-            if (onButton) onButton(i + 1);
-            return true;
-        });
-    }
 }
 
 std::string checkTextFont3(const std::string& text) {

@@ -90,12 +90,6 @@ std::shared_ptr<engine::Group> createBox(const std::string& caption, double widt
 std::shared_ptr<engine::Image> createBackgroudMeni();
 std::shared_ptr<engine::Image> createBackGroundGame();
 
-// A modal alert above everything: a title, a message and buttons; `onButton` gets the pressed
-// button's number, from 1, after the alert has closed.
-void showNativeAlert(const std::string& title, const std::string& message,
-                     const std::vector<std::string>& buttons = {"OK"},
-                     std::function<void(int)> onButton = {});
-
 // Every character outside the player-name font's set becomes "?", byte by byte.
 std::string checkTextFont3(const std::string& text);
 std::string firstToUpper(const std::string& text);

@@ -60,15 +60,12 @@ void renderQuad(SDL_Renderer* renderer, SDL_Texture* texture, const Matrix& m, d
     SDL_RenderGeometry(renderer, texture, v, 4, indices, 6);
 }
 
-// An image's source rectangle (in the picture's pixels) as texture coordinates; all of it when
-// the image has none.
-TexturePart sourcePart(const Image& image, SDL_Texture* texture) {
-    int tw = 0, th = 0;
-    if (image.srcW <= 0 || image.srcH <= 0 ||
-        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0)
-        return {};
-    return {float(image.srcX / tw), float(image.srcY / th), float((image.srcX + image.srcW) / tw),
-            float((image.srcY + image.srcH) / th)};
+// An image's source rectangle (in the picture file's pixels) as texture coordinates, whatever
+// size the texture was loaded at.
+TexturePart sourcePart(const Image& image, int sourceW, int sourceH) {
+    if (sourceW <= 0 || sourceH <= 0) return {};
+    return {float(image.srcX / sourceW), float(image.srcY / sourceH),
+            float((image.srcX + image.srcW) / sourceW), float((image.srcY + image.srcH) / sourceH)};
 }
 
 } // namespace
@@ -185,12 +182,18 @@ void Canvas::drawQuad(SDL_Texture* texture, const Matrix& m, double w, double h,
 }
 
 void Canvas::drawImage(const Image& image, const Matrix& m, double alpha, Color tint) {
-    double pixelWidth = image.width * std::hypot(m.a, m.b);
-    double pixelHeight = image.height * std::hypot(m.c, m.d);
+    // A picture drawn in parts (a glyph sheet) is loaded whole at its full size: its parts cover
+    // all sorts of sizes on screen.
+    bool part = image.srcW > 0 && image.srcH > 0;
+    constexpr double fullSize = 1e9;
+    double pixelWidth = part ? fullSize : image.width * std::hypot(m.a, m.b);
+    double pixelHeight = part ? fullSize : image.height * std::hypot(m.c, m.d);
     if (SDL_Texture* t = texture(image.path, pixelWidth, pixelHeight)) {
         Color c = tint;
         c.a = alpha;
-        renderQuad(renderer_, t, m, image.width, image.height, c, sourcePart(image, t));
+        const TextureEntry& entry = textures_.at(image.path);
+        TexturePart uv = part ? sourcePart(image, entry.sourceW, entry.sourceH) : TexturePart{};
+        renderQuad(renderer_, t, m, image.width, image.height, c, uv);
         return;
     }
     // A missing image shows as a visible placeholder of its size.

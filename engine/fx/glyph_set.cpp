@@ -115,7 +115,7 @@ bool registerGlyphSet(const std::string& name, const GlyphSetSpec& spec, std::st
             return false;
         }
         // A data file drawn for another order would put wrong letters on screen.
-        if (static_cast<char32_t>(code) != order[i]) {
+        if (code < 0 || code > 0x10FFFF || static_cast<char32_t>(code) != order[i]) {
             error = "glyph " + std::to_string(i + 1) + " is not the character of the order";
             return false;
         }

@@ -4,6 +4,10 @@
 #include "app/shop_catalogue.h"
 #include "app/strings.h"
 
+#include "engine/ui/alert.h"
+
+#include <gmock/gmock.h>
+
 #include <cmath>
 
 using engine::TouchPhase;
@@ -23,6 +27,12 @@ class ScreenKitTest : public KitTest {
     static std::shared_ptr<engine::fx::BitmapText> loadingText() {
         auto page = loadingPage.lock();
         return page ? std::dynamic_pointer_cast<engine::fx::BitmapText>(page->child(1)) : nullptr;
+    }
+    static void collectTexts(const engine::Group& group, std::vector<std::string>& texts) {
+        for (auto& c : group.children()) {
+            if (auto t = std::dynamic_pointer_cast<engine::Text>(c)) texts.push_back(t->text());
+            if (auto g = std::dynamic_pointer_cast<engine::Group>(c)) collectTexts(*g, texts);
+        }
     }
     int touchesBelow = 0;
 };
@@ -324,14 +334,11 @@ TEST_F(ScreenKitTest, AMissingPhotoFallsBackToTheGreenTableWithAnAlert) {
     EXPECT_DOUBLE_EQ(table->tint.g, shopSettings[SHOP_GREEN_CASINO].g / 255.0);
     EXPECT_EQ(table->parent(), engine::runtime().stage().scenes().get());
     EXPECT_EQ(engine::runtime().stage().scenes()->child(0), table) << "behind every screen";
-    auto& alerts = *engine::runtime().stage().alerts();
-    ASSERT_EQ(alerts.numChildren(), 1);
-    auto alert = std::static_pointer_cast<engine::Group>(alerts.child(0));
+    ASSERT_EQ(engine::ui::alertsShown(), 1);
     std::vector<std::string> texts;
-    for (auto& c : alert->children())
-        if (auto t = std::dynamic_pointer_cast<engine::Text>(c)) texts.push_back(t->text());
-    EXPECT_EQ(texts, (std::vector<std::string>{"Can't open photo!",
-                                               "Default background will be used.", OK}));
+    collectTexts(*engine::runtime().stage().alerts(), texts);
+    std::vector<std::string> wanted{"Can't open photo!", "Default background will be used.", OK};
+    EXPECT_THAT(texts, ::testing::IsSupersetOf(wanted));
 }
 
 TEST_F(ScreenKitTest, BackgroundsFollowTheChosenTable) {
@@ -348,30 +355,8 @@ TEST_F(ScreenKitTest, BackgroundsFollowTheChosenTable) {
     EXPECT_EQ(space->path, shopSettings[SHOP_SPACE].backPicture);
     EXPECT_DOUBLE_EQ(space->tint.r, 1) << "only the casinos are tinted";
     EXPECT_DOUBLE_EQ(space->width, Global.screenWidth + 2 * Global.visakX);
-    EXPECT_EQ(engine::runtime().stage().alerts()->numChildren(), 0);
+    EXPECT_EQ(engine::ui::alertsShown(), 0);
     EXPECT_EQ(createBackgroudMeni()->path, "images/tables/backGround.jpg");
-}
-
-TEST_F(ScreenKitTest, TheAlertBlocksWhatIsBelowAndAnswersWithTheButtonsNumber) {
-    touchableBelow();
-    int answer = 0;
-    showNativeAlert("Online challenge", "Network error!", {"Yes", "No"}, [&](int n) {
-        answer = n;
-        EXPECT_EQ(engine::runtime().stage().alerts()->numChildren(), 0) << "closed first";
-    });
-    engine::runtime().tap(20, 20);
-    EXPECT_EQ(touchesBelow, 0);
-    auto alert =
-        std::static_pointer_cast<engine::Group>(engine::runtime().stage().alerts()->child(0));
-    // The "No" button is the second of the two button rectangles.
-    std::vector<engine::Point> buttons;
-    for (auto& c : alert->children())
-        if (c->kind() == engine::DisplayObject::Kind::Rect && c->hasTouchListeners() &&
-            c->width < 400)
-            buttons.push_back(c->contentPosition());
-    ASSERT_EQ(buttons.size(), 2u);
-    engine::runtime().tap(buttons[1].x, buttons[1].y);
-    EXPECT_EQ(answer, 2);
 }
 
 TEST_F(ScreenKitTest, PrintRShowsNestedValuesOneKeyALine) {
