@@ -80,6 +80,13 @@ TEST_F(ScreenKitTest, TheOverlayFadesInCoversTheScreenAndSwallowsTouches) {
     EXPECT_TRUE(loadingPage.lock()) << "a plain overlay stays when touched";
 }
 
+TEST_F(ScreenKitTest, ALongOverlayTextShrinksToStayOnTheScreen) {
+    showLoading(std::string(60, 'W'));
+    auto label = loadingText();
+    EXPECT_NEAR(label->lineWidth() * label->xScale, Global.screenWidth - 100, 1e-9);
+    EXPECT_DOUBLE_EQ(label->xScale, label->yScale);
+}
+
 TEST_F(ScreenKitTest, ATapOnAClosableOverlayStartsTheFadeAtTheFirstTouch) {
     touchableBelow();
     showLoading("Connecting...", {}, true);
