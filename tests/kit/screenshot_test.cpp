@@ -42,7 +42,7 @@ engine::fx::ParticleType menuSuit(const std::string& image) {
     return t;
 }
 
-class ScreenshotTest : public ::testing::Test {
+class KitScreenshotTest : public ::testing::Test {
   protected:
     void SetUp() override {
         resources = BRINDLE_RESOURCE_DIR;
@@ -113,7 +113,7 @@ class ScreenshotTest : public ::testing::Test {
     fs::path resources, out;
 };
 
-TEST_F(ScreenshotTest, KitScreenAndLoadingOverlay) {
+TEST_F(KitScreenshotTest, KitScreenAndLoadingOverlay) {
     buildScreen();
     engine::runtime().advance(1100);
     ASSERT_TRUE(engine::runtime().capture(out / "kit_screen.png"));
