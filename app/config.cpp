@@ -18,6 +18,7 @@ const std::map<std::string, std::string> defaults = {
     {"promo_url", "http://127.0.0.1:8080/ourGames/ourGames3.php"},
     {"probe_url", "https://www.example.com/"},
     {"analytics_file", "analytics.jsonl"},
+    {"analytics_key", "BRINDLELOCALSINK0001"},
     {"store", "1"},
 };
 

@@ -8,6 +8,7 @@
 #include "storage/db.h"
 
 #include "engine/anim/timer.h"
+#include "engine/net/connection.h"
 #include "engine/platform/console.h"
 #include "engine/platform/folders.h"
 #include "engine/runtime.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
         std::cout << APP_NAME << " " << BRINDLE_VERSION << "\n";
         return 0;
     }
+    engine::setForcedOffline(options->offline);
     if (options->createInitDb) {
         // The developer switch: build the initial database and stop.
         std::filesystem::path file = *options->createInitDb;

@@ -25,6 +25,7 @@ std::string usageText() {
            "  --headless             run without a window (virtual clock)\n"
            "  --window WxH           window size in pixels (default 1280x720)\n"
            "  --fullscreen           fill the screen\n"
+           "  --offline              behave as if there were no network connection\n"
            "  --documents DIR        where the game stores its data\n"
            "  --temporary DIR        where the game keeps temporary files\n"
            "  --resources DIR        the game's resource folder\n"
@@ -54,6 +55,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--version") o.version = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--offline") o.offline = true;
         else if (a == "--window") {
             if (!value(v)) return std::nullopt;
             if (!parseSize(v, o.windowWidth, o.windowHeight)) {

@@ -12,6 +12,7 @@ struct Options {
     bool headless = false;
     int windowWidth = 1280, windowHeight = 720;
     bool fullscreen = false;
+    bool offline = false; // the connection counts as down whatever the machine says
     std::optional<std::string> documents, temporary, resources, settingsFile;
     std::optional<std::uint64_t> seed;
     std::optional<std::string> screenshot;

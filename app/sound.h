@@ -22,6 +22,7 @@ struct SoundTable {
     SoundHandle sndClock, sndCamera, sndCardTap, sndHome, sndHeartBit;
 };
 
+// Resource paths of the two media-player sounds.
 struct SoundMediaTable {
     std::string sndCardTap, sndCardDoubleTap;
 };
@@ -35,10 +36,15 @@ struct PlayOptions {
     int fadein = 0;  // ms
 };
 
+// The volume of every channel from CNL_WIDGET up, unless muted.
+constexpr double SOUND_LEVEL = 0.7;
+
 // Plays the sound unless everything is muted; returns the channel, or 0 when nothing plays.
 int playSound(const SoundHandle& sound, const PlayOptions& options = {});
 void playSoundMedia(const std::string& file);
 int soundEffect(const std::string& kind, const SoundHandle& sound);
+// Whether the mute-all setting is on.
+bool isMuted();
 
 // Loads the sound table and the media-sound names.
 void loadSoundTable();
@@ -47,6 +53,7 @@ void reserveChannels();
 void releaseChannels();
 void setSoundLevel();
 void setMusicVolume(double level);
+// Stops every sound and closes the audio device.
 void stopAllAudio();
 // Starts the network probe (only in builds without online features).
 void isNetworkAvailable(bool startAnalytics);

@@ -2,7 +2,9 @@
 
 #include "engine/anim/timer.h"
 #include "engine/anim/tween.h"
+#include "engine/audio/audio.h"
 #include "engine/backend/canvas.h"
+#include "engine/net/http.h"
 #include "engine/platform/console.h"
 #include "engine/platform/guard.h"
 
@@ -44,6 +46,9 @@ Runtime::Runtime() : stage_(std::make_unique<Stage>()) {}
 
 bool Runtime::start(const RuntimeOptions& options, std::string& error) {
     shutdown();
+    // A restart forgets the timers, so nothing may be left waiting on one.
+    cancelAllHttpRequests();
+    audio().close();
     useVirtualClock(options.headless);
     timers().clear();
     tweens().clear();

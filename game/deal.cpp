@@ -23,11 +23,6 @@ void keep(engine::Tween tween) {
     if (hooks.tweens) hooks.tweens->push_back(tween);
 }
 
-int jitter() {
-    int bound = static_cast<int>(std::floor(dealUnPrecision));
-    return engine::randomInt(-bound, bound);
-}
-
 int currentBackPicture() {
     int background = info.has(INFO_BACKGROUND) ? info[INFO_BACKGROUND] : SHOP_GREEN_CASINO;
     return shopSettings.has(background) ? shopSettings[background].bg : 1;
@@ -49,6 +44,11 @@ void dealStep(int column, int row) {
 }
 
 } // namespace
+
+int dealJitter() {
+    int bound = static_cast<int>(std::floor(dealUnPrecision));
+    return engine::randomInt(-bound, bound);
+}
 
 void initialDeal1(DealHooks dealHooks) {
     hooks = std::move(dealHooks);
@@ -89,6 +89,7 @@ TableCardRef animateDealCard(int cardIndex, int column, int row, bool faceUp,
     double w = cardSettings.width, h = cardSettings.height;
     tableCard->face = tableCard->add<engine::Image>(cardFaceImage(c.suit, c.value), w, h);
     tableCard->back = tableCard->add<engine::Image>(cardBackImage(currentBackPicture()), w, h);
+    if (hooks.onCardMade) hooks.onCardMade(tableCard);
     if (row == 1) table.columnSlots[column].image->y = cardPosition(column, 1).y;
 
     engine::Point target = cardPosition(column, row);
@@ -106,8 +107,8 @@ void moveCard(const TableCardRef& tableCard, double x, double y, bool faceUp,
     tableCard->toFront();
 
     double w = cardSettings.width;
-    int yJitter = jitter();
-    int turn = jitter() + dealSwirl;
+    int yJitter = dealJitter();
+    int turn = dealJitter() + dealSwirl;
     engine::Weak<TableCard> weak = tableCard;
     auto flight = [weak, x, y, w, faceUp, yJitter, turn, onDone] {
         auto card = weak.lock();

@@ -21,8 +21,12 @@ struct DealHooks {
     std::vector<engine::Tween>* tweens = nullptr;
     std::function<void()> onLastStep;
     std::function<void()> onDealt;
+    // Each table card as soon as its images exist (card input arms its face here).
+    std::function<void(const TableCardRef&)> onCardMade;
 };
 
+// A uniformly random whole number within the card-precision jitter bound, either way.
+int dealJitter();
 // Sets the deal parameters and schedules the 52 deal steps on the built table.
 void initialDeal1(DealHooks hooks);
 // Creates the table card for card `cardIndex`, links it into its column and starts its flight.

@@ -31,7 +31,8 @@ void DealPreview::enter(const engine::SceneParams&) {
     initialDeal1({&timers_, &tweens_, {}, [] {
                       for (int c = 1; c <= 8; ++c)
                           table.columnSlots[c].image->isVisible = true;
-                  }});
+                  },
+                  {}});
 }
 
 void DealPreview::exit() {

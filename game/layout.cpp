@@ -27,3 +27,13 @@ engine::Point cardPosition(int column, int row) {
 }
 
 engine::Point deckPosition() { return {0, homeCellPosition(4).y + 250 + contentHeight()}; }
+
+engine::Point cameraHomePosition() { return {Global.screenWidth / 2, contentHeight() / 2}; }
+
+double columnAreaTop() { return rowOneY() - cardSettings.height / 2 - 5; }
+
+double columnAreaBottom(bool challenge) { return contentHeight() / 2 - 5 - (challenge ? 5 : 0); }
+
+engine::Point timeBarAnchor() { return {Global.screenWidth, contentHeight()}; }
+
+engine::Point coinAwardPosition() { return {Global.screenWidth - 200, contentHeight() / 2}; }

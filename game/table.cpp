@@ -35,6 +35,8 @@ void buildTable(engine::Group& parent, int backPicture) {
     auto& g = *table.group;
     double w = cardSettings.width, h = cardSettings.height;
     cardSettings.Y = rowOneY();
+    table.shadow = g.add<engine::Image>("images/cards/shadow.png", w, h);
+    table.shadow->isVisible = false;
     for (int i = 1; i <= 4; ++i) {
         Place& cell = table.freeCells[i];
         cell.id = PLACE_FREE_CELL;
@@ -61,4 +63,12 @@ void buildTable(engine::Group& parent, int backPicture) {
     table.deck = placeImage(g, cardBackImage(backPicture), w, h, deckPosition());
 }
 
-void clearTable() { table = TableState{}; }
+void keepTableTween(engine::Tween tween) {
+    std::erase_if(table.tweens, [](const engine::Tween& t) { return !t.isActive(); });
+    table.tweens.push_back(std::move(tween));
+}
+
+void clearTable() {
+    for (auto& tween : table.tweens) tween.cancel();
+    table = TableState{};
+}

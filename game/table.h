@@ -6,8 +6,11 @@
 
 #include "engine/display/display.h"
 
+#include "engine/anim/tween.h"
+
 #include <array>
 #include <memory>
+#include <vector>
 
 // A place a card can be put on that is not a card.
 struct Place {
@@ -29,6 +32,9 @@ struct TableState {
     std::array<Place, 5> homeCells;         // 1..4
     std::array<Place, 9> columnSlots;       // 1..8
     std::shared_ptr<engine::Image> deck;
+    std::shared_ptr<engine::Image> shadow; // the one shadow a lifted card casts; hidden otherwise
+    std::vector<TableCardRef> run;         // the cards carried on the lifted card, upwards
+    std::vector<engine::Tween> tweens;     // moves of cards on the table, stopped with it
     int cardsHome = 0;
     int suitsDone = 0;
 };
@@ -41,7 +47,10 @@ int homeCellSuit(int cell);
 int homeCellOf(int suit);
 
 // Builds the table group in `parent`: the cells, the home cells, the (hidden) empty-column
-// markers and the deck, at the layout's positions; sets cardSettings.Y to row 1's y.
+// markers, the deck and the hidden shadow, at the layout's positions; sets cardSettings.Y to row
+// 1's y.
 void buildTable(engine::Group& parent, int backPicture);
-// Forgets the table's state (its display objects go with their parent).
+// Keeps a move of a table card so that clearing the table stops it.
+void keepTableTween(engine::Tween tween);
+// Forgets the table's state and stops its moves (its display objects go with their parent).
 void clearTable();

@@ -12,6 +12,7 @@ struct TimerRecord {
     Millis delay = 0;
     int remaining = 1; // 0 = for ever
     bool cancelled = false;
+    bool quiet = false;
     std::uint64_t sequence = 0;
     std::function<void()> action;
 };
@@ -28,8 +29,13 @@ Timer performWithDelay(Millis delay, std::function<void()> action, int iteration
     return timers().add(delay, std::move(action), iterations);
 }
 
-Timer TimerQueue::add(Millis delay, std::function<void()> action, int iterations) {
+Timer performQuietly(Millis delay, std::function<void()> action, int iterations) {
+    return timers().add(delay, std::move(action), iterations, true);
+}
+
+Timer TimerQueue::add(Millis delay, std::function<void()> action, int iterations, bool quiet) {
     auto record = std::make_shared<TimerRecord>();
+    record->quiet = quiet;
     record->delay = std::max<Millis>(delay, 0);
     record->due = now() + record->delay;
     record->remaining = std::max(iterations, 0);
@@ -56,7 +62,7 @@ bool TimerQueue::fireDue(Millis at) {
             record->sequence = nextSequence_++;
         }
         guarded("timer", record->action);
-        fired = true;
+        fired = fired || !record->quiet;
     }
 }
 

@@ -25,11 +25,15 @@ class Timer {
 
 // Runs `action` after `delay` ms, `iterations` times in all, `delay` ms apart (0 = for ever).
 Timer performWithDelay(Millis delay, std::function<void()> action, int iterations = 1);
+// The same for housekeeping that changes nothing on screen by itself (polling), so its firing
+// draws no frame; whatever it does that shows must call Runtime::invalidate.
+Timer performQuietly(Millis delay, std::function<void()> action, int iterations = 1);
 
 class TimerQueue {
   public:
-    Timer add(Millis delay, std::function<void()> action, int iterations);
-    // Fires every timer due at or before `at`, in due order. Returns whether any fired.
+    Timer add(Millis delay, std::function<void()> action, int iterations, bool quiet = false);
+    // Fires every timer due at or before `at`, in due order. Returns whether any that is not
+    // quiet fired.
     bool fireDue(Millis at);
     // The earliest due time, or -1 when nothing is pending.
     Millis nextDue() const;

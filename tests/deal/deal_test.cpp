@@ -35,7 +35,7 @@ class Deal : public GameFixture {
         settings[SETTINGS_CARD_PRECISION] = precision;
         engine::Millis start = engine::now();
         initialDeal1({&timers, &tweens, [&] { lastStepAt = engine::now() - start; },
-                      [&] { dealtAt = engine::now() - start; }});
+                      [&] { dealtAt = engine::now() - start; }, {}});
         engine::runtime().advance(6000);
         return dealtAt;
     }
@@ -155,7 +155,7 @@ TEST_F(Deal, LeavingCancelsThePendingSteps) {
     makeDeck();
     shuffle(52);
     settings[SETTINGS_CARD_PRECISION] = 70;
-    initialDeal1({&timers, &tweens, {}, {}});
+    initialDeal1({&timers, &tweens, {}, {}, {}});
     engine::runtime().advance(1000);
     int dealtSoFar = cardsDealt;
     for (auto& t : timers)
