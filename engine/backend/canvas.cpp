@@ -38,6 +38,36 @@ SDL_Color toSdl(Color c, double alpha) {
 
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+// The part of a texture a quad shows, in texture coordinates (0..1).
+struct TexturePart {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
+void renderQuad(SDL_Renderer* renderer, SDL_Texture* texture, const Matrix& m, double w, double h,
+                Color color, TexturePart part) {
+    SDL_Color c = toSdl(color, 1);
+    if (c.a == 0) return;
+    Point p[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({w, h}), m.apply({0, h})};
+    const float uv[4][2] = {
+        {part.u0, part.v0}, {part.u1, part.v0}, {part.u1, part.v1}, {part.u0, part.v1}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = {static_cast<float>(p[i].x), static_cast<float>(p[i].y)};
+        v[i].color = c;
+        v[i].tex_coord = {uv[i][0], uv[i][1]};
+    }
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, texture, v, 4, indices, 6);
+}
+
+// An image's source rectangle (in the picture file's pixels) as texture coordinates, whatever
+// size the texture was loaded at.
+TexturePart sourcePart(const Image& image, int sourceW, int sourceH) {
+    if (sourceW <= 0 || sourceH <= 0) return {};
+    return {float(image.srcX / sourceW), float(image.srcY / sourceH),
+            float((image.srcX + image.srcW) / sourceW), float((image.srcY + image.srcH) / sourceH)};
+}
+
 } // namespace
 
 std::filesystem::path resolveResource(const std::string& path) {
@@ -148,27 +178,22 @@ SDL_Texture* Canvas::texture(const std::string& path, double pixelWidth, double 
 }
 
 void Canvas::drawQuad(SDL_Texture* texture, const Matrix& m, double w, double h, Color color) {
-    SDL_Color c = toSdl(color, 1);
-    if (c.a == 0) return;
-    Point p[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({w, h}), m.apply({0, h})};
-    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) {
-        v[i].position = {static_cast<float>(p[i].x), static_cast<float>(p[i].y)};
-        v[i].color = c;
-        v[i].tex_coord = {uv[i][0], uv[i][1]};
-    }
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
+    renderQuad(renderer_, texture, m, w, h, color, {});
 }
 
 void Canvas::drawImage(const Image& image, const Matrix& m, double alpha, Color tint) {
-    double pixelWidth = image.width * std::hypot(m.a, m.b);
-    double pixelHeight = image.height * std::hypot(m.c, m.d);
+    // A picture drawn in parts (a glyph sheet) is loaded whole at its full size: its parts cover
+    // all sorts of sizes on screen.
+    bool part = image.srcW > 0 && image.srcH > 0;
+    constexpr double fullSize = 1e9;
+    double pixelWidth = part ? fullSize : image.width * std::hypot(m.a, m.b);
+    double pixelHeight = part ? fullSize : image.height * std::hypot(m.c, m.d);
     if (SDL_Texture* t = texture(image.path, pixelWidth, pixelHeight)) {
         Color c = tint;
         c.a = alpha;
-        drawQuad(t, m, image.width, image.height, c);
+        const TextureEntry& entry = textures_.at(image.path);
+        TexturePart uv = part ? sourcePart(image, entry.sourceW, entry.sourceH) : TexturePart{};
+        renderQuad(renderer_, t, m, image.width, image.height, c, uv);
         return;
     }
     // A missing image shows as a visible placeholder of its size.

@@ -133,6 +133,8 @@ class Image : public DisplayObject {
         height = h;
     }
     std::string path; // resource-relative, or absolute
+    // The part of the picture drawn, in its pixels; a width or height of 0 draws all of it.
+    double srcX = 0, srcY = 0, srcW = 0, srcH = 0;
 };
 
 class Rect : public DisplayObject {
