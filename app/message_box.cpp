@@ -2,11 +2,10 @@
 
 #include "app/constants.h"
 #include "app/globals.h"
+#include "app/screen_kit.h"
 #include "app/sound.h"
 #include "engine/ui/icons.h"
 #include "engine/ui/window.h"
-
-void (*onMessageBoxOpened)() = nullptr;
 
 void closeConfirm() {
     Global.captured = false;
@@ -17,7 +16,7 @@ void msgBox(const std::string& title, const std::string& text, const OkOrAnswer&
             const std::string& height, const std::string& width) {
     if (engine::ui::findWindow(MSGBOX)) {
         closeConfirm();
-        if (onMessageBoxOpened) onMessageBoxOpened();
+        removeLoading();
     }
     const auto* answer = std::get_if<std::function<void(int)>>(&okOrAnswer);
     engine::ui::ConfirmOptions options;

@@ -14,6 +14,3 @@ void msgBox(const std::string& title, const std::string& text, const OkOrAnswer&
             const std::string& height = "45%", const std::string& width = "65%");
 // Closes the message box if there is one.
 void closeConfirm();
-
-// Run when a new message box replaces one that was shown (the loading overlay is then removed).
-extern void (*onMessageBoxOpened)();

@@ -1,5 +1,7 @@
 #include "app/shared.h"
 
+#include "engine/fx/bitmap_text.h"
+
 #include "app/analytics.h"
 #include "app/globals.h"
 #include "app/sound.h"
@@ -45,6 +47,11 @@ void deleteTree(const engine::DisplayRef& object, int& removed) {
 
 void deleteObject(const engine::DisplayRef& object) {
     if (!object) return;
+    // A bitmap text is deleted through the text renderer, which also stops its effects.
+    if (auto text = std::dynamic_pointer_cast<engine::fx::BitmapText>(object)) {
+        text->deleteText();
+        return;
+    }
     int removed = 0;
     engine::DisplayRef keep = object; // the parent's reference goes with the first removal
     deleteTree(keep, removed);

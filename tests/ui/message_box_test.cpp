@@ -2,6 +2,7 @@
 
 #include "app/constants.h"
 #include "app/message_box.h"
+#include "app/screen_kit.h"
 #include "engine/ui/window.h"
 
 namespace {
@@ -12,8 +13,6 @@ int boxesShown() {
         count += child->name == MSGBOX;
     return count;
 }
-
-int replacements = 0;
 
 TEST_F(UiTest, MessageBoxAnswersWithTheButtonNumberAfterClosing) {
     const std::vector<std::pair<std::string, int>> cases{{YES, 1}, {NO, 2}};
@@ -53,13 +52,12 @@ TEST_F(UiTest, OkMessageBoxHasOneButtonAndCloses) {
 }
 
 TEST_F(UiTest, NewMessageBoxReplacesTheShownOneAndRemovesLoading) {
-    replacements = 0;
-    onMessageBoxOpened = [] { ++replacements; };
+    showLoading("Please wait...");
     msgBox("First", "one", OK);
-    EXPECT_EQ(replacements, 0);
+    EXPECT_FALSE(loadingPage.expired()); // the first box leaves the overlay alone
     msgBox("Second", "two", [](int) {});
-    EXPECT_EQ(replacements, 1);
-    onMessageBoxOpened = nullptr;
+    advance(520);
+    EXPECT_TRUE(loadingPage.expired()); // the second one faded it out
     EXPECT_EQ(boxesShown(), 1);
     auto box = engine::ui::findWindow(MSGBOX);
     EXPECT_TRUE(findText(*box, "two"));
