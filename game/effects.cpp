@@ -69,3 +69,9 @@ void particleInit() {}
 void particleScale(int, double) {}
 void particleEmitter(double, double, int) {}
 void particleCleanUp() {}
+
+namespace snow {
+void init(int, int, int, int) {}
+void start() {}
+void cleanUp() {}
+} // namespace snow

@@ -39,3 +39,11 @@ void particleScale(int suit, double scale);
 // A burst of the suit's particles at the screen position (x, y).
 void particleEmitter(double x, double y, int suit);
 void particleCleanUp();
+
+// The snow of suit symbols after a win: the rate wanders by up to `step` every `periodMs`, kept
+// within [minRate, maxRate].
+namespace snow {
+void init(int minRate, int maxRate, int step, int periodMs);
+void start();
+void cleanUp();
+} // namespace snow
