@@ -8,6 +8,7 @@
 #include "app/message_box.h"
 #include "app/screen_kit.h"
 #include "app/screen_kit_setup.h"
+#include "app/shared.h"
 #include "app/sound.h"
 
 #include "engine/runtime.h"
@@ -20,7 +21,7 @@ constexpr engine::Millis LEAVE_FADE_MS = 250;
 constexpr engine::Millis BACK_FADE_MS = 300;
 constexpr engine::Millis LOGIN_FADE_MS = 500;
 constexpr double ROW_SIZE = 70;
-constexpr double ROW_STEP = 85;
+constexpr double ROW_STEP = 82;
 constexpr double BUTTON_W = 240, BUTTON_H = 80;
 constexpr double ICON_SIZE = 90;
 constexpr double ICON_OFFSET = 55;
@@ -70,9 +71,14 @@ void DeclareOffline::enter(const engine::SceneParams&) {
     engine::scenes().removeHidden();
 }
 
+void DeclareOffline::exit() {
+    clearLocalTransitionsStash(tweens_);
+}
+
 void DeclareOffline::addResultRows(engine::Group& view) {
     double w = Global.screenWidth, h = Global.screenHeight;
-    double labelX = w * 0.23, valueX = w * 0.77;
+    // Inside the board of menu2.png, whose middle lies a little below the screen's.
+    double labelX = w * 0.215, valueX = w * 0.785;
     struct Row {
         const char* label;
         std::string value;
@@ -80,7 +86,7 @@ void DeclareOffline::addResultRows(engine::Group& view) {
     const Row rows[] = {{"POINTS", std::to_string(gamePoints)},
                         {"TIME", "-" + std::to_string(gameTime)},
                         {"SCORE", std::to_string(declaredScore(gamePoints, gameTime))}};
-    double y = h / 2 - ROW_STEP;
+    double y = h / 2 + 15 - ROW_STEP;
     for (const auto& row : rows) {
         createText(&view, row.label, ROW_SIZE, FONT7, labelX, y, "L", "W");
         createText(&view, row.value, ROW_SIZE, FONT7, valueX, y, "R", "O");

@@ -12,6 +12,7 @@ class DeclareOffline : public engine::Scene {
   public:
     void create(engine::Group& view, const engine::SceneParams& params) override;
     void enter(const engine::SceneParams& params) override;
+    void exit() override;
 
   private:
     void addResultRows(engine::Group& view);
