@@ -22,6 +22,7 @@ constexpr engine::Millis BACK_FADE_MS = 300;
 constexpr engine::Millis LOGIN_FADE_MS = 500;
 constexpr double ROW_SIZE = 70;
 constexpr double ROW_STEP = 82;
+constexpr double COLUMN_GAP = 30;
 constexpr double BUTTON_W = 240, BUTTON_H = 80;
 constexpr double ICON_SIZE = 90;
 constexpr double ICON_OFFSET = 55;
@@ -86,12 +87,24 @@ void DeclareOffline::addResultRows(engine::Group& view) {
     const Row rows[] = {{"POINTS", std::to_string(gamePoints)},
                         {"TIME", "-" + std::to_string(gameTime)},
                         {"SCORE", std::to_string(declaredScore(gamePoints, gameTime))}};
+    std::vector<std::shared_ptr<engine::Text>> texts;
+    double labelWidth = 0, valueWidth = 0;
     double y = h / 2 + 15 - ROW_STEP;
     for (const auto& row : rows) {
-        createText(&view, row.label, ROW_SIZE, FONT7, labelX, y, "L", "W");
-        createText(&view, row.value, ROW_SIZE, FONT7, valueX, y, "R", "O");
+        auto label = createText(&view, row.label, ROW_SIZE, FONT7, labelX, y, "L", "W");
+        auto value = createText(&view, row.value, ROW_SIZE, FONT7, valueX, y, "R", "O");
+        labelWidth = std::max(labelWidth, label->width * label->xScale);
+        valueWidth = std::max(valueWidth, value->width * value->xScale);
+        texts.insert(texts.end(), {label, value});
         y += ROW_STEP;
     }
+    // On a narrow screen, or with a long number, the columns would run into each other.
+    double fit = (valueX - labelX - COLUMN_GAP) / (labelWidth + valueWidth);
+    if (fit < 1)
+        for (auto& text : texts) {
+            text->xScale *= fit;
+            text->yScale *= fit;
+        }
 }
 
 // A picture that takes the touch focus on press, comes to the front with a click, and acts on
