@@ -31,11 +31,34 @@ void go(const std::string& scene, engine::Millis time) {
     engine::scenes().gotoScene(scene, {ANIM_FADE, time, {}});
 }
 
-} // namespace
+// The score board once the player is known; the login screens first otherwise.
+void openScoreLeaderboard() {
+    if (!isNetworkOn()) {
+        msgBox(LEADERBOARD, NO_NET + "?", OK);
+        return;
+    }
+    Global.actionAfterLogin = 7;
+    Global.loginScene = SCENE_DECLARE_OFFLINE;
+    showLoading();
+    parseCheckSession(
+        [] {
+            afterLogin();
+            // A leaderboard that could not be opened leaves this screen up: nothing would
+            // ever take the overlay away from over it.
+            if (engine::scenes().currentName() == SCENE_DECLARE_OFFLINE) removeLoading();
+        },
+        [] {
+            removeLoading();
+            go(noFacebook ? SCENE_LOGIN_CUSTOM : SCENE_LOGIN_MENU, LOGIN_FADE_MS);
+        });
+}
 
+// Points minus seconds, never below 0.
 int declaredScore(int points, int seconds) {
     return std::max(points - seconds, 0);
 }
+
+} // namespace
 
 void DeclareOffline::create(engine::Group& view, const engine::SceneParams&) {
     androidKeyInit([] { go(SCENE_MAIN_MENU, BACK_FADE_MS); });
@@ -59,7 +82,7 @@ void DeclareOffline::create(engine::Group& view, const engine::SceneParams&) {
         double iconY = h - 20 - ICON_SIZE / 2 + Global.visakY;
         double offset = noFacebook ? 0 : ICON_OFFSET;
         addControl(view, BUTTON_ACHIEVEMENTS, ICON_SIZE, ICON_SIZE, w / 2 - offset, iconY,
-                   [this] { openScoreLeaderboard(); });
+                   openScoreLeaderboard);
         if (!noFacebook)
             addControl(view, BUTTON_SHARE, ICON_SIZE, ICON_SIZE, w / 2 + offset, iconY,
                        [] { go(SCENE_SOCIAL, LEAVE_FADE_MS); });
@@ -134,25 +157,4 @@ void DeclareOffline::addControl(engine::Group& view, const std::string& image, d
         }
         return false;
     });
-}
-
-void DeclareOffline::openScoreLeaderboard() {
-    if (!isNetworkOn()) {
-        msgBox(LEADERBOARD, NO_NET + "?", OK);
-        return;
-    }
-    Global.actionAfterLogin = 7;
-    Global.loginScene = SCENE_DECLARE_OFFLINE;
-    showLoading();
-    parseCheckSession(
-        [] {
-            afterLogin();
-            // A leaderboard that could not be opened leaves this screen up: nothing would
-            // ever take the overlay away from over it.
-            if (engine::scenes().currentName() == SCENE_DECLARE_OFFLINE) removeLoading();
-        },
-        [] {
-            removeLoading();
-            go(noFacebook ? SCENE_LOGIN_CUSTOM : SCENE_LOGIN_MENU, LOGIN_FADE_MS);
-        });
 }
