@@ -100,7 +100,7 @@ void BM_FrameDrawn(benchmark::State& state) {
     bool effects = state.range(0) != 0;
     buildWonTable(effects);
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     {
         engine::Canvas canvas(renderer);

@@ -31,6 +31,11 @@ const char* const fallbackFonts[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
 
+// The part of a texture a quad shows, in texture coordinates (0..1).
+struct TexturePart {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
 SDL_Color toSdl(Color c, double alpha) {
     auto channel = [](double v) { return static_cast<Uint8>(std::clamp(v, 0.0, 1.0) * 255 + 0.5); };
     return {channel(c.r), channel(c.g), channel(c.b), channel(c.a * alpha)};
@@ -39,11 +44,6 @@ SDL_Color toSdl(Color c, double alpha) {
 Color times(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
-
-// The part of a texture a quad shows, in texture coordinates (0..1).
-struct TexturePart {
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-};
 
 // An upright quad (no rotation, skew or mirroring) is copied as a rectangle, and at the
 // texture's own size when it is within a pixel of it: the software renderer copies that many times
@@ -243,9 +243,11 @@ SDL_Texture* Canvas::texture(const std::string& path, double pixelWidth, double 
 }
 
 SDL_Texture* Canvas::tinted(TextureEntry& entry, SDL_Color c) {
-    // A tinted copy made once: the software renderer colours every pixel of every frame slowly.
-    if (c.r == 255 && c.g == 255 && c.b == 255) return entry.texture;
-    if (entry.tinted && entry.tint.r == c.r && entry.tint.g == c.g && entry.tint.b == c.b)
+    // A coloured (or faded) copy made once: the software renderer colours every pixel of every
+    // frame slowly.
+    if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) return entry.texture;
+    if (entry.tinted && entry.tint.r == c.r && entry.tint.g == c.g && entry.tint.b == c.b &&
+        entry.tint.a == c.a)
         return entry.tinted;
     if (entry.tinted) SDL_DestroyTexture(entry.tinted);
     entry.tinted = nullptr;
@@ -260,7 +262,7 @@ SDL_Texture* Canvas::tinted(TextureEntry& entry, SDL_Color c) {
     SDL_RenderClear(renderer_);
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(entry.texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(entry.texture, 255);
+    SDL_SetTextureAlphaMod(entry.texture, c.a);
     SDL_RenderCopy(renderer_, entry.texture, nullptr, nullptr);
     SDL_SetRenderTarget(renderer_, target);
     entry.tinted = copy;
@@ -287,11 +289,17 @@ void Canvas::drawImage(const Image& image, const Matrix& m, double alpha, Color 
     if (texture(image.path, pixelWidth, pixelHeight)) {
         TextureEntry& entry = textures_.at(image.path);
         SDL_Color c = toSdl(tint, alpha);
+        // The fade goes into the copy only once it holds still: a fading picture would need a
+        // new copy every frame.
+        bool steady = c.a == entry.lastAlpha;
+        entry.lastAlpha = c.a;
+        SDL_Color baked = c;
+        if (!steady) baked.a = 255;
         // Glyph sheets are coloured per letter and letters change colour in flight: no copies.
-        SDL_Texture* t = part ? entry.texture : tinted(entry, c);
+        SDL_Texture* t = part ? entry.texture : tinted(entry, baked);
         if (!t) t = entry.texture;
         Color drawn = t == entry.texture ? tint : Color{};
-        drawn.a = alpha;
+        drawn.a = t != entry.texture && steady ? 1 : alpha;
         // An opaque picture at full strength replaces what is below it: no blending to do.
         bool replaces = entry.opaque && alpha >= 1;
         SDL_SetTextureBlendMode(t, replaces ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

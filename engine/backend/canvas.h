@@ -48,6 +48,7 @@ class Canvas {
         double factorX = 1, factorY = 1; // loaded size over the file's size
         SDL_Texture* tinted = nullptr;   // a copy coloured by `tint`
         SDL_Color tint{255, 255, 255, 255};
+        int lastAlpha = -1; // the strength it was last drawn at
         int sourceW = 0, sourceH = 0;
         bool opaque = false; // the file has no alpha channel
     };
