@@ -1,10 +1,13 @@
 #include "app/scene_registry.h"
 
+#include "app/constants.h"
 #include "game/deal_preview.h"
+#include "screens/game_screen.h"
 
 #include "engine/scene/scene.h"
 
 void registerScenes() {
-    engine::scenes().registerScene(SCENE_DEAL_PREVIEW,
-                                   [] { return std::make_unique<DealPreview>(); });
+    // The dealing start screen stands in for the main menu until that exists.
+    engine::scenes().registerScene(SCENE_MAIN_MENU, [] { return std::make_unique<DealPreview>(); });
+    engine::scenes().registerScene(SCENE_GAME, [] { return std::make_unique<GameScreen>(); });
 }
