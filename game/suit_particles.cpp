@@ -1,0 +1,77 @@
+#include "game/suit_particles.h"
+
+#include "engine/fx/particles.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Index suit - 1: spade, heart, diamond, club.
+std::array<std::shared_ptr<engine::fx::Emitter>, 4> emitters;
+
+constexpr double BURST_RATE = 12; // particles a second
+constexpr engine::Millis BURST_MS = 600;
+
+engine::fx::ParticleType suitParticle(int suit) {
+    static const char* const images[] = {"particleSpade.png", "particleHeart.png",
+                                         "particleDiamond.png", "particleClub.png"};
+    engine::fx::ParticleType t;
+    t.name = std::to_string(suit);
+    t.image = std::string("images/rest/") + images[suit - 1];
+    t.imageWidth = t.imageHeight = 256;
+    t.lifeTime = 2000;
+    t.velocityStart = 20;
+    t.velocityVariation = 90;
+    t.directionVariation = 50;
+    t.weight = 0.15;
+    t.alphaStart = 0;
+    t.alphaVariation = 0.25;
+    t.fadeInSpeed = 3;
+    t.fadeOutSpeed = -1.5;
+    t.fadeOutDelay = 700;
+    t.scaleStart = 0.01;
+    t.scaleVariation = 0.25;
+    t.scaleInSpeed = 0.25;
+    t.rotationVariation = 360;
+    t.rotationChange = 45;
+    t.killOutsideScreen = true;
+    t.useEmitterRotation = false;
+    return t;
+}
+
+engine::fx::Emitter* emitterOf(int suit) {
+    if (suit < 1 || suit > 4) return nullptr;
+    return emitters[suit - 1].get();
+}
+
+} // namespace
+
+void particleInit() {
+    particleCleanUp();
+    for (int suit = 1; suit <= 4; ++suit) {
+        auto emitter = engine::fx::createEmitter(std::to_string(suit));
+        emitter->attach(suitParticle(suit), BURST_RATE, BURST_MS);
+        emitters[suit - 1] = emitter;
+    }
+}
+
+void particleScale(int suit, double scale) {
+    if (auto* emitter = emitterOf(suit)) emitter->scale = scale;
+}
+
+void particleEmitter(double x, double y, int suit) {
+    auto* emitter = emitterOf(suit);
+    if (!emitter) return;
+    emitter->x = x;
+    emitter->y = y;
+    emitter->start();
+}
+
+void particleCleanUp() {
+    for (auto& emitter : emitters) {
+        engine::fx::cleanUp(emitter);
+        emitter.reset();
+    }
+}
