@@ -1,4 +1,110 @@
 #include "accounts/session.h"
 
-// The saved-login file arrives with the account client.
-void parseSessionTokenLoad() {}
+#include "app/constants.h"
+#include "app/globals.h"
+#include "online/open_leaderboard.h"
+#include "storage/atomic_file.h"
+
+#include "engine/platform/folders.h"
+#include "engine/scene/scene.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr engine::Millis AFTER_LOGIN_FADE_MS = 300;
+
+std::filesystem::path savedLoginPath() {
+    return engine::pathFor("lq_st.txt", engine::Folder::Documents);
+}
+
+// Ids were written as numbers by older files; they are text either way.
+std::optional<std::string> textOf(const nlohmann::json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_number_integer()) return std::to_string(value.get<long long>());
+    if (value.is_number()) return value.dump();
+    return std::nullopt;
+}
+
+// The empty text stands for "no country chosen yet".
+std::optional<int> numberOf(const nlohmann::json& value) {
+    if (value.is_number()) return static_cast<int>(value.get<double>());
+    if (value.is_string() && !value.get<std::string>().empty()) {
+        try {
+            return std::stoi(value.get<std::string>());
+        } catch (const std::exception&) {
+        }
+    }
+    return std::nullopt;
+}
+
+void go(const std::string& scene) {
+    engine::scenes().gotoScene(scene, {ANIM_FADE, AFTER_LOGIN_FADE_MS, {}});
+}
+
+} // namespace
+
+void parseSessionTokenSave() {
+    nlohmann::json saved = nlohmann::json::object();
+    if (me.username) saved["username"] = *me.username;
+    if (me.id) saved["id"] = *me.id;
+    if (me.fbID) saved["fbID"] = *me.fbID;
+    if (me.parse_id) saved["parse_id"] = *me.parse_id;
+    if (me.country) saved["country"] = *me.country;
+    if (me.loginMethod) saved["loginMethod"] = *me.loginMethod;
+    writeFileAtomically(savedLoginPath(), saved.dump());
+}
+
+void parseSessionTokenLoad() {
+    std::ifstream file(savedLoginPath(), std::ios::binary);
+    if (!file) return;
+    std::stringstream text;
+    text << file.rdbuf();
+    nlohmann::json saved = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!saved.is_object()) return;
+    auto field = [&saved](const char* key) {
+        auto found = saved.find(key);
+        return found == saved.end() ? nlohmann::json() : *found;
+    };
+    me.username = textOf(field("username"));
+    me.id = textOf(field("id"));
+    me.fbID = textOf(field("fbID"));
+    me.parse_id = textOf(field("parse_id"));
+    me.country = numberOf(field("country"));
+    me.loginMethod = numberOf(field("loginMethod"));
+}
+
+void parseCheckSession(const std::function<void()>& onLoggedIn,
+                       const std::function<void()>& onNotLoggedIn) {
+    if (me.username) {
+        if (onLoggedIn) onLoggedIn();
+    } else if (onNotLoggedIn) {
+        onNotLoggedIn();
+    }
+}
+
+void afterLogin() {
+    parseSessionTokenSave();
+    bool countryKnown = me.country.has_value();
+    switch (Global.actionAfterLogin) {
+    case 1:
+        go(countryKnown ? SCENE_CHALLENGE_MODE : SCENE_CHOOSE_COUNTRY);
+        break;
+    case 4:
+    case 7: {
+        int board = Global.actionAfterLogin == 4 ? 1 : 2;
+        if (countryKnown) {
+            openLeaderboard(board);
+        } else {
+            Global.leaderboard = board;
+            go(SCENE_CHOOSE_COUNTRY);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}

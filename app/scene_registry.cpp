@@ -2,6 +2,7 @@
 
 #include "app/constants.h"
 #include "game/deal_preview.h"
+#include "screens/declare_offline.h"
 #include "screens/game_screen.h"
 
 #include "engine/scene/scene.h"
@@ -10,4 +11,6 @@ void registerScenes() {
     // The dealing start screen stands in for the main menu until that exists.
     engine::scenes().registerScene(SCENE_MAIN_MENU, [] { return std::make_unique<DealPreview>(); });
     engine::scenes().registerScene(SCENE_GAME, [] { return std::make_unique<GameScreen>(); });
+    engine::scenes().registerScene(SCENE_DECLARE_OFFLINE,
+                                   [] { return std::make_unique<DeclareOffline>(); });
 }

@@ -28,6 +28,18 @@ bool isMuted() {
     return settings.has(SETTINGS_MUTE_ALL) && settings.at(SETTINGS_MUTE_ALL) == 1;
 }
 
+void playMenuMusic() {
+    auto on = [](int id) { return settings.has(id) && settings.at(id) == 1; };
+    bool muted = on(SETTINGS_MUTE_ALL) || on(SETTINGS_MUTE_MUSIC);
+    bool playing = engine::audio().isPlaying(CNL_MUSIC);
+    if (!muted && !playing) {
+        playSound(Sound.sndMainMusic, {CNL_MUSIC, -1, 4000});
+    } else if (muted && playing) {
+        engine::audio().stop(CNL_MUSIC);
+        engine::audio().release(Sound.sndMainMusic.file);
+    }
+}
+
 int playSound(const SoundHandle& sound, const PlayOptions& options) {
     if (isMuted()) return 0;
     return engine::audio().play(sound.file, {options.channel, options.loops, options.fadein});

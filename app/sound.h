@@ -45,6 +45,9 @@ void playSoundMedia(const std::string& file);
 int soundEffect(const std::string& kind, const SoundHandle& sound);
 // Whether the mute-all setting is on.
 bool isMuted();
+// The menu music: started looped with a 4000 ms fade-in when neither mute setting is on and the
+// music channel is silent; stopped and released while either one is on.
+void playMenuMusic();
 
 // Loads the sound table and the media-sound names.
 void loadSoundTable();

@@ -195,6 +195,7 @@ std::string SceneManager::overlayName() const {
 }
 
 void SceneManager::reset() {
+    factories_.clear();
     current_.reset();
     overlay_.reset();
     previous_.clear();

@@ -66,7 +66,8 @@ class SceneManager {
     std::string overlayName() const;
     Scene* current() const { return current_.get(); }
     bool inTransition() const { return transitions_ > 0; }
-    // Forgets every scene without running their steps (a fresh start in tests).
+    // Forgets every scene, and what was registered, without running their steps (a fresh start
+    // in tests; start-up registers the game's scenes again).
     void reset();
 
   private:

@@ -1,0 +1,12 @@
+#include "online/open_leaderboard.h"
+
+#include "app/constants.h"
+
+#include "engine/scene/scene.h"
+
+void openLeaderboard(int board) {
+    std::string word = board == 1 ? CHALLENGE : "SCORE";
+    engine::scenes().gotoScene(
+        SCENE_LEADERBOARD,
+        {ANIM_FADE, 300, {{"title", word + " " + LEADERBOARD}, {"board", board}}});
+}

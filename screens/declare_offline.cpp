@@ -1,0 +1,145 @@
+#include "screens/declare_offline.h"
+
+#include "accounts/session.h"
+#include "app/back_key.h"
+#include "app/constants.h"
+#include "app/flags.h"
+#include "app/globals.h"
+#include "app/message_box.h"
+#include "app/screen_kit.h"
+#include "app/screen_kit_setup.h"
+#include "app/shared.h"
+#include "app/sound.h"
+
+#include "engine/runtime.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr engine::Millis LEAVE_FADE_MS = 250;
+constexpr engine::Millis BACK_FADE_MS = 300;
+constexpr engine::Millis LOGIN_FADE_MS = 500;
+constexpr double ROW_SIZE = 70;
+constexpr double ROW_STEP = 82;
+constexpr double BUTTON_W = 240, BUTTON_H = 80;
+constexpr double ICON_SIZE = 90;
+constexpr double ICON_OFFSET = 55;
+
+void go(const std::string& scene, engine::Millis time) {
+    engine::scenes().gotoScene(scene, {ANIM_FADE, time, {}});
+}
+
+} // namespace
+
+int declaredScore(int points, int seconds) {
+    return std::max(points - seconds, 0);
+}
+
+void DeclareOffline::create(engine::Group& view, const engine::SceneParams&) {
+    androidKeyInit([] { go(SCENE_MAIN_MENU, BACK_FADE_MS); });
+    double w = Global.screenWidth, h = Global.screenHeight;
+    for (const char* picture : {"images/tables/menu.jpg", "images/tables/menu2.png"}) {
+        auto image = view.add<engine::Image>(picture, w, h);
+        image->x = w / 2;
+        image->y = h / 2;
+    }
+    addResultRows(view);
+
+    // The top corners of the physical screen, a little inside.
+    double top = 20 + BUTTON_H / 2 - Global.visakY;
+    double side = 20 + BUTTON_W / 2 - Global.visakX;
+    addControl(view, "images/buttons/mainMenu.png", BUTTON_W, BUTTON_H, side, top,
+               [] { go(SCENE_MAIN_MENU, LEAVE_FADE_MS); });
+    addControl(view, "images/buttons/playAgain.png", BUTTON_W, BUTTON_H, w - side, top,
+               [] { go(SCENE_GAME, LEAVE_FADE_MS); });
+
+    if (!noOnline) {
+        double iconY = h - 20 - ICON_SIZE / 2 + Global.visakY;
+        double offset = noFacebook ? 0 : ICON_OFFSET;
+        addControl(view, BUTTON_ACHIEVEMENTS, ICON_SIZE, ICON_SIZE, w / 2 - offset, iconY,
+                   [this] { openScoreLeaderboard(); });
+        if (!noFacebook)
+            addControl(view, BUTTON_SHARE, ICON_SIZE, ICON_SIZE, w / 2 + offset, iconY,
+                       [] { go(SCENE_SOCIAL, LEAVE_FADE_MS); });
+    }
+    playMenuMusic();
+}
+
+void DeclareOffline::enter(const engine::SceneParams&) {
+    isCreateScene = false;
+    engine::scenes().removeHidden();
+}
+
+void DeclareOffline::exit() {
+    clearLocalTransitionsStash(tweens_);
+}
+
+void DeclareOffline::addResultRows(engine::Group& view) {
+    double w = Global.screenWidth, h = Global.screenHeight;
+    // Inside the board of menu2.png, whose middle lies a little below the screen's.
+    double labelX = w * 0.215, valueX = w * 0.785;
+    struct Row {
+        const char* label;
+        std::string value;
+    };
+    const Row rows[] = {{"POINTS", std::to_string(gamePoints)},
+                        {"TIME", "-" + std::to_string(gameTime)},
+                        {"SCORE", std::to_string(declaredScore(gamePoints, gameTime))}};
+    double y = h / 2 + 15 - ROW_STEP;
+    for (const auto& row : rows) {
+        createText(&view, row.label, ROW_SIZE, FONT7, labelX, y, "L", "W");
+        createText(&view, row.value, ROW_SIZE, FONT7, valueX, y, "R", "O");
+        y += ROW_STEP;
+    }
+}
+
+// A picture that takes the touch focus on press, comes to the front with a click, and acts on
+// release while it still holds the focus.
+void DeclareOffline::addControl(engine::Group& view, const std::string& image, double width,
+                                double height, double x, double y, std::function<void()> action) {
+    auto control =
+        createPictureButton(tweens_, &view, {}, image, width, height, x, y, {{}, false, {}, 500});
+    engine::DisplayObject* self = control.get();
+    control->addTouchListener([self, action = std::move(action)](engine::TouchEvent& event) {
+        auto& stage = engine::runtime().stage();
+        bool focused = stage.focus().get() == self;
+        switch (event.phase) {
+        case engine::TouchPhase::Began:
+            stage.setFocus(self->shared_from_this());
+            self->toFront();
+            playSound(Sound.sndClick[1]);
+            return true;
+        case engine::TouchPhase::Moved:
+            return focused;
+        case engine::TouchPhase::Ended:
+        case engine::TouchPhase::Cancelled:
+            if (!focused) return false;
+            stage.setFocus(nullptr);
+            if (event.phase == engine::TouchPhase::Ended) action();
+            return true;
+        }
+        return false;
+    });
+}
+
+void DeclareOffline::openScoreLeaderboard() {
+    if (!isNetworkOn()) {
+        msgBox(LEADERBOARD, NO_NET + "?", OK);
+        return;
+    }
+    Global.actionAfterLogin = 7;
+    Global.loginScene = SCENE_DECLARE_OFFLINE;
+    showLoading();
+    parseCheckSession(
+        [] {
+            afterLogin();
+            // A leaderboard that could not be opened leaves this screen up: nothing would
+            // ever take the overlay away from over it.
+            if (engine::scenes().currentName() == SCENE_DECLARE_OFFLINE) removeLoading();
+        },
+        [] {
+            removeLoading();
+            go(noFacebook ? SCENE_LOGIN_CUSTOM : SCENE_LOGIN_MENU, LOGIN_FADE_MS);
+        });
+}
