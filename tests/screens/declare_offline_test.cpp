@@ -186,8 +186,8 @@ TEST_F(DeclareOfflineTest, AReleaseOffTheButtonStillActsButAMissedPressDoesNothi
 }
 
 TEST_F(DeclareOfflineTest, UnknownTargetsLeaveTheScreenAsItIs) {
-    // No main menu, game, share or login screen is registered here.
-    for (const auto& button : {MAIN_MENU_BUTTON, PLAY_AGAIN_BUTTON, BUTTON_SHARE}) {
+    // No share screen is registered yet.
+    for (const auto& button : {BUTTON_SHARE}) {
         showResult(1200, 300);
         console.clear();
         tap(button);
