@@ -28,7 +28,12 @@ class GameScreenTest : public GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        launch();
+        if (fullHd) {
+            startRuntime(1920, 1080);
+            launch(thisMachine(1920, 1080));
+        } else {
+            launch();
+        }
         advance(1400); // the start fade, and its button grown in
         deck = std::get<protocol::Deck>(protocol::decodeDeck(solver::WON_DEAL));
         fixedQuickDeal = deck;
@@ -63,19 +68,23 @@ class GameScreenTest : public GameFixture {
     // The start screen's button, the fade, and the deal to its end.
     void startQuickGame() {
         ASSERT_EQ(current(), SCENE_MAIN_MENU);
+        played = 0;
         tapOn(named("quickGame"));
         advance(300);
         ASSERT_EQ(current(), SCENE_GAME);
         advance(4500);
         ASSERT_FALSE(busy);
     }
+    // The next `count` moves of the solution.
     void playMoves(size_t count) {
-        for (size_t i = 0; i < count && i < moves.size() && !HasFailure(); ++i)
-            playMove(moves[i]);
+        for (size_t end = std::min(played + count, moves.size()); played < end && !HasFailure();
+             ++played)
+            playMove(moves[played]);
     }
-    // Every move but the last through touches, then the last one until the fourth king is home.
+    // The moves left but the last through touches, then the last one until the fourth king is
+    // home.
     void playToTheWin() {
-        playMoves(moves.size() - 1);
+        playMoves(moves.size() - 1 - played);
         ASSERT_FALSE(HasFailure());
         const auto& last = moves.back();
         tap(last.kind == solver::Kind::FreeToHome ? table.freeCells[last.from + 1].card
@@ -133,6 +142,8 @@ class GameScreenTest : public GameFixture {
         return value;
     }
 
+    bool fullHd = false; // the screen at 1920 x 1080 pixels instead of 960 x 640
     protocol::Deck deck{};
     std::vector<solver::Move> moves;
+    size_t played = 0;
 };

@@ -182,6 +182,7 @@ class ChallengeEndTest : public GameScreenTest {
         me.id = "p1";
         me.isHost = 1;
         me.send = false;
+        played = 0;
         makeDeck();
         setPileFromDeck(deck);
         engine::scenes().gotoScene(SCENE_GAME, {ANIM_FADE, 100, {{PARAM_IS_CHALLANGE, true}}});
