@@ -32,6 +32,22 @@ TEST_F(GameScreenTest, AWholeQuickGameFromTheStartButtonToTheResult) {
     advance(12000);
     EXPECT_FALSE(onStage("TAP TO CONTINUE"));
     EXPECT_FALSE(onStage("CLICK TO CONTINUE"));
+
+    // "Play again" deals the same order again.
+    tapOn(named("images/buttons/playAgain.png"));
+    advance(300 + 4500);
+    ASSERT_EQ(current(), SCENE_GAME);
+    for (int c = 1; c <= 8; ++c) {
+        int lastDealt = c <= 4 ? 48 + c : 40 + c;
+        ASSERT_TRUE(table.columnTop[c]);
+        EXPECT_EQ(table.columnTop[c]->cardIndex, deck[lastDealt - 1]) << c;
+    }
+}
+
+TEST_F(GameScreenTest, AFixedDealStartsStraightInAQuickGame) {
+    EXPECT_EQ(startScene(), SCENE_GAME);
+    fixedQuickDeal.reset();
+    EXPECT_EQ(startScene(), SCENE_MAIN_MENU);
 }
 
 TEST_F(GameScreenTest, TheCelebrationRunsOnceAndAsksForATouchAfterElevenSeconds) {
