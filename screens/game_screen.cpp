@@ -335,7 +335,6 @@ void GameScreen::exit() {
     audio.fadeOut(CNL_VICTORY, 1000);
     audio.setVolume(CNL_MUSIC, 1);
     snow::cleanUp();
-    clearLocalTransitionsStash(tweens_);
     removeClockTimer();
     particleCleanUp();
     stopCardInput();

@@ -4,10 +4,13 @@
 
 #include "app/message_box.h"
 #include "app/screen_kit.h"
+#include "app/sound.h"
 #include "game/camera.h"
 #include "game/play_hooks.h"
 #include "game/snow.h"
 #include "storage/offline_game.h"
+
+#include "engine/audio/audio.h"
 
 #include <algorithm>
 
@@ -80,6 +83,29 @@ TEST_F(GameScreenTest, TheCelebrationRunsOnceAndAsksForATouchAfterElevenSeconds)
     engine::runtime().tap(200, 300);
     advance(400);
     EXPECT_EQ(current(), SCENE_DECLARE_OFFLINE);
+}
+
+TEST_F(GameScreenTest, VictoryMusicPlaysUnlessMusicIsMuted) {
+    const std::pair<int, bool> cases[] = {
+        {0, true}, {SETTINGS_MUTE_MUSIC, false}, {SETTINGS_MUTE_ALL, false}};
+    for (auto [muted, heard] : cases) {
+        settings[SETTINGS_MUTE_ALL] = settings[SETTINGS_MUTE_MUSIC] = 0;
+        if (muted) settings[muted] = 1;
+        engine::scenes().gotoScene(SCENE_MAIN_MENU);
+        advance(1000);
+        startQuickGame();
+        playToTheWin();
+        size_t before = engine::audio().recorded().size();
+        advance(WIN_STAGE_TWO + 100);
+        const auto& played = engine::audio().recorded();
+        bool victory = std::any_of(played.begin() + before, played.end(), [](const auto& r) {
+            return r.kind == engine::AudioRecord::Kind::Play && r.channel == CNL_VICTORY &&
+                   r.file.find("victory.mp3") != std::string::npos;
+        });
+        EXPECT_EQ(victory, heard) << muted;
+        advance(2500); // the celebration goes on either way
+        EXPECT_TRUE(onStage("CONGRATULATIONS!")) << muted;
+    }
 }
 
 TEST_F(GameScreenTest, FinishYesShowsThePartialResultAndNoLeavesEverythingAsItWas) {
