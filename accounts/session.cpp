@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -21,11 +22,16 @@ std::filesystem::path savedLoginPath() {
     return engine::pathFor("lq_st.txt", engine::Folder::Documents);
 }
 
-// Ids were written as numbers by older files; they are text either way.
+// A file may hold an id as a number, with or without a fractional part; it is text either way.
 std::optional<std::string> textOf(const nlohmann::json& value) {
     if (value.is_string()) return value.get<std::string>();
     if (value.is_number_integer()) return std::to_string(value.get<long long>());
-    if (value.is_number()) return value.dump();
+    if (value.is_number_float()) {
+        double number = value.get<double>();
+        if (number == std::floor(number) && std::fabs(number) < 1e18)
+            return std::to_string(static_cast<long long>(number));
+        return value.dump();
+    }
     return std::nullopt;
 }
 

@@ -191,20 +191,25 @@ void Runtime::handle(const BackendEvent& event) {
     }
 }
 
+void Runtime::drawFrame() {
+    if (!backend_->isHeadless()) {
+        backend_->present(*stage_, content_);
+        if (framesDrawn_ == 0) reportFirstFrame();
+    }
+    ++framesDrawn_;
+    dirty_ = false;
+}
+
 int Runtime::run() {
+    // The window shows its first (empty) frame at once, as a launch screen would, before the
+    // start-up work of the game (sound device, database, first scene) runs.
+    if (!backend_->isHeadless()) drawFrame();
     sendSystemEvent(SystemEvent::Start);
     while (!exitRequested_) {
         if (terminateSignal) requestExit(0);
         runDue(now());
         if (exitRequested_) break;
-        if (dirty_ && !backend_->isHeadless()) {
-            backend_->present(*stage_, content_);
-            if (framesDrawn_++ == 0) reportFirstFrame();
-            dirty_ = false;
-        } else if (dirty_) {
-            ++framesDrawn_;
-            dirty_ = false;
-        }
+        if (dirty_) drawFrame();
         Millis wake = nextWake();
         if (isVirtualClock() && wake >= 0) {
             // Headless: jump straight to the next thing that is due.

@@ -70,6 +70,7 @@ class Runtime {
     Runtime();
     // Runs timers and frames up to `until` on the virtual clock, or whatever is due now.
     void runDue(Millis until);
+    void drawFrame();
     bool animating() const;
     void frame(Millis at);
     void handle(const BackendEvent& event);

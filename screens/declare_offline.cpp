@@ -22,6 +22,7 @@ constexpr engine::Millis BACK_FADE_MS = 300;
 constexpr engine::Millis LOGIN_FADE_MS = 500;
 constexpr double ROW_SIZE = 70;
 constexpr double ROW_STEP = 82;
+constexpr double COLUMN_GAP = 30;
 constexpr double BUTTON_W = 240, BUTTON_H = 80;
 constexpr double ICON_SIZE = 90;
 constexpr double ICON_OFFSET = 55;
@@ -30,11 +31,34 @@ void go(const std::string& scene, engine::Millis time) {
     engine::scenes().gotoScene(scene, {ANIM_FADE, time, {}});
 }
 
-} // namespace
+// The score board once the player is known; the login screens first otherwise.
+void openScoreLeaderboard() {
+    if (!isNetworkOn()) {
+        msgBox(LEADERBOARD, NO_NET + "?", OK);
+        return;
+    }
+    Global.actionAfterLogin = 7;
+    Global.loginScene = SCENE_DECLARE_OFFLINE;
+    showLoading();
+    parseCheckSession(
+        [] {
+            afterLogin();
+            // A leaderboard that could not be opened leaves this screen up: nothing would
+            // ever take the overlay away from over it.
+            if (engine::scenes().currentName() == SCENE_DECLARE_OFFLINE) removeLoading();
+        },
+        [] {
+            removeLoading();
+            go(noFacebook ? SCENE_LOGIN_CUSTOM : SCENE_LOGIN_MENU, LOGIN_FADE_MS);
+        });
+}
 
+// Points minus seconds, never below 0.
 int declaredScore(int points, int seconds) {
     return std::max(points - seconds, 0);
 }
+
+} // namespace
 
 void DeclareOffline::create(engine::Group& view, const engine::SceneParams&) {
     androidKeyInit([] { go(SCENE_MAIN_MENU, BACK_FADE_MS); });
@@ -58,7 +82,7 @@ void DeclareOffline::create(engine::Group& view, const engine::SceneParams&) {
         double iconY = h - 20 - ICON_SIZE / 2 + Global.visakY;
         double offset = noFacebook ? 0 : ICON_OFFSET;
         addControl(view, BUTTON_ACHIEVEMENTS, ICON_SIZE, ICON_SIZE, w / 2 - offset, iconY,
-                   [this] { openScoreLeaderboard(); });
+                   openScoreLeaderboard);
         if (!noFacebook)
             addControl(view, BUTTON_SHARE, ICON_SIZE, ICON_SIZE, w / 2 + offset, iconY,
                        [] { go(SCENE_SOCIAL, LEAVE_FADE_MS); });
@@ -86,12 +110,24 @@ void DeclareOffline::addResultRows(engine::Group& view) {
     const Row rows[] = {{"POINTS", std::to_string(gamePoints)},
                         {"TIME", "-" + std::to_string(gameTime)},
                         {"SCORE", std::to_string(declaredScore(gamePoints, gameTime))}};
+    std::vector<std::shared_ptr<engine::Text>> texts;
+    double labelWidth = 0, valueWidth = 0;
     double y = h / 2 + 15 - ROW_STEP;
     for (const auto& row : rows) {
-        createText(&view, row.label, ROW_SIZE, FONT7, labelX, y, "L", "W");
-        createText(&view, row.value, ROW_SIZE, FONT7, valueX, y, "R", "O");
+        auto label = createText(&view, row.label, ROW_SIZE, FONT7, labelX, y, "L", "W");
+        auto value = createText(&view, row.value, ROW_SIZE, FONT7, valueX, y, "R", "O");
+        labelWidth = std::max(labelWidth, label->width * label->xScale);
+        valueWidth = std::max(valueWidth, value->width * value->xScale);
+        texts.insert(texts.end(), {label, value});
         y += ROW_STEP;
     }
+    // On a narrow screen, or with a long number, the columns would run into each other.
+    double fit = (valueX - labelX - COLUMN_GAP) / (labelWidth + valueWidth);
+    if (fit < 1)
+        for (auto& text : texts) {
+            text->xScale *= fit;
+            text->yScale *= fit;
+        }
 }
 
 // A picture that takes the touch focus on press, comes to the front with a click, and acts on
@@ -121,25 +157,4 @@ void DeclareOffline::addControl(engine::Group& view, const std::string& image, d
         }
         return false;
     });
-}
-
-void DeclareOffline::openScoreLeaderboard() {
-    if (!isNetworkOn()) {
-        msgBox(LEADERBOARD, NO_NET + "?", OK);
-        return;
-    }
-    Global.actionAfterLogin = 7;
-    Global.loginScene = SCENE_DECLARE_OFFLINE;
-    showLoading();
-    parseCheckSession(
-        [] {
-            afterLogin();
-            // A leaderboard that could not be opened leaves this screen up: nothing would
-            // ever take the overlay away from over it.
-            if (engine::scenes().currentName() == SCENE_DECLARE_OFFLINE) removeLoading();
-        },
-        [] {
-            removeLoading();
-            go(noFacebook ? SCENE_LOGIN_CUSTOM : SCENE_LOGIN_MENU, LOGIN_FADE_MS);
-        });
 }

@@ -18,10 +18,6 @@ class DeclareOffline : public engine::Scene {
     void addResultRows(engine::Group& view);
     void addControl(engine::Group& view, const std::string& image, double width, double height,
                     double x, double y, std::function<void()> action);
-    void openScoreLeaderboard();
 
     std::vector<engine::Tween> tweens_;
 };
-
-// Points minus seconds, never below 0.
-int declaredScore(int points, int seconds);

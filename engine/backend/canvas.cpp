@@ -36,17 +36,74 @@ SDL_Color toSdl(Color c, double alpha) {
     return {channel(c.r), channel(c.g), channel(c.b), channel(c.a * alpha)};
 }
 
-Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color times(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 // The part of a texture a quad shows, in texture coordinates (0..1).
 struct TexturePart {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
 };
 
+// An upright quad (no rotation, skew or mirroring) is copied as a rectangle, and at the
+// texture's own size when it is within a pixel of it: the software renderer copies that many times
+// faster than it scales, or rasterises two textured triangles.
+bool renderUpright(SDL_Renderer* renderer, SDL_Texture* texture, const Matrix& m, double w,
+                   double h, SDL_Color c, TexturePart part) {
+    constexpr double tilt = 1e-9;
+    if (std::abs(m.b) > tilt || std::abs(m.c) > tilt || m.a <= 0 || m.d <= 0) return false;
+    SDL_FRect dst{float(m.tx), float(m.ty), float(w * m.a), float(h * m.d)};
+    if (!texture) {
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        return SDL_RenderFillRectF(renderer, &dst) == 0;
+    }
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+    SDL_Rect src{int(std::lround(part.u0 * tw)), int(std::lround(part.v0 * th)),
+                 int(std::lround((part.u1 - part.u0) * tw)),
+                 int(std::lround((part.v1 - part.v0) * th))};
+    if (src.w <= 0 || src.h <= 0) return true;
+    if (std::abs(dst.w - src.w) < 1 && std::abs(dst.h - src.h) < 1) {
+        dst = {std::round(dst.x), std::round(dst.y), float(src.w), float(src.h)};
+    }
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    return SDL_RenderCopyF(renderer, texture, &src, &dst) == 0;
+}
+
+// A picture turned by an angle at one scale both ways is copied turned: for the software renderer
+// that costs about half as much as two textured triangles.
+bool renderTurned(SDL_Renderer* renderer, SDL_Texture* texture, const Matrix& m, double w, double h,
+                  SDL_Color c, TexturePart part) {
+    double scale = std::hypot(m.a, m.b);
+    if (!texture || scale <= 0) return false;
+    constexpr double skew = 1e-6;
+    if (std::abs(m.a - m.d) > skew * scale || std::abs(m.b + m.c) > skew * scale) return false;
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+    SDL_Rect src{int(std::lround(part.u0 * tw)), int(std::lround(part.v0 * th)),
+                 int(std::lround((part.u1 - part.u0) * tw)),
+                 int(std::lround((part.v1 - part.v0) * th))};
+    if (src.w <= 0 || src.h <= 0) return true;
+    SDL_FRect dst{float(m.tx), float(m.ty), float(w * scale), float(h * scale)};
+    SDL_FPoint pivot{0, 0};
+    double degrees = std::atan2(m.b, m.a) * 180 / M_PI;
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    return SDL_RenderCopyExF(renderer, texture, &src, &dst, degrees, &pivot, SDL_FLIP_NONE) == 0;
+}
+
 void renderQuad(SDL_Renderer* renderer, SDL_Texture* texture, const Matrix& m, double w, double h,
                 Color color, TexturePart part) {
     SDL_Color c = toSdl(color, 1);
     if (c.a == 0) return;
+    if (renderUpright(renderer, texture, m, w, h, c, part)) return;
+    if (renderTurned(renderer, texture, m, w, h, c, part)) return;
+    if (texture) {
+        // Triangles take their colour from the vertices alone.
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
     Point p[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({w, h}), m.apply({0, h})};
     const float uv[4][2] = {
         {part.u0, part.v0}, {part.u1, part.v0}, {part.u1, part.v1}, {part.u0, part.v1}};
@@ -98,7 +155,8 @@ void installFontMeasurer() {
     setTextMeasurer([](const Text& text, double& w, double& h) {
         // Measured at 4x and scaled down, close to what any physical scale draws.
         const int oversample = 4;
-        TTF_Font* font = openFont(text.font, static_cast<int>(std::lround(text.fontSize * oversample)));
+        TTF_Font* font =
+            openFont(text.font, static_cast<int>(std::lround(text.fontSize * oversample)));
         if (!font || text.text().empty()) {
             w = 0;
             h = font ? TTF_FontHeight(font) / double(oversample) : text.fontSize * 1.2;
@@ -108,9 +166,9 @@ void installFontMeasurer() {
         if (text.wrapWidth > 0) {
             // Measured with the alignment it is drawn with: that changes the wrapped width.
             TTF_SetFontWrappedAlign(font, wrappedAlign(text.align));
-            SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(
-                font, text.text().c_str(), {255, 255, 255, 255},
-                static_cast<Uint32>(text.wrapWidth * oversample));
+            SDL_Surface* s =
+                TTF_RenderUTF8_Blended_Wrapped(font, text.text().c_str(), {255, 255, 255, 255},
+                                               static_cast<Uint32>(text.wrapWidth * oversample));
             if (s) pw = s->w, ph = s->h, SDL_FreeSurface(s);
         } else {
             TTF_SizeUTF8(font, text.text().c_str(), &pw, &ph);
@@ -126,42 +184,50 @@ Canvas::Canvas(SDL_Renderer* renderer) : renderer_(renderer) {
 
 Canvas::~Canvas() {
     for (auto& [path, entry] : textures_)
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        destroyTexture(entry);
     for (auto& [key, entry] : texts_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
 }
 
 SDL_Texture* Canvas::texture(const std::string& path, double pixelWidth, double pixelHeight) {
-    // The larger of the two stretches decides, so a card squeezed to a sliver during its flip
-    // still loads at its full height; a little head room covers the lift and win zooms.
-    auto wanted = [&](int w, int h) {
-        return std::min(1.0, 1.25 * std::max(pixelWidth / std::max(w, 1), pixelHeight / std::max(h, 1)));
+    // Loaded at the size it covers on screen, so a picture at rest is copied pixel for pixel (the
+    // software renderer's scaled copy is many times slower). A picture drawn out of its own
+    // proportions (a card squeezed to a sliver during its flip) keeps them, at the larger
+    // stretch. Drawn smaller later, it is scaled down; more than a quarter larger, loaded anew.
+    constexpr double largest = 4, slack = 1.25, proportion = 1.1;
+    auto wanted = [&](int w, int h) -> std::pair<double, double> {
+        if (pixelWidth < 0) return {1, 1};
+        double fx = std::min(largest, pixelWidth / std::max(w, 1));
+        double fy = std::min(largest, pixelHeight / std::max(h, 1));
+        if (std::max(fx, fy) > proportion * std::min(fx, fy)) fx = fy = std::max(fx, fy);
+        return {fx, fy};
     };
     auto it = textures_.find(path);
     if (it != textures_.end()) {
         auto& e = it->second;
-        if (!e.texture || e.factor >= 1 || 1.25 * e.factor >= wanted(e.sourceW, e.sourceH))
-            return e.texture;
-        SDL_DestroyTexture(e.texture);
+        auto [fx, fy] = wanted(e.sourceW, e.sourceH);
+        if (!e.texture || (fx <= slack * e.factorX && fy <= slack * e.factorY)) return e.texture;
+        destroyTexture(e);
         textures_.erase(it);
     }
     TextureEntry entry;
     auto file = resolveResource(path);
     if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
+        entry.opaque = loaded->format->Amask == 0 && !SDL_HasColorKey(loaded);
         SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(loaded);
         if (surface) {
             entry.sourceW = surface->w, entry.sourceH = surface->h;
-            double factor = wanted(surface->w, surface->h);
-            int w = std::max(1, static_cast<int>(std::ceil(surface->w * factor)));
-            int h = std::max(1, static_cast<int>(std::ceil(surface->h * factor)));
-            if (factor < 0.9) {
+            auto [fx, fy] = wanted(surface->w, surface->h);
+            int w = std::max(1, static_cast<int>(std::lround(surface->w * fx)));
+            int h = std::max(1, static_cast<int>(std::lround(surface->h * fy)));
+            if (w != surface->w || h != surface->h) {
                 if (SDL_Surface* scaled =
                         SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
                     if (SDL_SoftStretchLinear(surface, nullptr, scaled, nullptr) == 0) {
                         SDL_FreeSurface(surface);
                         surface = scaled;
-                        entry.factor = factor;
+                        entry.factorX = fx, entry.factorY = fy;
                     } else {
                         SDL_FreeSurface(scaled);
                     }
@@ -169,12 +235,43 @@ SDL_Texture* Canvas::texture(const std::string& path, double pixelWidth, double 
             }
             entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
             SDL_FreeSurface(surface);
-            if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
         }
     }
     if (!entry.texture) consoleLine("missing image: " + path);
     textures_[path] = entry;
     return entry.texture;
+}
+
+SDL_Texture* Canvas::tinted(TextureEntry& entry, SDL_Color c) {
+    // A tinted copy made once: the software renderer colours every pixel of every frame slowly.
+    if (c.r == 255 && c.g == 255 && c.b == 255) return entry.texture;
+    if (entry.tinted && entry.tint.r == c.r && entry.tint.g == c.g && entry.tint.b == c.b)
+        return entry.tinted;
+    if (entry.tinted) SDL_DestroyTexture(entry.tinted);
+    entry.tinted = nullptr;
+    int w = 0, h = 0;
+    SDL_QueryTexture(entry.texture, nullptr, nullptr, &w, &h);
+    SDL_Texture* copy =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!copy) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, copy);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(entry.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(entry.texture, 255);
+    SDL_RenderCopy(renderer_, entry.texture, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, target);
+    entry.tinted = copy;
+    entry.tint = c;
+    return copy;
+}
+
+void Canvas::destroyTexture(TextureEntry& entry) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    if (entry.tinted) SDL_DestroyTexture(entry.tinted);
+    entry.texture = entry.tinted = nullptr;
 }
 
 void Canvas::drawQuad(SDL_Texture* texture, const Matrix& m, double w, double h, Color color) {
@@ -185,15 +282,21 @@ void Canvas::drawImage(const Image& image, const Matrix& m, double alpha, Color 
     // A picture drawn in parts (a glyph sheet) is loaded whole at its full size: its parts cover
     // all sorts of sizes on screen.
     bool part = image.srcW > 0 && image.srcH > 0;
-    constexpr double fullSize = 1e9;
-    double pixelWidth = part ? fullSize : image.width * std::hypot(m.a, m.b);
-    double pixelHeight = part ? fullSize : image.height * std::hypot(m.c, m.d);
-    if (SDL_Texture* t = texture(image.path, pixelWidth, pixelHeight)) {
-        Color c = tint;
-        c.a = alpha;
-        const TextureEntry& entry = textures_.at(image.path);
+    double pixelWidth = part ? ASIS : image.width * std::hypot(m.a, m.b);
+    double pixelHeight = part ? ASIS : image.height * std::hypot(m.c, m.d);
+    if (texture(image.path, pixelWidth, pixelHeight)) {
+        TextureEntry& entry = textures_.at(image.path);
+        SDL_Color c = toSdl(tint, alpha);
+        // Glyph sheets are coloured per letter and letters change colour in flight: no copies.
+        SDL_Texture* t = part ? entry.texture : tinted(entry, c);
+        if (!t) t = entry.texture;
+        Color drawn = t == entry.texture ? tint : Color{};
+        drawn.a = alpha;
+        // An opaque picture at full strength replaces what is below it: no blending to do.
+        bool replaces = entry.opaque && alpha >= 1;
+        SDL_SetTextureBlendMode(t, replaces ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         TexturePart uv = part ? sourcePart(image, entry.sourceW, entry.sourceH) : TexturePart{};
-        renderQuad(renderer_, t, m, image.width, image.height, c, uv);
+        renderQuad(renderer_, t, m, image.width, image.height, drawn, uv);
         return;
     }
     // A missing image shows as a visible placeholder of its size.
@@ -224,7 +327,8 @@ void Canvas::drawText(const Text& text, const Matrix& m, double alpha, Color tin
     double sx = std::hypot(m.a, m.b);
     int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * sx)));
     int wrap = text.wrapWidth > 0 ? static_cast<int>(text.wrapWidth * sx) : 0;
-    auto key = std::make_tuple(text.font, pixelSize, wrap, static_cast<int>(text.align), text.text());
+    auto key =
+        std::make_tuple(text.font, pixelSize, wrap, static_cast<int>(text.align), text.text());
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         TextEntry entry;
@@ -262,9 +366,15 @@ void Canvas::drawObject(const DisplayObject& object, const Matrix& parent, doubl
         for (auto& child : static_cast<const Group&>(object).children())
             drawObject(*child, m, alpha, t);
         break;
-    case DisplayObject::Kind::Image: drawImage(static_cast<const Image&>(object), m, alpha, t); break;
-    case DisplayObject::Kind::Rect: drawRect(static_cast<const Rect&>(object), m, alpha, t); break;
-    case DisplayObject::Kind::Text: drawText(static_cast<const Text&>(object), m, alpha, t); break;
+    case DisplayObject::Kind::Image:
+        drawImage(static_cast<const Image&>(object), m, alpha, t);
+        break;
+    case DisplayObject::Kind::Rect:
+        drawRect(static_cast<const Rect&>(object), m, alpha, t);
+        break;
+    case DisplayObject::Kind::Text:
+        drawText(static_cast<const Text&>(object), m, alpha, t);
+        break;
     }
 }
 
@@ -273,7 +383,8 @@ void Canvas::draw(Stage& stage, const ContentArea& area) {
     pixelScale_ = area.scale;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    Matrix toPixels = Matrix::translate(area.offsetX, area.offsetY) * Matrix::scale(area.scale, area.scale);
+    Matrix toPixels =
+        Matrix::translate(area.offsetX, area.offsetY) * Matrix::scale(area.scale, area.scale);
     drawObject(stage.root(), toPixels, 1.0, Color{});
     // Text textures not drawn for a few seconds are let go.
     std::erase_if(texts_, [this](auto& item) {
@@ -294,7 +405,8 @@ bool Canvas::capture(Stage& stage, const ContentArea& area, const std::filesyste
     auto temporary = file;
     temporary += ".tmp";
     std::string extension = file.extension().string();
-    for (auto& ch : extension) ch = static_cast<char>(std::tolower(ch));
+    for (auto& ch : extension)
+        ch = static_cast<char>(std::tolower(ch));
     if (ok) {
         ok = (extension == ".jpg" || extension == ".jpeg")
                  ? IMG_SaveJPG(shot, temporary.c_str(), 90) == 0

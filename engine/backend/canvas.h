@@ -4,6 +4,8 @@
 
 #include "engine/display/stage.h"
 
+#include <SDL_pixels.h>
+
 #include <filesystem>
 #include <map>
 #include <set>
@@ -35,16 +37,23 @@ class Canvas {
     void drawText(const Text& text, const Matrix& m, double alpha, Color tint);
     // The image at about the pixel size it covers: big pictures are scaled down once at load, so
     // memory and drawing follow the window rather than the source files.
+    // The picture loaded for drawing at that many pixels (ASIS: at the file's own size).
     SDL_Texture* texture(const std::string& path, double pixelWidth, double pixelHeight);
+    static constexpr double ASIS = -1;
 
     SDL_Renderer* renderer_;
     double pixelScale_ = 1;
     struct TextureEntry {
         SDL_Texture* texture = nullptr;
-        double factor = 1; // loaded size over the file's size
+        double factorX = 1, factorY = 1; // loaded size over the file's size
+        SDL_Texture* tinted = nullptr;   // a copy coloured by `tint`
+        SDL_Color tint{255, 255, 255, 255};
         int sourceW = 0, sourceH = 0;
+        bool opaque = false; // the file has no alpha channel
     };
     std::map<std::string, TextureEntry> textures_;
+    SDL_Texture* tinted(TextureEntry& entry, SDL_Color c);
+    void destroyTexture(TextureEntry& entry);
     // Text textures by (font, pixel size, wrap, align, text); dropped when unused for a while.
     struct TextEntry {
         SDL_Texture* texture = nullptr;

@@ -61,7 +61,7 @@ TEST_F(Session, SavedLoginRestoresTheLoginFieldsOnly) {
 }
 
 TEST_F(Session, SavedLoginReadsNumbersAsIdsAndAnEmptyCountryAsNone) {
-    writeSavedLogin(R"({"username":"bo","id":10205550001,"fbID":"10205550001",)"
+    writeSavedLogin(R"({"username":"bo","id":10205550001.0,"fbID":"10205550001",)"
                     R"("parse_id":"xK3","country":"","loginMethod":2})");
     parseSessionTokenLoad();
     EXPECT_EQ(me.id, "10205550001");

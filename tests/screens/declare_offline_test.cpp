@@ -8,6 +8,7 @@
 #include "app/screen_kit.h"
 #include "app/sound.h"
 #include "app/strings.h"
+#include "screens/declare_offline.h"
 
 #include "engine/audio/audio.h"
 #include "engine/net/connection.h"
@@ -39,8 +40,13 @@ class DeclareOfflineTest : public GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         engine::setConsoleSink([this](const std::string& line) { console.push_back(line); });
-        launch();
-        advance(600);
+        // Start-up without its first screen: this screen is the only one there is, and each test
+        // names the screens it goes to, whatever else the game registers.
+        runLoadSteps({thisMachine(960, 640), 42});
+        startOrResume();
+        engine::scenes().reset();
+        engine::scenes().registerScene(SCENE_DECLARE_OFFLINE,
+                                       [] { return std::make_unique<DeclareOffline>(); });
     }
     void TearDown() override {
         engine::setForcedOffline(false);
@@ -82,7 +88,9 @@ TEST_F(DeclareOfflineTest, RowsShowPointsTimeAndAScoreNeverBelowZero) {
         int points, seconds;
         std::vector<std::string> values;
     };
-    const Case cases[] = {{1200, 300, {"1200", "-300", "900"}}, {100, 250, {"100", "-250", "0"}}};
+    const Case cases[] = {{1200, 300, {"1200", "-300", "900"}},
+                          {100, 250, {"100", "-250", "0"}},
+                          {1234567, 59, {"1234567", "-59", "1234508"}}};
     for (const auto& c : cases) {
         showResult(c.points, c.seconds);
         std::vector<const engine::Text*> texts;
@@ -100,7 +108,8 @@ TEST_F(DeclareOfflineTest, RowsShowPointsTimeAndAScoreNeverBelowZero) {
             EXPECT_EQ(value->anchorX, 1);
             EXPECT_EQ(label->x, texts[0]->x);
             EXPECT_EQ(value->x, texts[1]->x);
-            EXPECT_GT(value->x, label->x + label->width);
+            EXPECT_GT(value->x - value->width * value->xScale,
+                      label->x + label->width * label->xScale);
             EXPECT_EQ(value->y, label->y);
             if (row > 0) {
                 EXPECT_GT(label->y, texts[2 * row - 2]->y);
