@@ -95,14 +95,12 @@ std::vector<TableCardRef> fallOrder() {
 void cardFall() {
     double bottom = Global.screenHeight + 100;
     auto cards = fallOrder();
-    for (size_t k = 0; k < cards.size(); ++k) {
-        cards[k]->toFront();
+    for (size_t k = 0; k < cards.size(); ++k)
         keep(engine::tweenTo(cards[k], {{{engine::Prop::Y, bottom}},
                                         20000,
                                         static_cast<engine::Millis>(50 * k),
                                         engine::Easing::OutExpo,
                                         {}}));
-    }
 }
 
 // Emblem `cell` waits 200 ms and shrinks away; the next follows, and after the fourth the cards

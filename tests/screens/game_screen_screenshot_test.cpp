@@ -42,7 +42,9 @@ TEST_F(GameScreenScreenshot, AQuickGameFromTheDealToTheResult) {
     playToTheWin();
     advance(5200); // panned to the home cells: the emblems and the congratulation
     shoot("game_win_emblems.png");
-    advance(7300); // the cards falling, the snow, and the caption asking for a click
+    advance(3600); // the cards falling, kings first, as the snow begins
+    shoot("game_win_fall.png");
+    advance(3700); // the snow, and the caption asking for a click
     shoot("game_win.png");
     engine::runtime().tap(300, 300);
     advance(1500);
