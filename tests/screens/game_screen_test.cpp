@@ -6,6 +6,7 @@
 #include "app/screen_kit.h"
 #include "app/sound.h"
 #include "game/camera.h"
+#include "game/layout.h"
 #include "game/play_hooks.h"
 #include "game/snow.h"
 #include "storage/offline_game.h"
@@ -60,7 +61,9 @@ TEST_F(GameScreenTest, TheCelebrationRunsOnceAndAsksForATouchAfterElevenSeconds)
     EXPECT_FALSE(named("menuButton")->isVisible);
     advance(5500);
     EXPECT_TRUE(onStage("CONGRATULATIONS!"));
-    EXPECT_GT(camera->x, Global.screenWidth / 2 - 400); // panned towards the home cells
+    // Panned to the home cells; the snow is still to come.
+    EXPECT_NEAR(camera->x, (homeCellPosition(2).x + homeCellPosition(3).x) / 2, 0.5);
+    EXPECT_EQ(snow::rate(), 0);
     advance(3000);
     EXPECT_GT(snow::rate(), 0);
     EXPECT_FALSE(onStage("CLICK TO CONTINUE"));
