@@ -13,10 +13,10 @@
 #include "app/sound.h"
 #include "app/strings.h"
 #include "app/widget_theme.h"
-#include "game/deal_preview.h"
 #include "game/deck.h"
 #include "game/scoring.h"
 #include "online/offline_games.h"
+#include "screens/game_screen.h"
 #include "storage/db.h"
 #include "storage/mirrors.h"
 #include "storage/offline_game.h"
@@ -50,11 +50,12 @@ void seedFromClock() {
 } // namespace
 
 std::string startScene() {
-    return SCENE_DEAL_PREVIEW;
+    return fixedQuickDeal ? SCENE_GAME : SCENE_MAIN_MENU;
 }
 
 void runLoadSteps(const LaunchSettings& launch) {
     fixedSeed = launch.fixedSeed;
+    fixedQuickDeal = launch.fixedDeal;
     // 1-2: no status bar on the desktop; the scene manager always discards a leaving scene's view.
     setDefaultBuildFlags();
     // 4: the constants module's tables.

@@ -2,6 +2,7 @@
 // Start-up, the application events (start, suspend, resume, exit) and their work.
 
 #include "app/device.h"
+#include "protocol/deck_text.h"
 
 #include "engine/backend/backend.h"
 
@@ -13,6 +14,8 @@ struct LaunchSettings {
     DeviceFacts facts;
     // Fixes the random generator instead of seeding it from the clock.
     std::optional<std::uint64_t> fixedSeed;
+    // Every quick game of the run deals this order, and the start goes straight into one.
+    std::optional<protocol::Deck> fixedDeal = std::nullopt;
 };
 
 // The load steps, in order, to completion; the start event comes after them.

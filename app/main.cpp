@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    runLoadSteps({thisMachine(options->windowWidth, options->windowHeight), options->seed});
+    runLoadSteps(
+        {thisMachine(options->windowWidth, options->windowHeight), options->seed, options->deal});
 
     int screenshotStatus = 0;
     if (options->screenshot) {

@@ -1,6 +1,9 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <fstream>
+#include <sstream>
+#include <variant>
 
 namespace {
 
@@ -14,6 +17,27 @@ bool parseSize(const std::string& text, int& w, int& h) {
     if (x == std::string::npos) return false;
     return parseNumber(text.substr(0, x), w) && parseNumber(text.substr(x + 1), h) && w >= 64 &&
            h >= 64 && w <= 16384 && h <= 16384;
+}
+
+// A deck text, or "@FILE" naming a file that holds one.
+bool parseDeal(const std::string& text, protocol::Deck& deck, std::string& error) {
+    std::string deckText = text;
+    if (!text.empty() && text.front() == '@') {
+        std::ifstream in(text.substr(1), std::ios::binary);
+        std::ostringstream content;
+        if (!in || !(content << in.rdbuf())) {
+            error = "--deal cannot read " + text.substr(1);
+            return false;
+        }
+        deckText = content.str();
+    }
+    auto decoded = protocol::decodeDeck(deckText);
+    if (auto* refused = std::get_if<protocol::DeckError>(&decoded)) {
+        error = "--deal: " + refused->reason;
+        return false;
+    }
+    deck = std::get<protocol::Deck>(decoded);
+    return true;
 }
 
 } // namespace
@@ -31,7 +55,10 @@ std::string usageText() {
            "  --resources DIR        the game's resource folder\n"
            "  --settings FILE        the settings file (JSON)\n"
            "  --set KEY=VALUE        override one setting\n"
-           "  --seed N               fix the random generator instead of seeding it from the clock\n"
+           "  --seed N               fix the random generator instead of seeding it from the "
+           "clock\n"
+           "  --deal DECK|@FILE      start in a quick game dealing this order (a JSON array of\n"
+           "                         the 52 card indices); every quick game of the run deals it\n"
            "  --screenshot FILE      write a PNG of the screen after --after MS, then exit\n"
            "  --after MS             milliseconds of game time before the screenshot\n"
            "  --create-init-db FILE  build the initial database and exit\n";
@@ -51,11 +78,16 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             return true;
         };
         std::string v;
-        if (a == "--help") o.help = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--offline") o.offline = true;
+        if (a == "--help")
+            o.help = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--headless")
+            o.headless = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--offline")
+            o.offline = true;
         else if (a == "--window") {
             if (!value(v)) return std::nullopt;
             if (!parseSize(v, o.windowWidth, o.windowHeight)) {
@@ -90,6 +122,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.seed = seed;
+        } else if (a == "--deal") {
+            protocol::Deck deck{};
+            if (!value(v) || !parseDeal(v, deck, error)) return std::nullopt;
+            o.deal = deck;
         } else if (a == "--after") {
             if (!value(v)) return std::nullopt;
             if (!parseNumber(v, o.screenshotAfter) || o.screenshotAfter < 0) {

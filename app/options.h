@@ -1,6 +1,8 @@
 #pragma once
 // The game's command line.
 
+#include "protocol/deck_text.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@ struct Options {
     bool offline = false; // the connection counts as down whatever the machine says
     std::optional<std::string> documents, temporary, resources, settingsFile;
     std::optional<std::uint64_t> seed;
+    std::optional<protocol::Deck> deal; // every quick game deals this order
     std::optional<std::string> screenshot;
     long long screenshotAfter = 0;
     std::optional<std::string> createInitDb;

@@ -3,12 +3,14 @@
 #include "app/constants.h"
 #include "game/deal_preview.h"
 #include "screens/declare_offline.h"
+#include "screens/game_screen.h"
 
 #include "engine/scene/scene.h"
 
 void registerScenes() {
-    engine::scenes().registerScene(SCENE_DEAL_PREVIEW,
-                                   [] { return std::make_unique<DealPreview>(); });
+    // The dealing start screen stands in for the main menu until that exists.
+    engine::scenes().registerScene(SCENE_MAIN_MENU, [] { return std::make_unique<DealPreview>(); });
+    engine::scenes().registerScene(SCENE_GAME, [] { return std::make_unique<GameScreen>(); });
     engine::scenes().registerScene(SCENE_DECLARE_OFFLINE,
                                    [] { return std::make_unique<DeclareOffline>(); });
 }

@@ -1,11 +1,14 @@
 #include "game/deal_preview.h"
 
 #include "app/back_key.h"
+#include "app/constants.h"
 #include "app/globals.h"
+#include "app/screen_kit.h"
 #include "app/strings.h"
 #include "game/deal.h"
 #include "game/deck.h"
 #include "game/table.h"
+#include "screens/pressable.h"
 
 #include "engine/runtime.h"
 
@@ -18,17 +21,29 @@ void DealPreview::create(engine::Group& view, const engine::SceneParams&) {
     background->x = Global.screenWidth / 2;
     background->y = Global.screenHeight / 2;
     background->tint = {green.r / 255.0, green.g / 255.0, green.b / 255.0, 1};
-    auto centre = view.add<engine::Group>();
-    centre->x = Global.screenWidth / 2;
-    centre->y = Global.screenHeight / 2;
-    buildTable(*centre, green.bg);
+    centre_ = view.add<engine::Group>();
+    centre_->x = Global.screenWidth / 2;
+    centre_->y = Global.screenHeight / 2;
+    auto quickGame =
+        createPictureButton(tweens_, &view, {}, BUTTON_QUICK_GAME, 380, 130, Global.screenWidth / 2,
+                            Global.screenHeight / 2, {{}, false, 0, 800});
+    quickGame->name = "quickGame";
+    makePressable(*quickGame, Sound.sndClick[2], [] {
+        engine::scenes().gotoScene(SCENE_GAME, {ANIM_FADE, 250, {}});
+    });
 }
 
+// The table is built on entry, once a game screen being left has cleared its own.
 void DealPreview::enter(const engine::SceneParams&) {
     isCreateScene = false;
+    buildTable(*centre_, shopSettings[SHOP_GREEN_CASINO].bg);
+    table_ = table.group;
     makeDeck();
     shuffle(52);
-    initialDeal1({&timers_, &tweens_, {}, [] {
+    initialDeal1({&timers_,
+                  &tweens_,
+                  {},
+                  [] {
                       for (int c = 1; c <= 8; ++c)
                           table.columnSlots[c].image->isVisible = true;
                   },
@@ -42,5 +57,6 @@ void DealPreview::exit() {
         t.cancel();
     timers_.clear();
     tweens_.clear();
-    clearTable();
+    // A game screen being entered has built its table already; only this screen's goes.
+    if (auto own = table_.lock(); own && own == table.group) clearTable();
 }

@@ -1,15 +1,14 @@
 #pragma once
 // A temporary start screen until the main menu exists: it deals a table on the green casino so the
-// window shows real cards.
+// window shows real cards, and its one button starts a quick game. It stands under the main menu's
+// scene name, so every way back to the main menu reaches it.
 
 #include "engine/anim/timer.h"
 #include "engine/anim/tween.h"
 #include "engine/scene/scene.h"
 
-#include <string>
+#include <memory>
 #include <vector>
-
-inline const std::string SCENE_DEAL_PREVIEW = "dealPreview";
 
 class DealPreview : public engine::Scene {
   public:
@@ -20,4 +19,6 @@ class DealPreview : public engine::Scene {
   private:
     std::vector<engine::Timer> timers_;
     std::vector<engine::Tween> tweens_;
+    std::shared_ptr<engine::Group> centre_;
+    engine::Weak<engine::Group> table_;
 };

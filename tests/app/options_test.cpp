@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <unistd.h>
 
 namespace {
 
@@ -40,6 +45,45 @@ TEST(Options, TheGamePrintsTheUsageAndExitsWithTwo) {
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+TEST(Options, TakeADealAsTextOrFromAFile) {
+    protocol::Deck deck{};
+    std::iota(deck.begin(), deck.end(), 1);
+    std::swap(deck[0], deck[51]);
+    std::string text = protocol::encodeDeck(deck);
+    auto file = std::filesystem::temp_directory_path() / ("deal-" + std::to_string(::getpid()));
+    std::ofstream(file) << text << "\n";
+    for (const std::string& given : {text, "@" + file.string()}) {
+        std::string error;
+        auto o = parseOptions({"--deal", given}, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->deal, deck) << given;
+    }
+    std::filesystem::remove(file);
+}
+
+TEST(Options, RefuseAMalformedDealWithTheDecodersReason) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"[1,2,3]", "3 entries"},
+        {"not json", "not valid JSON"},
+        {"@/nonexistent/deal.txt", "cannot read"},
+    };
+    for (const auto& [given, reason] : cases) {
+        std::string error;
+        EXPECT_FALSE(parseOptions({"--deal", given}, error)) << given;
+        EXPECT_NE(error.find(reason), std::string::npos) << error;
+    }
+    std::string command = std::string(BRINDLE_GAME_BINARY) + " --headless --deal '[1,1]' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    int status = ::pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(output.find("--deal: deck text has 2 entries"), std::string::npos) << output;
 }
 
 } // namespace

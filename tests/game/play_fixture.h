@@ -19,6 +19,7 @@
 #include "game/scoring.h"
 #include "game/table.h"
 #include "storage/db.h"
+#include "table_touches.h"
 
 #include "engine/platform/folders.h"
 #include "engine/runtime.h"
@@ -184,38 +185,6 @@ class PlayTest : public ::testing::Test {
                 return c;
         return nullptr;
     }
-
-    // Screen position of a table point, through the camera.
-    static engine::Point screenOf(engine::Point p) { return table.group->worldMatrix().apply(p); }
-    // A point on the visible top strip of the card (the part no card above it covers).
-    static engine::Point grabOffset() { return {0, -cardSettings.height / 2 + 8}; }
-
-    static void touch(engine::TouchPhase phase, engine::Point screen) {
-        engine::runtime().touch(phase, screen.x, screen.y);
-    }
-
-    // Drags the card so that its centre ends at `to` (table coordinates), then lets go.
-    static void drag(const TableCardRef& c, engine::Point to) {
-        engine::Point g = grabOffset();
-        touch(engine::TouchPhase::Began, screenOf({c->x + g.x, c->y + g.y}));
-        touch(engine::TouchPhase::Moved, screenOf({to.x + g.x, to.y + g.y}));
-        touch(engine::TouchPhase::Ended, screenOf({to.x + g.x, to.y + g.y}));
-    }
-    static void tap(const TableCardRef& c) {
-        engine::Point g = grabOffset();
-        engine::runtime().tap(screenOf({c->x + g.x, c->y + g.y}).x,
-                              screenOf({c->x + g.x, c->y + g.y}).y);
-    }
-    // Lets every move, flight and camera move end.
-    static void settle() {
-        for (int i = 0; i < 100 && (busy || (camera && (camera->isMoving || camera->blocking)));
-             ++i)
-            engine::runtime().advance(100);
-        engine::runtime().advance(900);
-    }
-
-    static engine::Point at(const Place& place) { return {place.image->x, place.image->y}; }
-    static engine::Point at(const TableCardRef& c) { return {c->x, c->y}; }
 
     std::vector<std::string> captionTexts() const {
         std::vector<std::string> texts;

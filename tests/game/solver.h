@@ -15,6 +15,11 @@
 
 namespace solver {
 
+// A deal the search wins.
+inline const char* const WON_DEAL =
+    "[37,21,22,34,50,6,32,28,7,20,1,13,42,11,3,16,31,48,19,12,49,5,18,24,9,2,30,4,17,41,26,38,44,"
+    "43,40,47,27,15,25,46,35,23,45,36,8,14,51,39,33,52,29,10]";
+
 struct Board {
     std::array<std::vector<int>, 8> columns; // card indices, row 1 first
     std::array<int, 4> freeCells{};          // 0 when empty

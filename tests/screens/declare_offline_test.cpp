@@ -195,7 +195,8 @@ TEST_F(DeclareOfflineTest, AReleaseOffTheButtonStillActsButAMissedPressDoesNothi
 }
 
 TEST_F(DeclareOfflineTest, UnknownTargetsLeaveTheScreenAsItIs) {
-    for (const auto& button : {MAIN_MENU_BUTTON, PLAY_AGAIN_BUTTON, BUTTON_SHARE}) {
+    // No share screen is registered yet.
+    for (const auto& button : {BUTTON_SHARE}) {
         showResult(1200, 300);
         console.clear();
         tap(button);

@@ -1,0 +1,205 @@
+#include "game/win_sequence.h"
+
+#include "app/constants.h"
+#include "app/device.h"
+#include "app/globals.h"
+#include "app/screen_kit.h"
+#include "app/sound.h"
+#include "app/strings.h"
+#include "game/camera.h"
+#include "game/effects.h"
+#include "game/layout.h"
+#include "game/scoring.h"
+#include "game/table.h"
+
+#include "engine/audio/audio.h"
+#include "engine/scene/scene.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+const char* const emblemNames[] = {"", "spade", "heart", "diamond", "club"};
+const SoundHandle victoryMusic{AUDIO_DIR + "victory.mp3", true};
+
+WinSequenceHooks hooks;
+bool started = false;
+std::array<engine::Weak<engine::Image>, 5> emblems; // by home cell, 1..4
+engine::Weak<engine::Rect> winListener;
+
+void keep(engine::Tween tween) {
+    if (hooks.tweens) hooks.tweens->push_back(std::move(tween));
+}
+
+void after(engine::Millis delay, std::function<void()> action) {
+    auto timer = engine::performWithDelay(delay, std::move(action));
+    if (hooks.timers) hooks.timers->push_back(timer);
+}
+
+void playVictoryMusic() {
+    bool muted = settings[SETTINGS_MUTE_ALL] == 1 || settings[SETTINGS_MUTE_MUSIC] == 1;
+    if (muted) return;
+    auto& audio = engine::audio();
+    audio.stop(CNL_VICTORY);
+    audio.setVolume(CNL_VICTORY, 1);
+    audio.fadeVolume(CNL_MUSIC, 0, 1000);
+    playSound(victoryMusic, {CNL_VICTORY, -1, 1000});
+}
+
+// The first touch that begins anywhere on the screen ends the game.
+void armWinListener() {
+    if (!hooks.listenerParent) return;
+    auto veil = hooks.listenerParent->add<engine::Rect>(Global.screenWidth + 2 * Global.visakX,
+                                                        Global.screenHeight + 2 * Global.visakY);
+    veil->name = "winListener";
+    veil->x = Global.screenWidth / 2;
+    veil->y = Global.screenHeight / 2;
+    veil->alpha = 0;
+    veil->isHitTestable = true;
+    engine::Rect* self = veil.get();
+    veil->addTouchListener([self](engine::TouchEvent& event) {
+        if (event.phase != engine::TouchPhase::Began) return true;
+        self->removeSelf();
+        if (hooks.endGame) hooks.endGame();
+        return true;
+    });
+    winListener = veil;
+}
+
+void fadeOutPlaces() {
+    auto fade = [](const std::shared_ptr<engine::Image>& image) {
+        if (image)
+            keep(engine::tweenTo(
+                image, {{{engine::Prop::Alpha, 0}}, 2000, 0, engine::Easing::Linear, {}}));
+    };
+    for (int i = 1; i <= 4; ++i)
+        fade(table.freeCells[i].image);
+    for (int c = 1; c <= 8; ++c)
+        fade(table.columnSlots[c].image);
+}
+
+// Kings first; within a rank in home-cell order (hearts, clubs, diamonds, spades).
+std::vector<TableCardRef> fallOrder() {
+    std::vector<TableCardRef> cards;
+    if (!table.group) return cards;
+    for (auto& child : table.group->children())
+        if (auto c = std::dynamic_pointer_cast<TableCard>(child)) cards.push_back(c);
+    std::stable_sort(cards.begin(), cards.end(), [](const TableCardRef& a, const TableCardRef& b) {
+        if (a->gameValue != b->gameValue) return a->gameValue > b->gameValue;
+        return homeCellOf(a->suit) < homeCellOf(b->suit);
+    });
+    return cards;
+}
+
+void cardFall() {
+    double bottom = Global.screenHeight + 100;
+    auto cards = fallOrder();
+    for (size_t k = 0; k < cards.size(); ++k)
+        keep(engine::tweenTo(cards[k], {{{engine::Prop::Y, bottom}},
+                                        20000,
+                                        static_cast<engine::Millis>(50 * k),
+                                        engine::Easing::OutExpo,
+                                        {}}));
+}
+
+// Emblem `cell` waits 200 ms and shrinks away; the next follows, and after the fourth the cards
+// fall.
+void shrinkEmblem(int cell) {
+    if (cell > 4) {
+        cardFall();
+        return;
+    }
+    auto next = [cell] { shrinkEmblem(cell + 1); };
+    auto emblem = emblems[cell].lock();
+    if (!emblem || emblem->isRemoved()) {
+        next();
+        return;
+    }
+    engine::cancelTweensOf(emblem.get());
+    keep(
+        engine::tweenTo(emblem, {{{engine::Prop::XScale, 0.00001}, {engine::Prop::YScale, 0.00001}},
+                                 300,
+                                 200,
+                                 engine::Easing::OutCubic,
+                                 next}));
+}
+
+void afterPan() {
+    double homeHeight = cardSettings.height + 20;
+    printFall2("CONGRATULATIONS!", {false, 0.85 * homeHeight}, CAPTION_STAYS, CAPTION_GREEN, 1.3);
+    shrinkEmblem(1);
+}
+
+void stageTwo() {
+    playVictoryMusic();
+    armWinListener();
+    fadeOutPlaces();
+    cameraWinPan(afterPan);
+}
+
+} // namespace
+
+void prepareWinSequence(WinSequenceHooks winHooks) {
+    clearWinSequence();
+    hooks = std::move(winHooks);
+}
+
+void clearWinSequence() {
+    for (auto& weak : emblems) {
+        if (auto emblem = weak.lock()) emblem->removeSelf();
+        weak.reset();
+    }
+    if (auto veil = winListener.lock()) veil->removeSelf();
+    winListener.reset();
+    hooks = {};
+    started = false;
+}
+
+void suitCompleted(const TableCardRef& king) {
+    int cell = homeCellOf(king->suit);
+    if (!table.group || cell == 0) return;
+    double size = 0.8 * cardSettings.width;
+    auto emblem = table.group->add<engine::Image>(
+        std::string("images/rest/") + emblemNames[king->suit] + ".png", size, size);
+    engine::Point at = homeCellPosition(cell);
+    emblem->x = at.x;
+    emblem->y = at.y;
+    emblem->setScale(0.00001);
+    emblems[cell] = emblem;
+    keep(engine::tweenTo(emblem, {{{engine::Prop::XScale, 1}, {engine::Prop::YScale, 1}},
+                                  2000,
+                                  1200,
+                                  engine::Easing::OutExpo,
+                                  {}}));
+}
+
+void startWinSequence() {
+    if (started) return;
+    started = true;
+    if (hooks.hideMenuButton) hooks.hideMenuButton();
+    if (auto bar = challengeTimeBar()) bar->isVisible = false;
+    removeClockTimer();
+    after(WIN_STAGE_TWO, stageTwo);
+    after(WIN_SNOW, [] {
+        snow::init(5, 10, 4, 10000);
+        snow::start();
+    });
+    after(WIN_CONTINUE_CAPTION, [] {
+        std::string prompt = std::string(device.isDesktop ? "CLICK" : "TAP") + " TO CONTINUE";
+        printFall2(prompt, {false, -(Global.screenHeight / 2) + 50}, 4000, 0, 1.3, true);
+    });
+}
+
+bool winSequenceStarted() {
+    return started;
+}
+
+void endChallengeGame() {
+    showLoading("SENDING SCORE...");
+    removeClockTimer();
+    me.status = P_GAME_OVER;
+    storeChallengeScore();
+    me.send = true;
+    engine::scenes().gotoScene(SCENE_MAIN_MENU, {ANIM_FADE, 500, {}});
+}

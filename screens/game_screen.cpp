@@ -1,0 +1,364 @@
+#include "screens/game_screen.h"
+
+#include "app/back_key.h"
+#include "app/constants.h"
+#include "app/globals.h"
+#include "app/message_box.h"
+#include "app/screen_kit.h"
+#include "app/screen_kit_setup.h"
+#include "app/shared.h"
+#include "app/sound.h"
+#include "app/strings.h"
+#include "game/camera.h"
+#include "game/card_input.h"
+#include "game/deal.h"
+#include "game/deck.h"
+#include "game/effects.h"
+#include "game/play_hooks.h"
+#include "game/scoring.h"
+#include "game/table.h"
+#include "game/win_sequence.h"
+#include "screens/pressable.h"
+#include "storage/mirrors.h"
+#include "storage/offline_game.h"
+
+#include "engine/audio/audio.h"
+#include "engine/fx/bitmap_text.h"
+#include "engine/runtime.h"
+#include "engine/ui/icons.h"
+#include "engine/ui/window.h"
+
+#include <string>
+
+std::optional<protocol::Deck> fixedQuickDeal;
+
+namespace {
+
+constexpr double MENU_BUTTON_SIZE = 90;
+constexpr double SIDE_MENU_WIDTH = 380;
+constexpr engine::Millis TOGGLE_TIME = 500;
+constexpr int OFFLINE_GAME_RUNNING = 9;
+
+int tableBackPicture() {
+    int chosen = info[INFO_BACKGROUND];
+    return shopSettings.has(chosen) ? shopSettings.at(chosen).bg : 1;
+}
+
+int indexIn(const engine::Group& group, const engine::DisplayObject& child) {
+    const auto& children = group.children();
+    for (int i = 0; i < static_cast<int>(children.size()); ++i)
+        if (children[i].get() == &child) return i;
+    return group.numChildren();
+}
+
+} // namespace
+
+void GameScreen::keep(engine::Tween tween) {
+    std::erase_if(tweens_, [](const engine::Tween& t) { return !t.isActive(); });
+    tweens_.push_back(std::move(tween));
+}
+
+void GameScreen::create(engine::Group& view, const engine::SceneParams& params) {
+    androidKeyInit([this] {
+        if (!engine::ui::findWindow(CONFIRM_FINISH)) confirmFinish();
+    });
+    // Banners wait for the ads module; without a banner the table keeps its place.
+    background_ = createBackGroundGame();
+    particleInit();
+    isChallange = engine::param(params, PARAM_IS_CHALLANGE, false);
+    if (!isChallange) {
+        logEvent("Quick Game");
+        updateInfo();
+    } else {
+        logEvent("Play Against Player");
+        insertOfflineGame(me.gameID, me.id.value_or(""), 0, 0, me.isHost != 0,
+                          OFFLINE_GAME_RUNNING);
+    }
+
+    buildCamera(view, isChallange);
+    buildTable(*camera, tableBackPicture());
+    timeBarLayer_ = view.add<engine::Group>();
+    captionLayer_ = view.add<engine::Group>();
+    setCaptionLayer(captionLayer_);
+    dimLayer_ = view.add<engine::Rect>(Global.screenWidth + 2 * Global.visakX,
+                                       Global.screenHeight + 2 * Global.visakY);
+    dimLayer_->name = "dimLayer";
+    dimLayer_->x = Global.screenWidth / 2;
+    dimLayer_->y = Global.screenHeight / 2;
+    dimLayer_->fill = {0, 0, 0, 1};
+    dimLayer_->alpha = 0;
+    // While the menu is open (or moving) the dim layer takes every touch off the table.
+    dimLayer_->addTouchListener([this](engine::TouchEvent& event) {
+        if (!menuOpen_ && !toggling_) return false;
+        if (event.phase == engine::TouchPhase::Began && menuOpen_ && !toggling_) toggleSideMenu();
+        return true;
+    });
+    buildSideMenu(view);
+    buildMenuButton(view);
+
+    prepareWinSequence({&timers_, &tweens_, &view,
+                        [this] {
+                            if (menuButton_) menuButton_->isVisible = false;
+                        },
+                        [this] { endGame(); }});
+    playHooks.firstCardTouch = [this] { sendTipAway(); };
+    playHooks.menuMaybeMove = [this] { menuMaybeMove(); };
+    playHooks.suitCompleted = suitCompleted;
+    playHooks.startWinSequence = startWinSequence;
+    playHooks.challengeTimeUp = [this] { endGame(); };
+}
+
+void GameScreen::buildMenuButton(engine::Group& view) {
+    menuButton_ = view.add<engine::Image>(MENU_BUTTON, MENU_BUTTON_SIZE, MENU_BUTTON_SIZE);
+    menuButton_->name = "menuButton";
+    menuButton_->x = Global.screenWidth + MENU_BUTTON_SIZE / 2;
+    menuButton_->y = Global.screenHeight / 2;
+    makePressable(
+        *menuButton_, Sound.sndClick[4], [this] { toggleSideMenu(); },
+        [this] { return toggling_; });
+}
+
+void GameScreen::buildSideMenu(engine::Group& view) {
+    double panelHeight = Global.screenHeight - 2 * Global.bannerHeight;
+    menuOpenX_ = Global.screenWidth - SIDE_MENU_WIDTH / 2 - MENU_BUTTON_SIZE / 2;
+    sideMenu_ = view.add<engine::Group>();
+    sideMenu_->name = "sideMenu";
+    sideMenu_->x = menuOpenX_ + Global.screenWidth;
+    sideMenu_->y = Global.screenHeight / 2;
+    sideMenu_->add<engine::Image>("images/buttons/btnVer.png", SIDE_MENU_WIDTH, panelHeight);
+    double top = -panelHeight / 2;
+    createText(sideMenu_.get(), "POINTS", 36, FONT7, -160, top + 70, "L");
+    createText(sideMenu_.get(), "TIME", 36, FONT7, -160, top + 140, "L");
+
+    auto button = [this](const std::string& caption, double y, std::function<void()> action) {
+        auto b = createButtonG(caption, 250, 75, 30, "images/buttons/button1.png", 0.7);
+        b->name = caption;
+        b->y = y;
+        std::static_pointer_cast<engine::Image>(b->child(0))->tint = {0.25, 0.25, 0.25, 1};
+        sideMenu_->insert(b);
+        makePressable(*b, Sound.sndClick[3], std::move(action));
+    };
+    button("FINISH", 40, [this] { confirmFinish(); });
+    button("BACK TO GAME", 150, [this] {
+        if (menuOpen_ && !toggling_) toggleSideMenu();
+    });
+}
+
+void GameScreen::enter(const engine::SceneParams&) {
+    isCreateScene = false;
+    engine::scenes().removeHidden();
+    if (!isChallange) {
+        makeDeck();
+        if (fixedQuickDeal)
+            setPileFromDeck(*fixedQuickDeal);
+        else
+            shuffle(52);
+    }
+    if (info[INFO_ENTER_CASINO] <= 5) {
+        tipText_ = printFall2("DRAG AND DROP OR TAP CARD...", CAPTION_TOP, CAPTION_STAYS,
+                              CAPTION_GREEN, 1.2, false, true);
+        // Above the captions, below the dim layer and the side menu.
+        if (tipText_) view->insert(indexIn(*view, *dimLayer_), tipText_);
+    }
+    if (!isChallange) {
+        info[INFO_ENTER_CASINO] += 1;
+        updateInfo();
+    }
+    startDeal();
+}
+
+void GameScreen::startDeal() {
+    startCardInput();
+    resetScoring();
+    DealHooks hooks;
+    hooks.timers = &timers_;
+    hooks.tweens = &tweens_;
+    hooks.onCardMade = attachCardTouch;
+    hooks.onLastStep = [this] {
+        keep(engine::tweenTo(
+            menuButton_,
+            {{{engine::Prop::X, Global.screenWidth}}, 1000, 0, engine::Easing::OutExpo, {}}));
+    };
+    hooks.onDealt = [this] { dealt(); };
+    initialDeal1(std::move(hooks));
+}
+
+void GameScreen::dealt() {
+    for (int c = 1; c <= 8; ++c)
+        table.columnSlots[c].image->isVisible = true;
+    unlockCardInput();
+    startGameClock(*timeBarLayer_);
+    menuMaybeMove();
+}
+
+void GameScreen::moveMenuButton(double y, bool down) {
+    menuDown_ = down;
+    keep(
+        engine::tweenTo(menuButton_, {{{engine::Prop::Y, y}}, 300, 0, engine::Easing::InQuad, {}}));
+}
+
+// The button keeps clear of column 8: down at the bottom while there is room below the column,
+// back at mid-height once the column reaches it.
+void GameScreen::menuMaybeMove() {
+    if (!menuButton_) return;
+    double bottomY = Global.screenHeight - MENU_BUTTON_SIZE / 2;
+    const TableCardRef& top = table.columnTop[8];
+    if (!top) {
+        if (!menuDown_) moveMenuButton(bottomY, true);
+        return;
+    }
+    double columnBottom = screenPosition({top->x, top->y + cardSettings.height / 2}).y;
+    double buttonTop = menuButton_->y - MENU_BUTTON_SIZE / 2;
+    if (Global.screenHeight - columnBottom > MENU_BUTTON_SIZE && !menuDown_)
+        moveMenuButton(bottomY, true);
+    else if (buttonTop < columnBottom && menuDown_)
+        moveMenuButton(Global.screenHeight / 2, false);
+}
+
+void GameScreen::toggleSideMenu() {
+    if (toggling_) return;
+    toggling_ = true;
+    bool opening = !menuOpen_;
+    menuOpen_ = opening;
+    if (opening) {
+        dimLayer_->isHitTestable = true;
+        keep(engine::tweenTo(
+            sideMenu_,
+            {{{engine::Prop::X, menuOpenX_}}, TOGGLE_TIME, 0, engine::Easing::OutQuad, [this] {
+                 showMenuValues();
+             }}));
+        keep(engine::tweenTo(
+            dimLayer_, {{{engine::Prop::Alpha, 0.8}}, TOGGLE_TIME, 0, engine::Easing::InQuad, {}}));
+    } else {
+        removeMenuValues();
+        keep(engine::tweenTo(sideMenu_, {{{engine::Prop::X, menuOpenX_ + Global.screenWidth}},
+                                         TOGGLE_TIME,
+                                         0,
+                                         engine::Easing::InQuad,
+                                         {}}));
+        keep(engine::tweenTo(
+            dimLayer_,
+            {{{engine::Prop::Alpha, 0}}, TOGGLE_TIME, 0, engine::Easing::OutQuad, [this] {
+                 dimLayer_->isHitTestable = false;
+             }}));
+    }
+    double restX = menuButton_->x;
+    auto back = [this, restX] {
+        keep(engine::tweenTo(
+            menuButton_,
+            {{{engine::Prop::X, restX}}, TOGGLE_TIME, 0, engine::Easing::OutExpo, [this] {
+                 toggling_ = false;
+             }}));
+    };
+    keep(engine::tweenTo(menuButton_, {{{engine::Prop::X, restX + MENU_BUTTON_SIZE / 2}},
+                                       TOGGLE_TIME,
+                                       0,
+                                       engine::Easing::OutExpo,
+                                       back}));
+}
+
+// The points and the clock as they are now; they stay so while the menu is open.
+void GameScreen::showMenuValues() {
+    double top = -(Global.screenHeight - 2 * Global.bannerHeight) / 2;
+    auto value = [this](int number, double y) {
+        auto text =
+            createText(sideMenu_.get(), " " + std::to_string(number), 36, FONT7, 160, y, "R");
+        text->name = "value";
+        menuValues_.push_back(text);
+    };
+    value(points, top + 70);
+    value(gameClock, top + 140);
+}
+
+void GameScreen::removeMenuValues() {
+    for (auto& weak : menuValues_)
+        if (auto text = weak.lock()) text->removeSelf();
+    menuValues_.clear();
+}
+
+void GameScreen::confirmFinish() {
+    engine::ui::ConfirmOptions options;
+    options.name = CONFIRM_FINISH;
+    options.title = "FINISH THIS GAME";
+    options.caption = "Are you sure?";
+    options.buttons = {{YES, engine::ui::ICON_CHECK}, {NO, engine::ui::ICON_CROSS}};
+    options.scale = 2;
+    options.width = "70%";
+    options.onPress = [this](int button) {
+        playSound(Sound.sndClick[4]);
+        engine::ui::destroyWindow(CONFIRM_FINISH);
+        if (button != 1) return;
+        if (isChallange) gameClock = 0;
+        endGame();
+    };
+    engine::ui::showConfirm(options);
+}
+
+// The tip's letters rise away one after another, and it is gone.
+void GameScreen::sendTipAway() {
+    if (!tipText_) return;
+    auto tip = std::move(tipText_);
+    auto text = std::dynamic_pointer_cast<engine::fx::BitmapText>(tip);
+    if (!text) {
+        tip->removeSelf();
+        return;
+    }
+    engine::fx::LetterTransition away;
+    double rise = -(Global.screenHeight / 2) / (text->yScale > 0 ? text->yScale : 1);
+    away.out = engine::fx::LetterPhase{{0, rise, 0, 1}, 0, 50, 500, engine::Easing::InExpo};
+    away.deleteWhenDone = true;
+    text->transition(away);
+}
+
+// Every ending leaves the same way: a quick game for its result screen, a challenge with its
+// score for the main menu.
+void GameScreen::endGame() {
+    if (ended_) return;
+    ended_ = true;
+    if (isChallange) {
+        endChallengeGame();
+        return;
+    }
+    // The result screen is built before this one is left, so the results must be in first.
+    storeResultsOnce();
+    engine::scenes().gotoScene(SCENE_DECLARE_OFFLINE, {ANIM_FADE, 250, {}});
+}
+
+void GameScreen::storeResultsOnce() {
+    if (resultsStored_) return;
+    resultsStored_ = true;
+    storeGameResults();
+}
+
+void GameScreen::exit() {
+    auto& audio = engine::audio();
+    audio.fadeOut(CNL_VICTORY, 1000);
+    audio.setVolume(CNL_MUSIC, 1);
+    snow::cleanUp();
+    removeClockTimer();
+    particleCleanUp();
+    stopCardInput();
+    for (auto& timer : timers_)
+        timer.cancel();
+    timers_.clear();
+    removeCaptions();
+    if (tipText_) tipText_->removeSelf();
+    tipText_.reset();
+    clearWinSequence();
+    storeResultsOnce();
+    clearLocalTransitionsStash(tweens_);
+    tweens_.clear();
+    playHooks = {};
+    setCaptionLayer(nullptr);
+    clearTable();
+    removeCamera();
+    closeConfirm();
+    engine::ui::destroyWindow(CONFIRM_FINISH);
+    setMusicVolume(1);
+    if (auto picture = background_.lock()) picture->removeSelf();
+}
+
+void GameScreen::destroy() {
+    if (dimLayer_) dimLayer_->removeSelf();
+    dimLayer_.reset();
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The game screen: one game of FreeCell, quick or an online challenge. It builds the table, deals,
+// takes card input, keeps the clock, offers the side menu with the running points and time and
+// FINISH, and when the game ends hands over to the result screen or, in a challenge, to the main
+// menu.
+
+#include "protocol/deck_text.h"
+
+#include "engine/anim/timer.h"
+#include "engine/anim/tween.h"
+#include "engine/scene/scene.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The name of the finish confirmation window.
+inline const std::string CONFIRM_FINISH = "ex";
+// The scene parameter that makes the game a challenge.
+inline const std::string PARAM_IS_CHALLANGE = "isChallange";
+
+// When set (from the command line), every quick game of the run deals this order.
+extern std::optional<protocol::Deck> fixedQuickDeal;
+
+class GameScreen : public engine::Scene {
+  public:
+    void create(engine::Group& view, const engine::SceneParams& params) override;
+    void enter(const engine::SceneParams& params) override;
+    void exit() override;
+    void destroy() override;
+
+  private:
+    void buildMenuButton(engine::Group& view);
+    void buildSideMenu(engine::Group& view);
+    void startDeal();
+    void dealt();
+    void menuMaybeMove();
+    void moveMenuButton(double y, bool down);
+    void toggleSideMenu();
+    void showMenuValues();
+    void removeMenuValues();
+    void confirmFinish();
+    void sendTipAway();
+    void endGame();
+    void storeResultsOnce();
+    void keep(engine::Tween tween);
+
+    std::vector<engine::Timer> timers_;
+    std::vector<engine::Tween> tweens_;
+    engine::Weak<engine::Image> background_;
+    std::shared_ptr<engine::Group> timeBarLayer_, captionLayer_;
+    std::shared_ptr<engine::Rect> dimLayer_;
+    std::shared_ptr<engine::Group> sideMenu_;
+    std::shared_ptr<engine::Image> menuButton_;
+    std::shared_ptr<engine::DisplayObject> tipText_;
+    std::vector<engine::Weak<engine::DisplayObject>> menuValues_;
+    double menuOpenX_ = 0;
+    bool menuOpen_ = false;
+    bool toggling_ = false;
+    bool menuDown_ = false;
+    bool ended_ = false;
+    bool resultsStored_ = false;
+};

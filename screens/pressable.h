@@ -1,0 +1,13 @@
+#pragma once
+// The house button behaviour for any display object: the press takes the touch focus, shrinks the
+// object to 0.95 and plays its click; a release while it still holds the focus acts.
+
+#include "app/sound.h"
+
+#include "engine/display/display.h"
+
+#include <functional>
+
+// `ignored`, when given and true at the press, refuses the press altogether (no click, no focus).
+void makePressable(engine::DisplayObject& object, const SoundHandle& sound,
+                   std::function<void()> action, std::function<bool()> ignored = {});

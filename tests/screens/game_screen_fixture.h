@@ -1,0 +1,149 @@
+#pragma once
+// The game screen through the real start-up on the headless backend: the start screen's button
+// opens a quick game on a fixed deal that the solver wins, and helpers find and touch what the
+// screen shows.
+
+#include "game/table_touches.h"
+#include "support/game_fixture.h"
+
+#include "app/constants.h"
+#include "app/globals.h"
+#include "app/strings.h"
+#include "game/deck.h"
+#include "game/scoring.h"
+#include "game/win_sequence.h"
+#include "screens/game_screen.h"
+
+#include "engine/fx/bitmap_text.h"
+#include "engine/ui/window.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <string>
+#include <variant>
+#include <vector>
+
+class GameScreenTest : public GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        if (fullHd) {
+            startRuntime(1920, 1080);
+            launch(thisMachine(1920, 1080));
+        } else {
+            launch();
+        }
+        advance(1400); // the start fade, and its button grown in
+        deck = std::get<protocol::Deck>(protocol::decodeDeck(solver::WON_DEAL));
+        fixedQuickDeal = deck;
+        static const auto solution = [this] {
+            makeDeck();
+            setPileFromDeck(deck);
+            return *solver::solve(solver::dealtBoard());
+        }();
+        moves = solution;
+    }
+    void TearDown() override {
+        fixedQuickDeal.reset();
+        GameFixture::TearDown();
+    }
+
+    static void advance(engine::Millis ms) { engine::runtime().advance(ms); }
+    static std::string current() { return engine::scenes().currentName(); }
+    static engine::Group& view() { return *engine::scenes().current()->view; }
+    static engine::DisplayRef named(const std::string& name) { return view().findByName(name); }
+    static void tapOn(const engine::DisplayRef& object) {
+        ASSERT_TRUE(object);
+        engine::Point p = object->contentPosition();
+        engine::runtime().tap(p.x, p.y);
+    }
+    // The menu button shows only its left half at the right edge.
+    static void tapMenuButton() {
+        auto button = named("menuButton");
+        ASSERT_TRUE(button);
+        engine::runtime().tap(Global.screenWidth - 20, button->y);
+    }
+
+    // The start screen's button, the fade, and the deal to its end.
+    void startQuickGame() {
+        ASSERT_EQ(current(), SCENE_MAIN_MENU);
+        played = 0;
+        tapOn(named("quickGame"));
+        advance(300);
+        ASSERT_EQ(current(), SCENE_GAME);
+        advance(4500);
+        ASSERT_FALSE(busy);
+    }
+    // The next `count` moves of the solution.
+    void playMoves(size_t count) {
+        for (size_t end = std::min(played + count, moves.size()); played < end && !HasFailure();
+             ++played)
+            playMove(moves[played]);
+    }
+    // The moves left but the last through touches, then the last one until the fourth king is
+    // home.
+    void playToTheWin() {
+        playMoves(moves.size() - 1 - played);
+        ASSERT_FALSE(HasFailure());
+        const auto& last = moves.back();
+        tap(last.kind == solver::Kind::FreeToHome ? table.freeCells[last.from + 1].card
+                                                  : table.columnTop[last.from + 1]);
+        for (int i = 0; i < 200 && !winSequenceStarted(); ++i)
+            advance(5);
+        ASSERT_TRUE(winSequenceStarted());
+    }
+
+    // Any text or bitmap text with exactly this text, anywhere on the stage.
+    static const engine::DisplayObject* findText(const engine::DisplayObject& object,
+                                                 const std::string& wanted) {
+        if (auto* text = dynamic_cast<const engine::Text*>(&object); text && text->text() == wanted)
+            return text;
+        if (auto* bitmap = dynamic_cast<const engine::fx::BitmapText*>(&object))
+            return bitmap->text() == wanted ? bitmap : nullptr;
+        if (auto* group = dynamic_cast<const engine::Group*>(&object))
+            for (const auto& child : group->children())
+                if (auto* found = findText(*child, wanted)) return found;
+        return nullptr;
+    }
+    static const engine::DisplayObject* onStage(const std::string& wanted) {
+        return findText(engine::runtime().stage().root(), wanted);
+    }
+    static void tapText(const engine::Group& in, const std::string& wanted) {
+        auto* object = findText(in, wanted);
+        ASSERT_TRUE(object) << wanted;
+        engine::Point p = object->contentPosition();
+        engine::runtime().tap(p.x, p.y);
+    }
+
+    // The result screen shows the game's points, its time as "-T" and the score.
+    static void expectResult(int points, int seconds) {
+        EXPECT_EQ(current(), SCENE_DECLARE_OFFLINE);
+        EXPECT_EQ(gamePoints, points);
+        EXPECT_EQ(gameTime, seconds);
+        for (const std::string& shown : {std::to_string(points), "-" + std::to_string(seconds),
+                                         std::to_string(std::max(0, points - seconds))})
+            EXPECT_TRUE(onStage(shown)) << shown;
+    }
+
+    // info[INFO_POINTS] as the database file holds it.
+    int storedPoints() const {
+        sqlite3* db = nullptr;
+        int value = -1;
+        std::string file = (documents() / DB_NAME).string();
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2(db, "SELECT Value FROM INFO WHERE ID = ?", -1, &statement, nullptr);
+            sqlite3_bind_int(statement, 1, INFO_POINTS);
+            if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int(statement, 0);
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        return value;
+    }
+
+    bool fullHd = false; // the screen at 1920 x 1080 pixels instead of 960 x 640
+    protocol::Deck deck{};
+    std::vector<solver::Move> moves;
+    size_t played = 0;
+};

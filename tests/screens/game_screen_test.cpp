@@ -1,0 +1,281 @@
+// The game screen and the ways a game ends, played through touches from the start screen.
+
+#include "game_screen_fixture.h"
+
+#include "app/message_box.h"
+#include "app/screen_kit.h"
+#include "app/sound.h"
+#include "game/camera.h"
+#include "game/layout.h"
+#include "game/play_hooks.h"
+#include "game/snow.h"
+#include "storage/offline_game.h"
+
+#include "engine/audio/audio.h"
+
+#include <algorithm>
+
+TEST_F(GameScreenTest, AWholeQuickGameFromTheStartButtonToTheResult) {
+    int before = storedPoints();
+    startQuickGame();
+    playToTheWin();
+    int seconds = gameClock;
+    EXPECT_EQ(points, 1378);
+
+    // The first three seconds belong to the celebration.
+    advance(1000);
+    engine::runtime().tap(200, 300);
+    advance(400);
+    EXPECT_EQ(current(), SCENE_GAME);
+    advance(1700);
+    EXPECT_EQ(gameClock, seconds); // the clock stopped at the win
+    engine::runtime().tap(200, 300);
+    advance(400);
+    expectResult(1378, seconds);
+    EXPECT_EQ(storedPoints(), before + 1378 - seconds);
+    advance(12000);
+    EXPECT_FALSE(onStage("TAP TO CONTINUE"));
+    EXPECT_FALSE(onStage("CLICK TO CONTINUE"));
+
+    // "Play again" deals the same order again.
+    tapOn(named("images/buttons/playAgain.png"));
+    advance(300 + 4500);
+    ASSERT_EQ(current(), SCENE_GAME);
+    for (int c = 1; c <= 8; ++c) {
+        int lastDealt = c <= 4 ? 48 + c : 40 + c;
+        ASSERT_TRUE(table.columnTop[c]);
+        EXPECT_EQ(table.columnTop[c]->cardIndex, deck[lastDealt - 1]) << c;
+    }
+}
+
+TEST_F(GameScreenTest, AFixedDealStartsStraightInAQuickGame) {
+    EXPECT_EQ(startScene(), SCENE_GAME);
+    fixedQuickDeal.reset();
+    EXPECT_EQ(startScene(), SCENE_MAIN_MENU);
+}
+
+TEST_F(GameScreenTest, TheCelebrationRunsOnceAndAsksForATouchAfterElevenSeconds) {
+    startQuickGame();
+    playToTheWin();
+    startWinSequence(); // a second call is no second celebration
+    EXPECT_FALSE(named("menuButton")->isVisible);
+    advance(5500);
+    EXPECT_TRUE(onStage("CONGRATULATIONS!"));
+    // Panned to the home cells; the snow is still to come.
+    EXPECT_NEAR(camera->x, (homeCellPosition(2).x + homeCellPosition(3).x) / 2, 0.5);
+    EXPECT_EQ(snow::rate(), 0);
+    advance(3000);
+    EXPECT_GT(snow::rate(), 0);
+    EXPECT_FALSE(onStage("CLICK TO CONTINUE"));
+    advance(3100);
+    int prompts = 0;
+    for (const auto& child : view().children()) { // the caption layer is one of the view's groups
+        auto* group = dynamic_cast<const engine::Group*>(child.get());
+        for (const auto& c : group ? group->children() : std::vector<engine::DisplayRef>{})
+            if (auto* t = dynamic_cast<const engine::fx::BitmapText*>(c.get()))
+                prompts += t->text() == "CLICK TO CONTINUE";
+    }
+    EXPECT_EQ(prompts, 1); // a desktop build asks for a click
+    // Every card has fallen below the screen by the end.
+    advance(20000);
+    for (const auto& child : table.group->children()) {
+        if (auto c = std::dynamic_pointer_cast<TableCard>(child)) {
+            EXPECT_GT(camera->y + c->y * camera->yScale, Global.screenHeight);
+        }
+    }
+    engine::runtime().tap(200, 300);
+    advance(400);
+    EXPECT_EQ(current(), SCENE_DECLARE_OFFLINE);
+}
+
+TEST_F(GameScreenTest, VictoryMusicPlaysUnlessMusicIsMuted) {
+    const std::pair<int, bool> cases[] = {
+        {0, true}, {SETTINGS_MUTE_MUSIC, false}, {SETTINGS_MUTE_ALL, false}};
+    for (auto [muted, heard] : cases) {
+        settings[SETTINGS_MUTE_ALL] = settings[SETTINGS_MUTE_MUSIC] = 0;
+        if (muted) settings[muted] = 1;
+        engine::scenes().gotoScene(SCENE_MAIN_MENU);
+        advance(1000);
+        startQuickGame();
+        playToTheWin();
+        size_t before = engine::audio().recorded().size();
+        advance(WIN_STAGE_TWO + 100);
+        const auto& played = engine::audio().recorded();
+        bool victory = std::any_of(played.begin() + before, played.end(), [](const auto& r) {
+            return r.kind == engine::AudioRecord::Kind::Play && r.channel == CNL_VICTORY &&
+                   r.file.find("victory.mp3") != std::string::npos;
+        });
+        EXPECT_EQ(victory, heard) << muted;
+        advance(2500); // the celebration goes on either way
+        EXPECT_TRUE(onStage("CONGRATULATIONS!")) << muted;
+    }
+}
+
+TEST_F(GameScreenTest, FinishYesShowsThePartialResultAndNoLeavesEverythingAsItWas) {
+    int before = storedPoints();
+    startQuickGame();
+    playMoves(60);
+    ASSERT_GT(points, 0);
+    int reached = points;
+
+    tapMenuButton();
+    advance(1100);
+    tapOn(named("FINISH"));
+    advance(300);
+    auto window = engine::ui::findWindow(CONFIRM_FINISH);
+    ASSERT_TRUE(window);
+    double menuX = named("sideMenu")->x;
+    int clock = gameClock;
+    tapText(*window, NO);
+    EXPECT_FALSE(engine::ui::findWindow(CONFIRM_FINISH));
+    advance(2000);
+    EXPECT_EQ(current(), SCENE_GAME);
+    EXPECT_EQ(gameClock, clock + 2);
+    EXPECT_EQ(named("sideMenu")->x, menuX);
+    EXPECT_EQ(named("dimLayer")->alpha, 0.8);
+
+    tapOn(named("FINISH"));
+    advance(300);
+    window = engine::ui::findWindow(CONFIRM_FINISH);
+    ASSERT_TRUE(window);
+    int seconds = gameClock;
+    tapText(*window, YES);
+    advance(400);
+    expectResult(reached, seconds);
+    int score = reached - seconds;
+    EXPECT_EQ(storedPoints(), before + std::max(0, score));
+}
+
+TEST_F(GameScreenTest, TheMenuOpensOnceForTwoQuickPressesAndShowsASnapshot) {
+    startQuickGame();
+    playMoves(20);
+    tapMenuButton();
+    advance(100);
+    tapMenuButton(); // ignored: the first toggle still runs
+    advance(1000);
+    auto menu = named("sideMenu");
+    EXPECT_LT(menu->x, Global.screenWidth);
+    EXPECT_EQ(named("dimLayer")->alpha, 0.8);
+    EXPECT_TRUE(onStage(" " + std::to_string(points)));
+    std::string shownTime = " " + std::to_string(gameClock);
+    EXPECT_TRUE(onStage(shownTime));
+    advance(3000); // the clock runs on, the snapshot stays
+    EXPECT_TRUE(onStage(shownTime));
+
+    // The cards get no touches while the menu is open; touching the dim layer closes it.
+    auto top = table.columnTop[1];
+    tap(top);
+    advance(500);
+    EXPECT_EQ(table.columnTop[1], top);
+    EXPECT_GT(menu->x, Global.screenWidth);
+    advance(600);
+    EXPECT_EQ(named("dimLayer")->alpha, 0);
+    EXPECT_FALSE(onStage(shownTime));
+}
+
+TEST_F(GameScreenTest, TheMenuButtonFollowsColumnEight) {
+    startQuickGame();
+    advance(400);
+    auto button = named("menuButton");
+    double bottom = Global.screenHeight - 45, middle = Global.screenHeight / 2;
+    // There is room below the dealt column 8: the button goes down.
+    EXPECT_EQ(button->y, bottom);
+    // Column 8 two rows longer reaches the button: it goes back to mid-height.
+    auto top = table.columnTop[8];
+    top->y += 2 * cardSettings.yO;
+    playHooks.menuMaybeMove();
+    advance(400);
+    EXPECT_EQ(button->y, middle);
+    // An emptied column 8 sends it down again.
+    table.columnTop[8] = nullptr;
+    playHooks.menuMaybeMove();
+    advance(400);
+    EXPECT_EQ(button->y, bottom);
+    table.columnTop[8] = top;
+}
+
+TEST_F(GameScreenTest, TheTipShowsInTheFirstSixQuickGamesAndLeavesAtTheFirstTouch) {
+    const std::pair<int, bool> cases[] = {{0, true}, {5, true}, {6, false}};
+    for (auto [started, shown] : cases) {
+        info[INFO_ENTER_CASINO] = started;
+        engine::scenes().gotoScene(SCENE_MAIN_MENU);
+        advance(1000);
+        startQuickGame();
+        EXPECT_EQ(bool(onStage("DRAG AND DROP OR TAP CARD...")), shown) << started;
+        EXPECT_EQ(info[INFO_ENTER_CASINO], started + 1);
+        tap(table.columnTop[1]);
+        advance(2500);
+        EXPECT_FALSE(onStage("DRAG AND DROP OR TAP CARD...")) << started;
+    }
+}
+
+TEST_F(GameScreenTest, TheBackKeyOpensTheFinishConfirmationOnce) {
+    startQuickGame();
+    engine::runtime().key("back", engine::KeyEvent::Phase::Down);
+    engine::runtime().key("back", engine::KeyEvent::Phase::Up);
+    auto window = engine::ui::findWindow(CONFIRM_FINISH);
+    ASSERT_TRUE(window);
+    engine::runtime().key("back", engine::KeyEvent::Phase::Down);
+    engine::runtime().key("back", engine::KeyEvent::Phase::Up);
+    EXPECT_EQ(engine::ui::findWindow(CONFIRM_FINISH), window);
+}
+
+class ChallengeEndTest : public GameScreenTest {
+  protected:
+    void startChallenge() {
+        me.gameID = 77;
+        me.id = "p1";
+        me.isHost = 1;
+        me.send = false;
+        played = 0;
+        makeDeck();
+        setPileFromDeck(deck);
+        engine::scenes().gotoScene(SCENE_GAME, {ANIM_FADE, 100, {{PARAM_IS_CHALLANGE, true}}});
+        advance(4700);
+        ASSERT_TRUE(isChallange);
+        ASSERT_FALSE(busy);
+        auto stored = getOfflineGame();
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0].gameID, 77);
+        EXPECT_EQ(stored[0].status, 9);
+    }
+    void expectHandedOver(int hands, int bankroll) {
+        EXPECT_TRUE(onStage("SENDING SCORE..."));
+        EXPECT_EQ(me.status, P_GAME_OVER);
+        EXPECT_EQ(me.hands, hands);
+        EXPECT_EQ(me.bankroll, bankroll);
+        EXPECT_TRUE(me.send);
+        advance(600);
+        EXPECT_EQ(current(), SCENE_MAIN_MENU);
+    }
+};
+
+TEST_F(ChallengeEndTest, AWinKeepsTheSecondsLeft) {
+    startChallenge();
+    playToTheWin();
+    int left = gameClock;
+    ASSERT_GT(left, 0);
+    advance(3100);
+    engine::runtime().tap(200, 300);
+    expectHandedOver(left, 1378 + left);
+}
+
+TEST_F(ChallengeEndTest, FinishAndTheCountdownReportNoSecondsLeft) {
+    startChallenge();
+    playMoves(30);
+    int reached = points;
+    tapMenuButton();
+    advance(1100);
+    tapOn(named("FINISH"));
+    advance(300);
+    tapText(*engine::ui::findWindow(CONFIRM_FINISH), YES);
+    expectHandedOver(0, reached);
+
+    removeLoading();
+    advance(600);
+    startChallenge();
+    playMoves(10);
+    reached = points;
+    advance(300 * 1000);
+    expectHandedOver(0, reached);
+}

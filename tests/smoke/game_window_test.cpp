@@ -1,0 +1,48 @@
+// The game screen in the real SDL window under a virtual X server: started straight into a quick
+// game on a fixed deal, pictured while the deal flies and once it is done, into
+// <build>/screenshots/ for a person to look at.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace {
+
+const std::string DEAL = "[37,21,22,34,50,6,32,28,7,20,1,13,42,11,3,16,31,48,19,12,49,5,18,24,9,"
+                         "2,30,4,17,41,26,38,44,43,40,47,27,15,25,46,35,23,45,36,8,14,51,39,33,52,"
+                         "29,10]";
+
+TEST(GameWindow, AQuickGameOnAFixedDealInTheRealWindow) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    std::random_device seed;
+    auto folder =
+        std::filesystem::temp_directory_path() / ("brindle-window-" + std::to_string(seed()));
+    auto out = std::filesystem::path(BRINDLE_RESOURCE_DIR).parent_path() / "screenshots";
+    std::filesystem::create_directories(out);
+    for (auto [after, name] :
+         {std::pair{2300, "window_game_deal.png"}, {6500, "window_game.png"}}) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        auto png = out / name;
+        std::string command = "xvfb-run -a -s '-screen 0 1920x1080x24' " +
+                              std::string(BRINDLE_GAME_BINARY) + " --window 1920x1080 --deal '" +
+                              DEAL + "' --after " + std::to_string(after) + " --screenshot " +
+                              png.string() + " --documents " + (folder / "d").string() +
+                              " --temporary " + (folder / "t").string() + " --resources " +
+                              BRINDLE_RESOURCE_DIR + " 2>" + (folder / "stderr.txt").string();
+        int status = std::system(command.c_str());
+        std::ifstream errors(folder / "stderr.txt");
+        std::string stderrText((std::istreambuf_iterator<char>(errors)), {});
+        ASSERT_EQ(status, 0) << stderrText;
+        EXPECT_EQ(stderrText.find("missing image"), std::string::npos) << stderrText;
+        EXPECT_GT(std::filesystem::file_size(png), 50000u) << name;
+    }
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
