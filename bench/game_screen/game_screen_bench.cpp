@@ -78,7 +78,7 @@ class Game {
         runLoadSteps({thisMachine(WIDTH, HEIGHT), 5, runDeal()});
         engine::runtime().sendSystemEvent(engine::SystemEvent::Start);
         if (!drawn) return;
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_RGBA32);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         canvas_ = std::make_unique<engine::Canvas>(renderer_);
         draw(); // loads the pictures once

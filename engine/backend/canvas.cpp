@@ -31,11 +31,6 @@ const char* const fallbackFonts[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
 
-// The part of a texture a quad shows, in texture coordinates (0..1).
-struct TexturePart {
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-};
-
 SDL_Color toSdl(Color c, double alpha) {
     auto channel = [](double v) { return static_cast<Uint8>(std::clamp(v, 0.0, 1.0) * 255 + 0.5); };
     return {channel(c.r), channel(c.g), channel(c.b), channel(c.a * alpha)};
@@ -187,6 +182,8 @@ Canvas::~Canvas() {
         destroyTexture(entry);
     for (auto& [key, entry] : texts_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
+    for (auto& [image, entry] : turned_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
 }
 
 SDL_Texture* Canvas::texture(const std::string& path, double pixelWidth, double pixelHeight) {
@@ -304,6 +301,7 @@ void Canvas::drawImage(const Image& image, const Matrix& m, double alpha, Color 
         bool replaces = entry.opaque && alpha >= 1;
         SDL_SetTextureBlendMode(t, replaces ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         TexturePart uv = part ? sourcePart(image, entry.sourceW, entry.sourceH) : TexturePart{};
+        if (drawTurned(image, t, m, toSdl(drawn, 1), uv)) return;
         renderQuad(renderer_, t, m, image.width, image.height, drawn, uv);
         return;
     }
@@ -313,6 +311,75 @@ void Canvas::drawImage(const Image& image, const Matrix& m, double alpha, Color 
     drawQuad(nullptr, m, image.width, line, {0.2, 0, 0.2, alpha});
     drawQuad(nullptr, m * Matrix::translate(0, image.height - line), image.width, line,
              {0.2, 0, 0.2, alpha});
+}
+
+bool Canvas::drawTurned(const Image& image, SDL_Texture* texture, const Matrix& m, SDL_Color c,
+                        TexturePart part) {
+    // A turned picture at rest (a card dealt askew) is turned once into a copy of its own, which is
+    // then only copied, however it moves; one that keeps turning, growing or fading is drawn
+    // turned afresh each frame.
+    constexpr double skew = 1e-6, upright = 0.01, still = 1e-4;
+    double scale = std::hypot(m.a, m.b);
+    if (scale <= 0 || std::abs(m.a - m.d) > skew * scale || std::abs(m.b + m.c) > skew * scale)
+        return false;
+    double degrees = std::atan2(m.b, m.a) * 180 / M_PI;
+    if (std::abs(degrees) < upright) return false;
+    TurnedEntry& e = turned_[&image];
+    e.lastFrame = frame_;
+    bool atRest = e.source == texture && e.part.u0 == part.u0 && e.part.v0 == part.v0 &&
+                  e.part.u1 == part.u1 && e.part.v1 == part.v1 &&
+                  std::abs(degrees - e.degrees) <= still && std::abs(scale - e.scale) <= still &&
+                  e.color.r == c.r && e.color.g == c.g && e.color.b == c.b && e.color.a == c.a;
+    if (!atRest) {
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        e = {texture, nullptr, part, degrees, scale, 0, 0, c, frame_};
+        return false;
+    }
+    if (!e.texture && !turnCopy(e, image, texture, m)) return false;
+    int w = 0, h = 0;
+    SDL_QueryTexture(e.texture, nullptr, nullptr, &w, &h);
+    SDL_FRect dst{std::round(float(m.tx) - e.pivotX), std::round(float(m.ty) - e.pivotY), float(w),
+                  float(h)};
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    return SDL_RenderCopyF(renderer_, e.texture, nullptr, &dst) == 0;
+}
+
+bool Canvas::turnCopy(TurnedEntry& e, const Image& image, SDL_Texture* texture, const Matrix& m) {
+    Matrix turn = m;
+    turn.tx = turn.ty = 0;
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (Point corner :
+         {Point{image.width, 0}, Point{image.width, image.height}, Point{0, image.height}}) {
+        Point p = turn.apply(corner);
+        minX = std::min(minX, p.x), minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+    }
+    int w = static_cast<int>(std::ceil(maxX - minX)) + 2;
+    int h = static_cast<int>(std::ceil(maxY - minY)) + 2;
+    e.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!e.texture) return false;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const TexturePart& part = e.part;
+    SDL_Rect src{int(std::lround(part.u0 * tw)), int(std::lround(part.v0 * th)),
+                 int(std::lround((part.u1 - part.u0) * tw)),
+                 int(std::lround((part.v1 - part.v0) * th))};
+    e.pivotX = float(1 - minX), e.pivotY = float(1 - minY);
+    SDL_FRect dst{e.pivotX, e.pivotY, float(image.width * e.scale), float(image.height * e.scale)};
+    SDL_FPoint pivot{0, 0};
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, e.texture);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, e.color.r, e.color.g, e.color.b);
+    SDL_SetTextureAlphaMod(texture, e.color.a);
+    bool ok =
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, e.degrees, &pivot, SDL_FLIP_NONE) == 0;
+    SDL_SetRenderTarget(renderer_, target);
+    if (!ok) SDL_DestroyTexture(e.texture), e.texture = nullptr;
+    return ok;
 }
 
 void Canvas::drawRect(const Rect& rect, const Matrix& m, double alpha, Color tint) {
@@ -394,6 +461,12 @@ void Canvas::draw(Stage& stage, const ContentArea& area) {
     Matrix toPixels =
         Matrix::translate(area.offsetX, area.offsetY) * Matrix::scale(area.scale, area.scale);
     drawObject(stage.root(), toPixels, 1.0, Color{});
+    // Turned copies of pictures that were not drawn this frame are let go.
+    std::erase_if(turned_, [this](auto& item) {
+        if (item.second.lastFrame == frame_) return false;
+        if (item.second.texture) SDL_DestroyTexture(item.second.texture);
+        return true;
+    });
     // Text textures not drawn for a few seconds are let go.
     std::erase_if(texts_, [this](auto& item) {
         if (frame_ - item.second.lastFrame < 300) return false;

@@ -18,6 +18,11 @@ struct _TTF_Font;
 
 namespace engine {
 
+// The part of a texture a quad shows, in texture coordinates (0..1).
+struct TexturePart {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
 class Canvas {
   public:
     explicit Canvas(SDL_Renderer* renderer);
@@ -55,6 +60,20 @@ class Canvas {
     std::map<std::string, TextureEntry> textures_;
     SDL_Texture* tinted(TextureEntry& entry, SDL_Color c);
     void destroyTexture(TextureEntry& entry);
+    // A turned picture's own turned copy, by the picture drawn.
+    struct TurnedEntry {
+        SDL_Texture* source = nullptr; // what it was turned from
+        SDL_Texture* texture = nullptr;
+        TexturePart part;
+        double degrees = 0, scale = 0;
+        float pivotX = 0, pivotY = 0; // where the picture's origin lies in the copy
+        SDL_Color color{255, 255, 255, 255};
+        std::uint64_t lastFrame = 0;
+    };
+    std::map<const Image*, TurnedEntry> turned_;
+    bool drawTurned(const Image& image, SDL_Texture* texture, const Matrix& m, SDL_Color c,
+                    TexturePart part);
+    bool turnCopy(TurnedEntry& e, const Image& image, SDL_Texture* texture, const Matrix& m);
     // Text textures by (font, pixel size, wrap, align, text); dropped when unused for a while.
     struct TextEntry {
         SDL_Texture* texture = nullptr;
