@@ -40,6 +40,14 @@ Color times(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+// The part of the texture in its own pixels; empty when the texture cannot be read.
+SDL_Rect sourceRect(SDL_Texture* texture, const TexturePart& part) {
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return {};
+    return {int(std::lround(part.u0 * tw)), int(std::lround(part.v0 * th)),
+            int(std::lround((part.u1 - part.u0) * tw)), int(std::lround((part.v1 - part.v0) * th))};
+}
+
 // An upright quad (no rotation, skew or mirroring) is copied as a rectangle, and at the
 // texture's own size when it is within a pixel of it: the software renderer copies that many times
 // faster than it scales, or rasterises two textured triangles.
@@ -52,11 +60,7 @@ bool renderUpright(SDL_Renderer* renderer, SDL_Texture* texture, const Matrix& m
         SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
         return SDL_RenderFillRectF(renderer, &dst) == 0;
     }
-    int tw = 0, th = 0;
-    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
-    SDL_Rect src{int(std::lround(part.u0 * tw)), int(std::lround(part.v0 * th)),
-                 int(std::lround((part.u1 - part.u0) * tw)),
-                 int(std::lround((part.v1 - part.v0) * th))};
+    SDL_Rect src = sourceRect(texture, part);
     if (src.w <= 0 || src.h <= 0) return true;
     if (std::abs(dst.w - src.w) < 1 && std::abs(dst.h - src.h) < 1) {
         dst = {std::round(dst.x), std::round(dst.y), float(src.w), float(src.h)};
@@ -74,11 +78,7 @@ bool renderTurned(SDL_Renderer* renderer, SDL_Texture* texture, const Matrix& m,
     if (!texture || scale <= 0) return false;
     constexpr double skew = 1e-6;
     if (std::abs(m.a - m.d) > skew * scale || std::abs(m.b + m.c) > skew * scale) return false;
-    int tw = 0, th = 0;
-    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
-    SDL_Rect src{int(std::lround(part.u0 * tw)), int(std::lround(part.v0 * th)),
-                 int(std::lround((part.u1 - part.u0) * tw)),
-                 int(std::lround((part.v1 - part.v0) * th))};
+    SDL_Rect src = sourceRect(texture, part);
     if (src.w <= 0 || src.h <= 0) return true;
     SDL_FRect dst{float(m.tx), float(m.ty), float(w * scale), float(h * scale)};
     SDL_FPoint pivot{0, 0};
@@ -359,12 +359,7 @@ bool Canvas::turnCopy(TurnedEntry& e, const Image& image, SDL_Texture* texture, 
     e.texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!e.texture) return false;
-    int tw = 0, th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-    const TexturePart& part = e.part;
-    SDL_Rect src{int(std::lround(part.u0 * tw)), int(std::lround(part.v0 * th)),
-                 int(std::lround((part.u1 - part.u0) * tw)),
-                 int(std::lround((part.v1 - part.v0) * th))};
+    SDL_Rect src = sourceRect(texture, e.part);
     e.pivotX = float(1 - minX), e.pivotY = float(1 - minY);
     SDL_FRect dst{e.pivotX, e.pivotY, float(image.width * e.scale), float(image.height * e.scale)};
     SDL_FPoint pivot{0, 0};
