@@ -1,0 +1,195 @@
+#include "server/store/postgres/schema.h"
+
+#include <string>
+#include <vector>
+
+namespace server::postgres {
+
+namespace {
+
+// Any fixed number, the same in every process of this server.
+constexpr long long MIGRATION_LOCK = 0x6272696e646c65; // "brindle"
+
+// Step n brings the schema from version n to n + 1. Steps are only ever appended.
+//
+// Rank counts: a board value v is counted under the key k = v + 2^47 (values are clamped to
+// 48 bits), at six widths. At level l a row holds, for one parent range k >> 8(l+1), the counts of
+// its 256 child ranges ((k >> 8l) & 255). The number of better players is the sum, at each level,
+// of the children above the value's own: six rows read whatever the population.
+const std::vector<const char*> MIGRATIONS = {
+    R"sql(
+CREATE TABLE players (
+    id text COLLATE "C" PRIMARY KEY,
+    name text NOT NULL UNIQUE,
+    country integer NOT NULL,
+    facebook_id text UNIQUE,
+    password_hash text,
+    rating integer NOT NULL,
+    wins integer NOT NULL DEFAULT 0,
+    losses integer NOT NULL DEFAULT 0,
+    ties integer NOT NULL DEFAULT 0,
+    promo_coins bigint NOT NULL DEFAULT 0,
+    total_score bigint NOT NULL DEFAULT 0
+);
+CREATE INDEX players_by_rating ON players (rating, id);
+CREATE INDEX players_by_country_rating ON players (country, rating, id);
+CREATE INDEX players_by_score ON players (total_score, id);
+CREATE INDEX players_by_country_score ON players (country, total_score, id);
+
+CREATE TABLE games (
+    id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+    host_id text COLLATE "C" NOT NULL REFERENCES players (id),
+    joiner_id text COLLATE "C" REFERENCES players (id),
+    deck text NOT NULL,
+    status smallint NOT NULL DEFAULT 0,
+    created_at bigint NOT NULL,
+    joined_at bigint,
+    host_score integer,
+    host_bonus integer,
+    joiner_score integer,
+    joiner_bonus integer,
+    host_entry_rating integer NOT NULL,
+    joiner_entry_rating integer,
+    joiner_change integer NOT NULL DEFAULT 0,
+    host_saw boolean NOT NULL DEFAULT false,
+    joiner_saw boolean NOT NULL DEFAULT false,
+    CHECK (joiner_id IS NULL OR joiner_id <> host_id)
+);
+CREATE INDEX games_by_host ON games (host_id, id);
+CREATE INDEX games_by_joiner ON games (joiner_id, id);
+CREATE INDEX games_waiting ON games (id) WHERE status = 0 AND joiner_id IS NULL;
+CREATE INDEX games_running ON games (joined_at) WHERE status = 0 AND joiner_id IS NOT NULL;
+
+CREATE TABLE rank_counts (
+    board smallint NOT NULL,
+    scope integer NOT NULL,
+    level smallint NOT NULL,
+    parent bigint NOT NULL,
+    counts integer[] NOT NULL,
+    PRIMARY KEY (board, scope, level, parent)
+) WITH (fillfactor = 50);
+
+CREATE FUNCTION brindle_rank_key(v bigint) RETURNS bigint
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN LEAST(GREATEST(v, -140737488355328), 140737488355327) + 140737488355328;
+
+CREATE FUNCTION brindle_count_better(b smallint, s integer, v bigint) RETURNS bigint
+LANGUAGE sql STABLE
+BEGIN ATOMIC
+    SELECT COALESCE(SUM((SELECT SUM(c) FROM unnest(r.counts[((k.k >> (8 * l)) & 255) + 2 : 256]) c)), 0)::bigint
+    FROM (SELECT brindle_rank_key(v) AS k) k
+    CROSS JOIN generate_series(0, 5) l
+    JOIN rank_counts r ON r.board = b AND r.scope = s AND r.level = l
+        AND r.parent = k.k >> (8 * (l + 1));
+END;
+
+CREATE FUNCTION brindle_count_equal(b smallint, s integer, v bigint) RETURNS bigint
+LANGUAGE sql STABLE
+BEGIN ATOMIC
+    SELECT COALESCE((SELECT r.counts[(k.k & 255) + 1] FROM rank_counts r
+                     WHERE r.board = b AND r.scope = s AND r.level = 0 AND r.parent = k.k >> 8), 0)::bigint
+    FROM (SELECT brindle_rank_key(v) AS k) k;
+END;
+
+-- Moves players on the boards: entry i takes one player of scope scopes[i] on board boards[i]
+-- from value froms[i] to tos[i] (a NULL from adds the player, a NULL to removes him). The rows
+-- are changed in one fixed order, so concurrent moves never deadlock on each other.
+CREATE FUNCTION brindle_move_counts(boards smallint[], scopes integer[], froms bigint[], tos bigint[])
+RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+    change record;
+BEGIN
+    FOR change IN
+        WITH moves AS (SELECT * FROM unnest(boards, scopes, froms, tos) AS m (board, scope, f, t)),
+        ends AS (
+            SELECT board, scope, brindle_rank_key(f) AS k, -1 AS delta FROM moves WHERE f IS NOT NULL
+            UNION ALL
+            SELECT board, scope, brindle_rank_key(t), 1 FROM moves WHERE t IS NOT NULL)
+        SELECT board, scope, l::smallint AS level, k >> (8 * (l + 1)) AS parent,
+               ((k >> (8 * l)) & 255)::integer AS child, SUM(delta)::integer AS delta
+        FROM ends, generate_series(0, 5) l
+        GROUP BY 1, 2, 3, 4, 5 HAVING SUM(delta) <> 0
+        ORDER BY 1, 2, 3, 4, 5
+    LOOP
+        UPDATE rank_counts SET counts[change.child + 1] = counts[change.child + 1] + change.delta
+        WHERE board = change.board AND scope = change.scope AND level = change.level
+          AND parent = change.parent;
+        IF NOT FOUND THEN
+            INSERT INTO rank_counts (board, scope, level, parent, counts)
+            VALUES (change.board, change.scope, change.level, change.parent, array_fill(0, ARRAY[256]))
+            ON CONFLICT DO NOTHING;
+            UPDATE rank_counts SET counts[change.child + 1] = counts[change.child + 1] + change.delta
+            WHERE board = change.board AND scope = change.scope AND level = change.level
+              AND parent = change.parent;
+        END IF;
+    END LOOP;
+END
+$$;
+
+-- Adds the counts of every player whose id lies in [first_id, last_id] (after bulk inserts).
+CREATE FUNCTION brindle_count_players(first_id text, last_id text) RETURNS void
+LANGUAGE sql
+BEGIN ATOMIC
+    INSERT INTO rank_counts AS r (board, scope, level, parent, counts)
+    WITH keys AS (
+        SELECT 1::smallint AS board, country, brindle_rank_key(rating) AS k FROM players
+        WHERE id BETWEEN first_id AND last_id
+        UNION ALL
+        SELECT 2::smallint, country, brindle_rank_key(total_score) FROM players
+        WHERE id BETWEEN first_id AND last_id),
+    scoped AS (
+        SELECT board, 0 AS scope, k FROM keys UNION ALL SELECT board, country, k FROM keys),
+    cells AS (
+        SELECT board, scope, l::smallint AS level, k >> (8 * (l + 1)) AS parent,
+               ((k >> (8 * l)) & 255)::integer AS child, COUNT(*)::integer AS n
+        FROM scoped, generate_series(0, 5) l GROUP BY 1, 2, 3, 4, 5),
+    parents AS (SELECT DISTINCT board, scope, level, parent FROM cells)
+    SELECT p.board, p.scope, p.level, p.parent, array_agg(COALESCE(c.n, 0) ORDER BY g.child)
+    FROM parents p CROSS JOIN generate_series(0, 255) g (child)
+    LEFT JOIN cells c ON c.board = p.board AND c.scope = p.scope AND c.level = p.level
+        AND c.parent = p.parent AND c.child = g.child
+    GROUP BY 1, 2, 3, 4
+    ON CONFLICT (board, scope, level, parent) DO UPDATE SET counts = ARRAY(
+        SELECT u.a + u.b FROM unnest(r.counts, excluded.counts) WITH ORDINALITY AS u (a, b, i)
+        ORDER BY u.i);
+END;
+)sql",
+};
+
+// The tables live in the first schema of the search path (several servers' data may share one
+// database that way); it is made when it is named but missing.
+void makeSchema(pqxx::work& work) {
+    auto row = work.exec("SELECT current_schema() IS NULL, current_setting('search_path')")[0];
+    if (!row[0].as<bool>()) return;
+    std::string path = row[1].as<std::string>();
+    std::string first = path.substr(0, path.find(','));
+    first.erase(0, first.find_first_not_of(' '));
+    first.erase(first.find_last_not_of(' ') + 1);
+    if (first.size() >= 2 && first.front() == '"' && first.back() == '"')
+        first = first.substr(1, first.size() - 2);
+    if (first.empty() || first == "$user") return;
+    work.exec("CREATE SCHEMA IF NOT EXISTS " + work.quote_name(first));
+}
+
+} // namespace
+
+void migrate(pqxx::connection& connection) {
+    pqxx::work work(connection);
+    work.exec_params("SELECT pg_advisory_xact_lock($1)", MIGRATION_LOCK);
+    makeSchema(work);
+    work.exec("CREATE TABLE IF NOT EXISTS brindle_schema (version integer NOT NULL)");
+    auto rows = work.exec("SELECT version FROM brindle_schema");
+    size_t current = rows.empty() ? 0 : rows[0][0].as<size_t>();
+    if (current > MIGRATIONS.size())
+        throw pqxx::usage_error("the database was made by a newer server (schema version " +
+                                std::to_string(current) + ")");
+    if (current == MIGRATIONS.size()) return; // nothing to do; the lock ends with the transaction
+    for (size_t step = current; step < MIGRATIONS.size(); ++step)
+        work.exec(MIGRATIONS[step]);
+    work.exec("DELETE FROM brindle_schema");
+    work.exec_params("INSERT INTO brindle_schema (version) VALUES ($1)",
+                     static_cast<int>(MIGRATIONS.size()));
+    work.commit();
+}
+
+} // namespace server::postgres
