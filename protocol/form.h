@@ -14,7 +14,7 @@ namespace protocol {
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 
 class Form {
-public:
+  public:
     Form() = default;
     explicit Form(FormFields fields) : fields_(std::move(fields)) {}
 
@@ -22,7 +22,7 @@ public:
     const std::string* find(std::string_view name) const;
     const FormFields& fields() const { return fields_; }
 
-private:
+  private:
     FormFields fields_;
 };
 

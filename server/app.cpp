@@ -58,7 +58,7 @@ std::optional<std::vector<PromotedGame>> loadPromotedGames(const std::optional<s
 
 // Closes overdue games every `interval` until stopped.
 class DeadlineSweep {
-public:
+  public:
     DeadlineSweep(Store& store, int deadlineSeconds)
         : thread_([this, &store, deadlineSeconds] { run(store, deadlineSeconds); }) {}
     ~DeadlineSweep() {
@@ -70,7 +70,7 @@ public:
         thread_.join();
     }
 
-private:
+  private:
     void run(Store& store, int deadlineSeconds) {
         auto interval = std::chrono::milliseconds(std::clamp(deadlineSeconds * 100, 100, 30000));
         std::unique_lock lock(mutex_);

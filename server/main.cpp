@@ -11,7 +11,9 @@ struct Run {
     int operator()(const server::GrantCoinsOptions& options) const {
         return server::grantCoins(options);
     }
-    int operator()(const server::SeedOptions& options) const { return server::seedPlayers(options); }
+    int operator()(const server::SeedOptions& options) const {
+        return server::seedPlayers(options);
+    }
     int operator()(const server::HelpRequest&) const {
         std::cout << server::USAGE;
         return 0;

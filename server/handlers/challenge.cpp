@@ -75,7 +75,8 @@ Answer startChallenge(Service& service, const protocol::Form& form) {
     fields.text("playerName", MAX_NAME_BYTES);
     start.deck = fields.text("deck", MAX_DECK_BYTES);
     start.notAgainst = fields.optionalPlayerId("oppNot");
-    if (!fields.ok() || std::holds_alternative<protocol::DeckError>(protocol::decodeDeck(start.deck)))
+    if (!fields.ok() ||
+        std::holds_alternative<protocol::DeckError>(protocol::decodeDeck(start.deck)))
         return refusalAnswer(Refusal::BadRequest);
     start.now = service.now();
     auto started = service.store.startChallenge(start);

@@ -133,7 +133,8 @@ std::optional<std::string> Fields::facebookIdOrNull(const char* name) {
 std::string Fields::passwordDigest(const char* name) {
     const std::string* value = require(name);
     if (!value || value->size() != DIGEST_LENGTH ||
-        !std::all_of(value->begin(), value->end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+        !std::all_of(value->begin(), value->end(),
+                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
         return refuse<std::string>();
     return *value;
 }

@@ -15,7 +15,7 @@ constexpr int UNKNOWN_COUNTRY = 197;
 constexpr size_t MAX_NAME_BYTES = 100;
 
 class Fields {
-public:
+  public:
     explicit Fields(const protocol::Form& form) : form_(form) {}
 
     bool ok() const { return ok_; }
@@ -27,7 +27,8 @@ public:
     // A whole number in [min, max], in decimal digits with an optional leading "-".
     std::int64_t number(const char* name, std::int64_t min, std::int64_t max);
     // Absent or empty: nullopt; otherwise as `number`.
-    std::optional<std::int64_t> optionalNumber(const char* name, std::int64_t min, std::int64_t max);
+    std::optional<std::int64_t> optionalNumber(const char* name, std::int64_t min,
+                                               std::int64_t max);
     // Well-formed UTF-8 without control characters, at most `maxBytes` long (and not empty unless
     // `mayBeEmpty`). Kept exactly as sent.
     std::string text(const char* name, size_t maxBytes, bool mayBeEmpty = false);
@@ -38,7 +39,7 @@ public:
     // The 32 hexadecimal digits of a password digest.
     std::string passwordDigest(const char* name);
 
-private:
+  private:
     const std::string* require(const char* name);
     template <class T> T refuse(T value = {}) {
         ok_ = false;

@@ -28,8 +28,8 @@ Answer readLeaderboard(Service& service, const protocol::Form& form) {
     if (!*page) return refusalAnswer(Refusal::Unknown);
     auto rows = nlohmann::json::array();
     for (const LeaderboardRow& row : **page)
-        rows.push_back({row.rank, row.name, row.value, row.id, row.facebookId.value_or("NULL"),
-                        row.country});
+        rows.push_back(
+            {row.rank, row.name, row.value, row.id, row.facebookId.value_or("NULL"), row.country});
     return jsonAnswer(rows);
 }
 

@@ -15,8 +15,8 @@ Answer readRating(Service& service, const protocol::Form& form) {
     if (!record) return unavailableAnswer(record.failure());
     if (!*record) return jsonAnswer(nlohmann::json::array());
     const RatingRecord& r = **record;
-    return jsonAnswer(nlohmann::json::array(
-        {nlohmann::json::array({r.rating, r.wins, r.losses, r.ties, r.name, r.country, r.promoCoins})}));
+    return jsonAnswer(nlohmann::json::array({nlohmann::json::array(
+        {r.rating, r.wins, r.losses, r.ties, r.name, r.country, r.promoCoins})}));
 }
 
 Answer collectCoins(Service& service, const protocol::Form& form) {

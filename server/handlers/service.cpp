@@ -4,7 +4,9 @@
 
 namespace server {
 
-Answer okAnswer() { return {200, "OK"}; }
+Answer okAnswer() {
+    return {200, "OK"};
+}
 
 Answer jsonAnswer(const nlohmann::json& value) {
     return {200, value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};

@@ -7,6 +7,8 @@
 #include <charconv>
 #include <chrono>
 #include <cstdint>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 namespace server {
@@ -55,14 +57,15 @@ HttpServer::HttpServer(Service& service, int threads) : http_(std::make_unique<h
     http_->set_payload_max_length(MAX_BODY_BYTES);
     http_->set_keep_alive_max_count(1000);
     // A body declared too large is refused before a byte of it is read, and the connection closed.
-    http_->set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
-        requestStart = std::chrono::steady_clock::now();
-        if (declaredLength(request) <= MAX_BODY_BYTES)
-            return httplib::Server::HandlerResponse::Unhandled;
-        answer(response, {413, protocol::refusalCode(protocol::Refusal::BadRequest)});
-        response.set_header("Connection", "close");
-        return httplib::Server::HandlerResponse::Handled;
-    });
+    http_->set_pre_routing_handler(
+        [](const httplib::Request& request, httplib::Response& response) {
+            requestStart = std::chrono::steady_clock::now();
+            if (declaredLength(request) <= MAX_BODY_BYTES)
+                return httplib::Server::HandlerResponse::Unhandled;
+            answer(response, {413, protocol::refusalCode(protocol::Refusal::BadRequest)});
+            response.set_header("Connection", "close");
+            return httplib::Server::HandlerResponse::Handled;
+        });
     http_->set_logger([](const httplib::Request& request, const httplib::Response& response) {
         auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
                                                                  requestStart)
@@ -74,13 +77,13 @@ HttpServer::HttpServer(Service& service, int threads) : http_(std::make_unique<h
     });
     http_->set_error_handler(httplib::Server::HandlerWithResponse(
         [](const httplib::Request&, httplib::Response& response) {
-        if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        if (response.status == 413)
-            answer(response, {413, protocol::refusalCode(protocol::Refusal::BadRequest)});
-        else
-            answer(response, {response.status, response.status == 404 ? "Not Found" : "Error"});
-        return httplib::Server::HandlerResponse::Handled;
-    }));
+            if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+            if (response.status == 413)
+                answer(response, {413, protocol::refusalCode(protocol::Refusal::BadRequest)});
+            else
+                answer(response, {response.status, response.status == 404 ? "Not Found" : "Error"});
+            return httplib::Server::HandlerResponse::Handled;
+        }));
     http_->Get("/healthz", [](const httplib::Request&, httplib::Response& response) {
         answer(response, okAnswer());
     });
@@ -97,8 +100,9 @@ HttpServer::HttpServer(Service& service, int threads) : http_(std::make_unique<h
                             return true;
                         });
                         if (!complete) { // too large without a length, or cut off
-                            answer(response, {response.status >= 400 ? response.status : 400,
-                                              protocol::refusalCode(protocol::Refusal::BadRequest)});
+                            answer(response,
+                                   {response.status >= 400 ? response.status : 400,
+                                    protocol::refusalCode(protocol::Refusal::BadRequest)});
                             return;
                         }
                         auto form = protocol::decodeForm(body);
@@ -107,18 +111,23 @@ HttpServer::HttpServer(Service& service, int threads) : http_(std::make_unique<h
                         else
                             answer(response, refusalAnswer(protocol::Refusal::BadRequest));
                     });
-        http_->Get(exactPath(endpoint.path), [](const httplib::Request&, httplib::Response& response) {
-            response.set_header("Allow", "POST");
-            answer(response, {405, "Method Not Allowed"});
-        });
+        http_->Get(exactPath(endpoint.path),
+                   [](const httplib::Request&, httplib::Response& response) {
+                       response.set_header("Allow", "POST");
+                       answer(response, {405, "Method Not Allowed"});
+                   });
     }
 }
 
 HttpServer::~HttpServer() = default;
 
 int HttpServer::bind(const std::string& address, int port) {
+    // Answers are small and written in pieces: without TCP_NODELAY (inherited by accepted
+    // sockets) a kept-alive connection waits for the peer's delayed acknowledgement each time.
     http_->set_socket_options([this](int socket) {
         httplib::default_socket_options(socket);
+        int on = 1;
+        setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         listeningSocket_ = socket;
     });
     int bound = port == 0 ? http_->bind_to_any_port(address)
@@ -129,8 +138,12 @@ int HttpServer::bind(const std::string& address, int port) {
     return bound;
 }
 
-bool HttpServer::serve() { return http_->listen_after_bind(); }
+bool HttpServer::serve() {
+    return http_->listen_after_bind();
+}
 
-void HttpServer::stop() { http_->stop(); }
+void HttpServer::stop() {
+    http_->stop();
+}
 
 } // namespace server

@@ -14,7 +14,7 @@ class Server;
 namespace server {
 
 class HttpServer {
-public:
+  public:
     HttpServer(Service& service, int threads);
     ~HttpServer();
 
@@ -24,7 +24,7 @@ public:
     bool serve();
     void stop();
 
-private:
+  private:
     std::unique_ptr<httplib::Server> http_;
     int listeningSocket_ = -1;
 };

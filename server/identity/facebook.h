@@ -7,14 +7,14 @@
 namespace server {
 
 class FacebookIdentity {
-public:
+  public:
     // `graphUrl` is the Graph API's base address, without the trailing slash.
     explicit FacebookIdentity(std::string graphUrl) : graphUrl_(std::move(graphUrl)) {}
 
     // False also when the Graph API cannot be reached in time or answers anything unexpected.
     bool tokenBelongsTo(const std::string& token, const std::string& facebookId) const;
 
-private:
+  private:
     std::string graphUrl_;
 };
 

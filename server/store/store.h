@@ -25,7 +25,7 @@ struct StoreFailure {
 struct Done {};
 
 template <class T> class StoreResult {
-public:
+  public:
     StoreResult(T value) : value_(std::move(value)) {}
     StoreResult(StoreFailure failure) : value_(std::move(failure)) {}
 
@@ -34,7 +34,7 @@ public:
     T* operator->() { return &std::get<T>(value_); }
     const std::string& failure() const { return std::get<StoreFailure>(value_).reason; }
 
-private:
+  private:
     std::variant<T, StoreFailure> value_;
 };
 
@@ -44,7 +44,7 @@ struct NewAccount {
     PlayerId id;
     std::string name;
     int country = 0;
-    std::optional<std::string> facebookId; // set for a Facebook account, whose id is this id
+    std::optional<std::string> facebookId;   // set for a Facebook account, whose id is this id
     std::optional<std::string> passwordHash; // set for an account made in the game
 };
 
@@ -102,7 +102,13 @@ enum class ReportOutcome {
     GameClosed, // closed as disconnected without this player's result
 };
 
-enum class GameStatus { Waiting = 0, HostMissing = 1, JoinerMissing = 2, BothMissing = 3, Done = 9 };
+enum class GameStatus {
+    Waiting = 0,
+    HostMissing = 1,
+    JoinerMissing = 2,
+    BothMissing = 3,
+    Done = 9
+};
 
 struct GameSide {
     PlayerId id;
@@ -153,7 +159,7 @@ using LeaderboardPage = std::optional<std::vector<LeaderboardRow>>;
 // ---- the interface
 
 class Store {
-public:
+  public:
     virtual ~Store() = default;
 
     virtual StoreResult<AccountClash> findClash(const PlayerId& id, const std::string& name) = 0;
@@ -171,7 +177,8 @@ public:
 
     // Joins the oldest waiting game another player hosts (never one hosted by `notAgainst`), else
     // hosts a new one. nullopt: no such player.
-    virtual StoreResult<std::optional<StartedChallenge>> startChallenge(const ChallengeStart& start) = 0;
+    virtual StoreResult<std::optional<StartedChallenge>>
+    startChallenge(const ChallengeStart& start) = 0;
     virtual StoreResult<ReportOutcome> reportResult(const ResultReport& report) = 0;
     // The player's newest games first.
     virtual StoreResult<std::vector<GameView>> playerGames(const PlayerId& id, int limit) = 0;

@@ -16,7 +16,8 @@ void checkDeck(const std::string& text) {
     auto deck = protocol::decodeDeck(text);
     if (auto* decoded = std::get_if<protocol::Deck>(&deck)) {
         auto again = protocol::decodeDeck(protocol::encodeDeck(*decoded));
-        if (!std::holds_alternative<protocol::Deck>(again) || std::get<protocol::Deck>(again) != *decoded)
+        if (!std::holds_alternative<protocol::Deck>(again) ||
+            std::get<protocol::Deck>(again) != *decoded)
             std::abort();
     }
 }

@@ -56,8 +56,8 @@ TEST(CalcElo, FollowsTheRatingRule) {
     };
     for (const Case& c : {Case{1, 1500, 1500, 8}, Case{1, 1500, 1900, 15}, Case{0, 1900, 1500, -15},
                           Case{0.5, 1500, 1500, 0}, Case{0, 1500, 1500, -8},
-                          Case{0.5, 1600, 1500, -2}, Case{0, 1500, 1900, -1}, Case{1, 1900, 1500, 1},
-                          Case{1, 3000, 100, 0}, Case{0, 100, 3000, 0}})
+                          Case{0.5, 1600, 1500, -2}, Case{0, 1500, 1900, -1},
+                          Case{1, 1900, 1500, 1}, Case{1, 3000, 100, 0}, Case{0, 100, 3000, 0}})
         EXPECT_EQ(protocol::calcELO(c.result, c.own, c.opponent), c.change)
             << c.result << " " << c.own << " " << c.opponent;
 }

@@ -14,7 +14,7 @@ namespace {
 using nlohmann::json;
 
 class AccountTest : public ::testing::Test {
-protected:
+  protected:
     FakeGraph graph;
     ServerProcess server{{"--facebook-graph-url", graph.url()}};
 
@@ -134,7 +134,8 @@ TEST(PromotionService, ListsTheOtherGamesForTheSystem) {
     ServerProcess server({"--promo-file", file});
     auto list = [&](const std::string& app, const std::string& os) {
         return json::parse(
-            server.postRaw("/ourGames/ourGames3.php", "appID=" + app + "&os=" + os + "&order=1").body,
+            server.postRaw("/ourGames/ourGames3.php", "appID=" + app + "&os=" + os + "&order=1")
+                .body,
             nullptr, false);
     };
     EXPECT_EQ(list("7", "1"), json::parse(R"([["Mahjong & Co","Tiles","b.png","s://8"]])"));

@@ -16,11 +16,28 @@ using nlohmann::json;
 
 // Row positions of the game list, counted from 1 as the lobby reads them.
 enum Pos {
-    COL_GAME_ID = 1, COL_OPPONENT, COL_STATUS, COL_MATCH_DATE = 5, COL_SAW, COL_ELO, COL_MY_SCORE, COL_MY_HANDS, COL_MY_ELO,
-    COL_OPP_SCORE, COL_OPP_HANDS, COL_OPP_ELO, COL_ME_WON, COL_IS_HOST, COL_OPP_COUNTRY, COL_OPP_FB, COL_OPP_ID
+    COL_GAME_ID = 1,
+    COL_OPPONENT,
+    COL_STATUS,
+    COL_MATCH_DATE = 5,
+    COL_SAW,
+    COL_ELO,
+    COL_MY_SCORE,
+    COL_MY_HANDS,
+    COL_MY_ELO,
+    COL_OPP_SCORE,
+    COL_OPP_HANDS,
+    COL_OPP_ELO,
+    COL_ME_WON,
+    COL_IS_HOST,
+    COL_OPP_COUNTRY,
+    COL_OPP_FB,
+    COL_OPP_ID
 };
 
-const json& at(const json& row, Pos pos) { return row.at(pos - 1); }
+const json& at(const json& row, Pos pos) {
+    return row.at(pos - 1);
+}
 
 json onlyGame(const ServerProcess& server, const std::string& player) {
     json list = games(server, player);
@@ -30,7 +47,7 @@ json onlyGame(const ServerProcess& server, const std::string& player) {
 }
 
 class ChallengeTest : public ::testing::Test {
-protected:
+  protected:
     FakeGraph graph;
     ServerProcess server{{"--facebook-graph-url", graph.url()}};
 
@@ -96,8 +113,9 @@ TEST_F(ChallengeTest, WholeChallengeDecidesRatesAndListsBothSides) {
     EXPECT_EQ(rating(server, "1002"), json::parse(R"([[1492,0,1,0,"Bob",44,0]])"));
 
     // The seen mark is the player's own.
-    EXPECT_EQ(server.post("gameSawUpdate.php", {{"playerID", "1001"}, {"id", std::to_string(game)}}).body,
-              "OK");
+    EXPECT_EQ(
+        server.post("gameSawUpdate.php", {{"playerID", "1001"}, {"id", std::to_string(game)}}).body,
+        "OK");
     EXPECT_EQ(at(onlyGame(server, "1001"), COL_SAW), 1);
     EXPECT_EQ(at(onlyGame(server, "1002"), COL_SAW), 0);
 
@@ -150,8 +168,9 @@ TEST_F(ChallengeTest, ResultsAreTakenOnlyFromTheTwoPlayers) {
     start(server, "1002", shuffledDeck(2));
     EXPECT_EQ(report(server, game, "1003", 105, 0), "e4");
     EXPECT_EQ(report(server, game + 100, "1001", 105, 0), "e3");
-    EXPECT_EQ(server.post("gameSawUpdate.php", {{"playerID", "1003"}, {"id", std::to_string(game)}}).body,
-              "e4");
+    EXPECT_EQ(
+        server.post("gameSawUpdate.php", {{"playerID", "1003"}, {"id", std::to_string(game)}}).body,
+        "e4");
     EXPECT_EQ(at(onlyGame(server, "1001"), COL_MY_SCORE), 0);
 }
 
@@ -229,7 +248,8 @@ TEST(ChallengeConcurrency, TwoHundredStartersAtOnceMakeOneJoinerPerGame) {
                                                        {"deck", shuffledDeck(i)},
                                                        {"oppNot", ""}});
             answers[i] = json::parse(reply.body, nullptr, false);
-            if (answers[i].is_discarded()) answers[i] = std::to_string(reply.status) + " " + reply.body;
+            if (answers[i].is_discarded())
+                answers[i] = std::to_string(reply.status) + " " + reply.body;
         });
     for (auto& starter : starters)
         starter.join();

@@ -48,8 +48,9 @@ TEST(Http, LogsOneLinePerRequestWithoutSecrets) {
         EXPECT_EQ(took.substr(took.size() - 2), "ms") << line;
         paths.push_back(path);
     }
-    EXPECT_EQ(paths, (std::vector<std::string>{"/BrindleSolitaire/php/createUser.php",
-                                               "/BrindleSolitaire/php/createUser.php", "/healthz"}));
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{"/BrindleSolitaire/php/createUser.php",
+                                        "/BrindleSolitaire/php/createUser.php", "/healthz"}));
     EXPECT_EQ(log.find(digestOf("secret")), std::string::npos);
     EXPECT_EQ(log.find("good-555"), std::string::npos);
 }

@@ -23,7 +23,7 @@ std::vector<long long> column(const json& rows, size_t index) {
 }
 
 class LeaderboardTest : public ::testing::Test {
-protected:
+  protected:
     FakeGraph graph;
     ServerProcess server{{"--facebook-graph-url", graph.url()}};
 
@@ -33,7 +33,8 @@ protected:
             std::string id = std::to_string(100 + i);
             ASSERT_EQ(makeFacebookPlayer(server, id, "n" + id, std::to_string(countries[i])), "OK");
             if (scores[i] > 0) {
-                ASSERT_TRUE(board(server, id, TOP, SCORES, WORLD, std::to_string(scores[i])).is_array());
+                ASSERT_TRUE(
+                    board(server, id, TOP, SCORES, WORLD, std::to_string(scores[i])).is_array());
             }
         }
     }
@@ -49,9 +50,12 @@ TEST_F(LeaderboardTest, UploadsAddUpOnEitherBoardForKnownPlayersOnly) {
     EXPECT_TRUE(board(server, "0", TOP, SCORES, WORLD, "999").is_array());
     EXPECT_TRUE(board(server, "4242", TOP, SCORES, WORLD, "999").is_array());
     EXPECT_EQ(board(server, "100", TOP, SCORES, WORLD), rows);
-    EXPECT_EQ(server.post("leaderboardSelect.php", {{"player", "4242"}, {"type", "2"},
-                                                    {"leaderboardID", "2"}, {"playerName", ""},
-                                                    {"world", "1"}})
+    EXPECT_EQ(server
+                  .post("leaderboardSelect.php", {{"player", "4242"},
+                                                  {"type", "2"},
+                                                  {"leaderboardID", "2"},
+                                                  {"playerName", ""},
+                                                  {"world", "1"}})
                   .body,
               "e3");
 }
@@ -75,8 +79,9 @@ TEST_F(LeaderboardTest, CountryBoardsHoldOnlyThePlayersCountry) {
     EXPECT_EQ(column(country, 0), (std::vector<long long>{1, 2, 3}));
     EXPECT_EQ(column(country, 5), (std::vector<long long>{2, 2, 2}));
     // Moving to another country moves the player's rank there.
-    ASSERT_EQ(server.post("updatePlayerCountry.php",
-                          {{"id", "100"}, {"player1", "n100"}, {"country", "2"}, {"fbID", "100"}})
+    ASSERT_EQ(server
+                  .post("updatePlayerCountry.php",
+                        {{"id", "100"}, {"player1", "n100"}, {"country", "2"}, {"fbID", "100"}})
                   .body,
               "OK");
     EXPECT_EQ(column(board(server, "103", AROUND, SCORES, COUNTRY), 0),

@@ -18,7 +18,7 @@ namespace servertest {
 // Answers GET /me?fields=id&access_token=T with {"id": X} when T is "good-" followed by X, the
 // same a second late when T is "slow-" followed by X, and with a Graph error otherwise.
 class FakeGraph {
-public:
+  public:
     FakeGraph() {
         server_.Get("/me", [this](const httplib::Request& request, httplib::Response& response) {
             ++requests_;
@@ -45,7 +45,7 @@ public:
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
     int requests() const { return requests_; }
 
-private:
+  private:
     std::atomic<int> requests_{0};
     httplib::Server server_;
     int port_ = 0;
@@ -62,7 +62,8 @@ inline std::string digestOf(const std::string& password) {
 
 // A Facebook account: its player id is its Facebook id. Answers the createUser reply body.
 inline std::string makeFacebookPlayer(const ServerProcess& server, const std::string& id,
-                                      const std::string& name, const std::string& country = "NULL") {
+                                      const std::string& name,
+                                      const std::string& country = "NULL") {
     return server
         .post("createUser.php", {{"id", id},
                                  {"player1", name},
@@ -96,10 +97,9 @@ inline std::string shuffledDeck(unsigned seed) {
 
 inline nlohmann::json start(const ServerProcess& server, const std::string& player,
                             const std::string& deck, const std::string& notAgainst = "") {
-    return server.postJson("game2015.php", {{"player", player},
-                                            {"playerName", "p" + player},
-                                            {"deck", deck},
-                                            {"oppNot", notAgainst}});
+    return server.postJson(
+        "game2015.php",
+        {{"player", player}, {"playerName", "p" + player}, {"deck", deck}, {"oppNot", notAgainst}});
 }
 
 inline std::string report(const ServerProcess& server, long long game, const std::string& player,

@@ -13,7 +13,9 @@ struct BadRequest {
     std::string answer;
 };
 
-std::string form(const protocol::FormFields& fields) { return protocol::encodeForm(fields); }
+std::string form(const protocol::FormFields& fields) {
+    return protocol::encodeForm(fields);
+}
 
 std::string startBody(const std::string& player, const std::string& deck,
                       const std::string& notAgainst = "") {
@@ -27,14 +29,22 @@ std::string resultBody(const std::string& game, const std::string& score, const 
 
 std::string boardBody(const std::string& type, const std::string& boardId, const std::string& world,
                       const std::string& score, const std::string& name = "A") {
-    return form({{"player", "1001"}, {"type", type}, {"leaderboardID", boardId}, {"score", score},
-                 {"playerName", name}, {"world", world}});
+    return form({{"player", "1001"},
+                 {"type", type},
+                 {"leaderboardID", boardId},
+                 {"score", score},
+                 {"playerName", name},
+                 {"world", world}});
 }
 
 std::string createBody(const std::string& id, const std::string& name, const std::string& country,
                        const std::string& facebookId, const std::string& pwd) {
-    return form({{"id", id}, {"player1", name}, {"country", country}, {"fbID", facebookId},
-                 {"pwd", pwd}, {"fbToken", "good-" + id}});
+    return form({{"id", id},
+                 {"player1", name},
+                 {"country", country},
+                 {"fbID", facebookId},
+                 {"pwd", pwd},
+                 {"fbToken", "good-" + id}});
 }
 
 TEST(Refusals, LeaveTheStoredStateUnchanged) {
@@ -49,7 +59,8 @@ TEST(Refusals, LeaveTheStoredStateUnchanged) {
     std::string id = std::to_string(game);
     std::string deck = shuffledDeck(3);
     std::string repeated = deck;
-    repeated.replace(repeated.find_last_of("0123456789"), 1, repeated.substr(1, 1) == "1" ? "2" : "1");
+    repeated.replace(repeated.find_last_of("0123456789"), 1,
+                     repeated.substr(1, 1) == "1" ? "2" : "1");
     std::string digest = digestOf("pw");
 
     const std::vector<BadRequest> cases = {
@@ -97,7 +108,8 @@ TEST(Refusals, LeaveTheStoredStateUnchanged) {
         Reply reply = server.postRaw("/BrindleSolitaire/php/" + bad.endpoint, bad.body);
         EXPECT_EQ(reply.body, bad.answer) << bad.endpoint << " " << bad.body;
         EXPECT_NE(reply.status, 500);
-        EXPECT_EQ(observableState(server, {"1001", "1002"}), before) << bad.endpoint << " " << bad.body;
+        EXPECT_EQ(observableState(server, {"1001", "1002"}), before)
+            << bad.endpoint << " " << bad.body;
     }
     // No refused start left a waiting game behind, and no refused account was made.
     ASSERT_EQ(makeFacebookPlayer(server, "1005", "E"), "OK");

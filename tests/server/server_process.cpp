@@ -55,7 +55,8 @@ int waitExit(int pid) {
 } // namespace
 
 ServerProcess::ServerProcess(std::vector<std::string> extraArgs) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brindle-server-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "brindle-server-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
     folder_ = pattern;
     std::vector<std::string> args = {BRINDLE_SERVER_BINARY, "--bind", "127.0.0.1", "--port", "0"};

@@ -21,7 +21,7 @@ struct Reply {
 };
 
 class ServerProcess {
-public:
+  public:
     explicit ServerProcess(std::vector<std::string> extraArgs = {});
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
@@ -45,7 +45,7 @@ public:
     int stop();
     std::string log() const;
 
-private:
+  private:
     std::vector<std::string> storeArgs() const;
 
     std::string folder_;

@@ -19,13 +19,13 @@
 namespace server::sqlite {
 
 class SqliteError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // A cached prepared statement, borrowed for one use: it is reset when the borrow ends.
 class Statement {
-public:
+  public:
     Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -53,7 +53,7 @@ public:
     std::optional<std::string> optionalText(int column) const;
     std::optional<int> optionalInt(int column) const;
 
-private:
+  private:
     void bindOne(int index, std::int64_t value);
     void bindOne(int index, int value) { bindOne(index, static_cast<std::int64_t>(value)); }
     void bindOne(int index, std::string_view value);
@@ -67,7 +67,7 @@ private:
 };
 
 class Connection {
-public:
+  public:
     explicit Connection(const std::string& path);
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -88,7 +88,7 @@ public:
         return transaction("BEGIN", std::forward<Work>(work));
     }
 
-private:
+  private:
     template <class Work> auto transaction(const char* begin, Work&& work) {
         execute(begin);
         try {
@@ -108,11 +108,12 @@ private:
 
 // Connections are opened on demand up to `capacity` and handed out one request at a time.
 class ConnectionPool {
-public:
-    ConnectionPool(std::string path, size_t capacity) : path_(std::move(path)), capacity_(capacity) {}
+  public:
+    ConnectionPool(std::string path, size_t capacity)
+        : path_(std::move(path)), capacity_(capacity) {}
 
     class Lease {
-    public:
+      public:
         Lease(ConnectionPool& pool, std::unique_ptr<Connection> connection)
             : pool_(pool), connection_(std::move(connection)) {}
         Lease(const Lease&) = delete;
@@ -121,14 +122,14 @@ public:
         Connection& operator*() { return *connection_; }
         Connection* operator->() { return connection_.get(); }
 
-    private:
+      private:
         ConnectionPool& pool_;
         std::unique_ptr<Connection> connection_;
     };
 
     Lease acquire();
 
-private:
+  private:
     void giveBack(std::unique_ptr<Connection> connection);
 
     std::string path_;

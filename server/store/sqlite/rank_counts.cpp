@@ -17,8 +17,8 @@ std::string countBetterSql() {
     std::string sql = "SELECT COALESCE(SUM(n), 0) FROM (";
     for (int level = 0; level < LEVELS; ++level) {
         if (level > 0) sql += " UNION ALL ";
-        std::string low = "?" + std::to_string(3 + 2 * level);
-        std::string high = "?" + std::to_string(4 + 2 * level);
+        std::string low = std::string(1, '?') += std::to_string(3 + 2 * level);
+        std::string high = std::string(1, '?') += std::to_string(4 + 2 * level);
         sql += "SELECT n FROM rank_counts WHERE board = ?1 AND scope = ?2 AND level = " +
                std::to_string(level) + " AND bucket > " + low + " AND bucket < " + high;
     }

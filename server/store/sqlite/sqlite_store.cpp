@@ -16,7 +16,9 @@ constexpr int RATING_BOARD = static_cast<int>(Board::Rating);
 constexpr int SCORE_BOARD = static_cast<int>(Board::Score);
 constexpr int WINDOW = 20;
 
-const char* boardColumn(Board board) { return board == Board::Rating ? "rating" : "total_score"; }
+const char* boardColumn(Board board) {
+    return board == Board::Rating ? "rating" : "total_score";
+}
 
 struct PlayerStanding {
     int country = 0;
@@ -47,7 +49,9 @@ void decideGame(Connection& db, GameId game, const PlayerId& host, const PlayerI
     db.prepare("UPDATE games SET status = ?2, joiner_change = ?3 WHERE id = ?1")
         .bind(game, static_cast<int>(GameStatus::Done), change)
         .run();
-    const char* joinerTally = joinerResult == 1.0 ? "wins" : joinerResult == 0.0 ? "losses" : "ties";
+    const char* joinerTally = joinerResult == 1.0   ? "wins"
+                              : joinerResult == 0.0 ? "losses"
+                                                    : "ties";
     const char* hostTally = joinerResult == 1.0 ? "losses" : joinerResult == 0.0 ? "wins" : "ties";
     changeRating(db, joiner, change, joinerTally);
     changeRating(db, host, -change, hostTally);
@@ -67,12 +71,8 @@ GameSide readSide(const Statement& row, int first) {
 }
 
 LeaderboardRow readBoardRow(const Statement& row) {
-    return LeaderboardRow{0,
-                          row.text(1),
-                          row.integer(2),
-                          row.text(0),
-                          row.optionalText(3),
-                          static_cast<int>(row.integer(4))};
+    return LeaderboardRow{0,           row.text(1),         row.integer(2),
+                          row.text(0), row.optionalText(3), static_cast<int>(row.integer(4))};
 }
 
 // Rows of the board in rank order; `where` narrows them and `order` walks away from a start.
@@ -119,8 +119,9 @@ StoreResult<AccountClash> SqliteStore::createAccount(const NewAccount& account) 
             auto idUsed = db.prepare("SELECT 1 FROM players WHERE id = ?1 OR facebook_id = ?1 OR "
                                      "(?2 IS NOT NULL AND facebook_id = ?2)");
             if (idUsed.bind(account.id, account.facebookId).step()) return AccountClash::IdTaken;
-            db.prepare("INSERT INTO players (id, name, country, facebook_id, password_hash, rating) "
-                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+            db.prepare(
+                  "INSERT INTO players (id, name, country, facebook_id, password_hash, rating) "
+                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
                 .bind(account.id, account.name, account.country, account.facebookId,
                       account.passwordHash, protocol::START_RATING)
                 .run();
@@ -133,8 +134,9 @@ StoreResult<AccountClash> SqliteStore::createAccount(const NewAccount& account) 
 
 StoreResult<std::optional<LoginRecord>> SqliteStore::loginRecord(const std::string& name) {
     return withConnection([&](Connection& db) -> std::optional<LoginRecord> {
-        auto query = db.prepare("SELECT id, name, country, password_hash FROM players "
-                                "WHERE name = ?1 AND facebook_id IS NULL AND password_hash IS NOT NULL");
+        auto query =
+            db.prepare("SELECT id, name, country, password_hash FROM players "
+                       "WHERE name = ?1 AND facebook_id IS NULL AND password_hash IS NOT NULL");
         if (!query.bind(name).step()) return std::nullopt;
         return LoginRecord{query.text(0), query.text(1), static_cast<int>(query.integer(2)),
                            query.text(3)};
@@ -156,8 +158,8 @@ StoreResult<bool> SqliteStore::setCountry(const PlayerId& id, int country) {
             if (!player) return false;
             if (player->country == country) return true;
             db.prepare("UPDATE players SET country = ?2 WHERE id = ?1").bind(id, country).run();
-            for (auto [board, value] :
-                 {std::pair{RATING_BOARD, player->rating}, std::pair{SCORE_BOARD, player->totalScore}}) {
+            for (auto [board, value] : {std::pair{RATING_BOARD, player->rating},
+                                        std::pair{SCORE_BOARD, player->totalScore}}) {
                 adjustRankCount(db, board, player->country, value, -1);
                 adjustRankCount(db, board, country, value, +1);
             }
@@ -210,14 +212,15 @@ SqliteStore::startChallenge(const ChallengeStart& start) {
         return db.writeTransaction([&]() -> std::optional<StartedChallenge> {
             auto player = standing(db, start.player);
             if (!player) return std::nullopt;
-            auto waiting = db.prepare(
-                "SELECT id, deck FROM games WHERE status = 0 AND joiner_id IS NULL "
-                "AND host_id <> ?1 AND host_id <> ?2 ORDER BY id LIMIT 1");
+            auto waiting =
+                db.prepare("SELECT id, deck FROM games WHERE status = 0 AND joiner_id IS NULL "
+                           "AND host_id <> ?1 AND host_id <> ?2 ORDER BY id LIMIT 1");
             if (waiting.bind(start.player, start.notAgainst.value_or("")).step()) {
                 GameId game = waiting.integer(0);
                 std::string deck = waiting.text(1);
-                db.prepare("UPDATE games SET joiner_id = ?2, joined_at = ?3, joiner_entry_rating = ?4 "
-                           "WHERE id = ?1 AND joiner_id IS NULL")
+                db.prepare(
+                      "UPDATE games SET joiner_id = ?2, joined_at = ?3, joiner_entry_rating = ?4 "
+                      "WHERE id = ?1 AND joiner_id IS NULL")
                     .bind(game, start.player, start.now, player->rating)
                     .run();
                 if (db.changes() == 1) return StartedChallenge{false, game, deck};
@@ -234,8 +237,9 @@ SqliteStore::startChallenge(const ChallengeStart& start) {
 StoreResult<ReportOutcome> SqliteStore::reportResult(const ResultReport& report) {
     return withConnection([&](Connection& db) {
         return db.writeTransaction([&] {
-            auto game = db.prepare("SELECT host_id, joiner_id, status, host_score, joiner_score, "
-                                   "host_entry_rating, joiner_entry_rating FROM games WHERE id = ?1");
+            auto game =
+                db.prepare("SELECT host_id, joiner_id, status, host_score, joiner_score, "
+                           "host_entry_rating, joiner_entry_rating FROM games WHERE id = ?1");
             if (!game.bind(report.gameId).step()) return ReportOutcome::UnknownGame;
             PlayerId host = game.text(0);
             std::optional<PlayerId> joiner = game.optionalText(1);
@@ -272,7 +276,8 @@ StoreResult<std::vector<GameView>> SqliteStore::playerGames(const PlayerId& id, 
             "g.host_entry_rating, g.host_saw, "
             "j.id, j.name, j.country, j.facebook_id, g.joiner_score, g.joiner_bonus, "
             "g.joiner_entry_rating, g.joiner_saw "
-            "FROM games g JOIN players h ON h.id = g.host_id LEFT JOIN players j ON j.id = g.joiner_id "
+            "FROM games g JOIN players h ON h.id = g.host_id LEFT JOIN players j ON j.id = "
+            "g.joiner_id "
             "WHERE g.id IN (SELECT id FROM (SELECT id FROM games WHERE host_id = ?1 "
             "UNION ALL SELECT id FROM games WHERE joiner_id = ?1) ORDER BY id DESC LIMIT ?2) "
             "ORDER BY g.id DESC");
@@ -350,8 +355,7 @@ StoreResult<LeaderboardPage> SqliteStore::leaderboard(const LeaderboardRequest& 
     auto work = [&](Connection& db) -> LeaderboardPage {
         auto player = standing(db, request.player);
         if (player && request.upload > 0) {
-            std::int64_t total =
-                std::min(player->totalScore + request.upload, BOARD_VALUE_MAX);
+            std::int64_t total = std::min(player->totalScore + request.upload, BOARD_VALUE_MAX);
             db.prepare("UPDATE players SET total_score = ?2 WHERE id = ?1")
                 .bind(request.player, total)
                 .run();
@@ -368,10 +372,11 @@ StoreResult<LeaderboardPage> SqliteStore::leaderboard(const LeaderboardRequest& 
         if (!request.aroundPlayer) {
             rows = boardRows(db, request, country, "", down, 0, "", WINDOW);
         } else {
-            std::int64_t value = request.board == Board::Rating ? player->rating : player->totalScore;
+            std::int64_t value =
+                request.board == Board::Rating ? player->rating : player->totalScore;
             std::string pair = "(" + column + ", id)";
-            auto above = boardRows(db, request, country, pair + " > (?1, ?2)",
-                                   column + ", id", value, request.player, WINDOW - 1);
+            auto above = boardRows(db, request, country, pair + " > (?1, ?2)", column + ", id",
+                                   value, request.player, WINDOW - 1);
             auto below = boardRows(db, request, country, pair + " < (?1, ?2)", down, value,
                                    request.player, WINDOW - 1);
             // The player in the middle of the page, moved off it only at either end of the board.
@@ -388,16 +393,22 @@ StoreResult<LeaderboardPage> SqliteStore::leaderboard(const LeaderboardRequest& 
             rows.insert(rows.end(), below.begin(),
                         below.begin() + static_cast<std::ptrdiff_t>(belowCount));
         }
+        // The page is a contiguous stretch of the board, so only its first value needs counting:
+        // every later group of equal values has above it everything at or above the first value
+        // plus the whole groups of the page between. Only the first group may begin above the page.
         int scope = request.wholeWorld ? WORLD_SCOPE : country;
         int board = static_cast<int>(request.board);
-        std::int64_t lastValue = 0;
-        std::int64_t lastRank = 0;
+        std::int64_t better = 0;
+        size_t groupStart = 0;
         for (size_t i = 0; i < rows.size(); ++i) {
-            if (i == 0 || rows[i].value != lastValue) {
-                lastValue = rows[i].value;
-                lastRank = 1 + countBetter(db, board, scope, lastValue);
+            if (i == 0) {
+                better = countBetter(db, board, scope, rows[0].value);
+            } else if (rows[i].value != rows[i - 1].value) {
+                better = groupStart == 0 ? countBetter(db, board, scope, rows[0].value - 1)
+                                         : better + static_cast<std::int64_t>(i - groupStart);
+                groupStart = i;
             }
-            rows[i].rank = lastRank;
+            rows[i].rank = better + 1;
         }
         return rows;
     };
@@ -421,8 +432,9 @@ StoreResult<Done> SqliteStore::seedPlayers(int count, unsigned seed) {
         constexpr int BATCH = 20000;
         for (int first = 0; first < count; first += BATCH) {
             db.writeTransaction([&] {
-                auto insert = db.prepare("INSERT INTO players (id, name, country, rating, total_score) "
-                                         "VALUES (?1, ?2, ?3, ?4, ?5)");
+                auto insert =
+                    db.prepare("INSERT INTO players (id, name, country, rating, total_score) "
+                               "VALUES (?1, ?2, ?3, ?4, ?5)");
                 for (int i = first; i < std::min(count, first + BATCH); ++i) {
                     int r = std::clamp(static_cast<int>(rating(random)), 100, 3000);
                     auto s = static_cast<std::int64_t>(score(random));

@@ -11,7 +11,7 @@
 namespace server::sqlite {
 
 class SqliteStore final : public Store {
-public:
+  public:
     // Creates the file when missing and migrates it; throws SqliteError when it cannot.
     SqliteStore(const std::string& path, size_t connections);
 
@@ -25,7 +25,8 @@ public:
     StoreResult<CoinCollection> collectPromoCoins(const PlayerId& id) override;
     StoreResult<bool> grantPromoCoins(const PlayerId& id, std::int64_t coins) override;
 
-    StoreResult<std::optional<StartedChallenge>> startChallenge(const ChallengeStart& start) override;
+    StoreResult<std::optional<StartedChallenge>>
+    startChallenge(const ChallengeStart& start) override;
     StoreResult<ReportOutcome> reportResult(const ResultReport& report) override;
     StoreResult<std::vector<GameView>> playerGames(const PlayerId& id, int limit) override;
     StoreResult<SeenOutcome> markSeen(const PlayerId& id, GameId game) override;
@@ -35,10 +36,10 @@ public:
 
     StoreResult<Done> seedPlayers(int count, unsigned seed) override;
 
-private:
+  private:
     // Runs `work` on a pooled connection; an error becomes a StoreFailure.
-    template <class Work> auto withConnection(Work&& work) -> StoreResult<decltype(work(
-        std::declval<Connection&>()))> {
+    template <class Work>
+    auto withConnection(Work&& work) -> StoreResult<decltype(work(std::declval<Connection&>()))> {
         try {
             auto lease = pool_.acquire();
             return work(*lease);
