@@ -95,8 +95,9 @@ std::vector<std::string> ServerProcess::storeArgs() const {
     for (size_t at; (at = args.find("{dir}")) != std::string::npos;)
         args.replace(at, 5, folder_);
     // {name}: a name of this server's own, usable as a database identifier.
-    std::string name =
-        "t" + std::to_string(getpid()) + "_" + std::filesystem::path(folder_).filename().string();
+    std::string name = std::string(1, 't') += std::to_string(getpid());
+    name += '_';
+    name += std::filesystem::path(folder_).filename().string();
     for (char& c : name)
         c = std::isalnum(static_cast<unsigned char>(c))
                 ? static_cast<char>(std::tolower(static_cast<unsigned char>(c)))

@@ -615,8 +615,8 @@ StoreResult<Done> PostgresStore::seedPlayers(int count, unsigned seed) {
         std::uniform_int_distribution<int> country(1, 197);
         auto idOf = [&](int i) {
             std::string digits = std::to_string(i);
-            return "7" + std::to_string(seed % 1000 + 1000) + std::string(12 - digits.size(), '0') +
-                   digits;
+            return (std::string(1, '7') += std::to_string(seed % 1000 + 1000)) +
+                   std::string(12 - digits.size(), '0') + digits;
         };
         pqxx::work tx(db.raw());
         tx.exec("SET LOCAL statement_timeout = 0");
