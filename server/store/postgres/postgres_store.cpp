@@ -151,6 +151,24 @@ Sql topSql(Board board, bool world) {
     return {names[board == Board::Score][world], sql};
 }
 
+// The number of players in the scope better than the key's value: at each level, the suffix sum
+// just past the key's child (see the schema's rank counts).
+std::string countBetter(const std::string& board, const std::string& scope,
+                        const std::string& key) {
+    return "(SELECT COALESCE(SUM(r.counts[((" + key +
+           " >> (8 * l)) & 255) + 2]), 0) "
+           "FROM generate_series(0, 5) l JOIN rank_counts r ON r.board = " +
+           board + " AND r.scope = " + scope + " AND r.level = l AND r.parent = " + key +
+           " >> (8 * (l + 1)))";
+}
+
+// The number of players in the scope level with the key's value.
+std::string countLevel(const std::string& board, const std::string& scope, const std::string& key) {
+    return "COALESCE((SELECT r.counts[(" + key + " & 255) + 1] - COALESCE(r.counts[(" + key +
+           " & 255) + 2], 0) FROM rank_counts r WHERE r.board = " + board +
+           " AND r.scope = " + scope + " AND r.level = 0 AND r.parent = " + key + " >> 8), 0)";
+}
+
 // The statement of a page around a player: the player's row with the counts its ranks come from
 // (part 0), up to WINDOW - 1 rows above (part 1) and below (part 2), all on one snapshot.
 Sql aroundSql(Board board, bool world) {
@@ -160,27 +178,27 @@ Sql aroundSql(Board board, bool world) {
     std::string filter = world ? "" : "p.country = me.country AND ";
     std::string fields = "p.id, p.name, p." + column + " AS v, p.facebook_id, p.country";
     std::string limit = std::to_string(WINDOW - 1);
+    // The neighbours are read by a lateral join, so that the player's value bounds the index
+    // scans; they start right next to him whatever the population.
+    auto neighbours = [&](const char* comparison, const char* direction) {
+        return std::string("SELECT ") + fields + " FROM players p WHERE " + filter + "(p." +
+               column + ", p.id) " + comparison + " (me.v, me.id) ORDER BY p." + column +
+               direction + ", p.id" + direction + " LIMIT " + limit;
+    };
     std::string sql =
         "WITH me AS (SELECT id, country, " + column +
         " AS v FROM players WHERE id = $1), "
-        "above AS (SELECT " +
-        fields + " FROM me, players p WHERE " + filter + "(p." + column +
-        ", p.id) > (me.v, me.id) ORDER BY p." + column + ", p.id LIMIT " + limit +
-        "), "
-        "below AS (SELECT " +
-        fields + " FROM me, players p WHERE " + filter + "(p." + column +
-        ", p.id) < (me.v, me.id) ORDER BY p." + column + " DESC, p.id DESC LIMIT " + limit +
-        ") "
+        "above AS (SELECT n.* FROM me CROSS JOIN LATERAL (" +
+        neighbours(">", "") +
+        ") n), "
+        "below AS (SELECT n.* FROM me CROSS JOIN LATERAL (" +
+        neighbours("<", " DESC") +
+        ") n) "
         "SELECT 0, " +
-        fields + ", brindle_count_better(" + b + ", " + scope +
-        ", me.v), "
-        "brindle_count_equal(" +
-        b + ", " + scope +
-        ", me.v), "
-        "brindle_count_equal(" +
-        b + ", " + scope +
-        ", (SELECT max(v) FROM above)) "
-        "FROM me JOIN players p ON p.id = me.id "
+        fields + ", " + countBetter(b, scope, "brindle_rank_key(me.v)") + ", " +
+        countLevel(b, scope, "brindle_rank_key(me.v)") + ", " +
+        countLevel(b, scope, "brindle_rank_key((SELECT max(v) FROM above))") +
+        " FROM me JOIN players p ON p.id = me.id "
         "UNION ALL SELECT 1, id, name, v, facebook_id, country, NULL, NULL, NULL FROM above "
         "UNION ALL SELECT 2, id, name, v, facebook_id, country, NULL, NULL, NULL FROM below";
     static const char* const names[2][2] = {{"around_rating_country", "around_rating_world"},
@@ -499,9 +517,11 @@ StoreResult<std::vector<GameView>> PostgresStore::playerGames(const PlayerId& id
         "g.host_entry_rating, g.host_saw, "
         "j.id, j.name, j.country, j.facebook_id, g.joiner_score, g.joiner_bonus, "
         "g.joiner_entry_rating, g.joiner_saw "
-        "FROM games g JOIN players h ON h.id = g.host_id LEFT JOIN players j ON j.id = g.joiner_id "
-        "WHERE g.id IN (SELECT id FROM (SELECT id FROM games WHERE host_id = $1 "
-        "UNION ALL SELECT id FROM games WHERE joiner_id = $1) mine ORDER BY id DESC LIMIT $2) "
+        "FROM (SELECT id FROM ((SELECT id FROM games WHERE host_id = $1 ORDER BY id DESC LIMIT $2) "
+        "UNION ALL (SELECT id FROM games WHERE joiner_id = $1 ORDER BY id DESC LIMIT $2)) "
+        "both_sides "
+        "ORDER BY id DESC LIMIT $2) mine JOIN games g ON g.id = mine.id "
+        "JOIN players h ON h.id = g.host_id LEFT JOIN players j ON j.id = g.joiner_id "
         "ORDER BY g.id DESC"};
     return withConnection([&](Connection& db) {
         pqxx::nontransaction tx(db.raw());
@@ -633,6 +653,9 @@ StoreResult<Done> PostgresStore::seedPlayers(int count, unsigned seed) {
         }
         tx.exec_params("SELECT brindle_count_players($1, $2)", idOf(0), idOf(count - 1));
         tx.commit();
+        // The planner's figures, for the new population.
+        pqxx::nontransaction analyze(db.raw());
+        analyze.exec("VACUUM ANALYZE players; VACUUM ANALYZE rank_counts");
         return Done{};
     });
 }

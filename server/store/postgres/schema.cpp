@@ -14,8 +14,10 @@ constexpr long long MIGRATION_LOCK = 0x6272696e646c65; // "brindle"
 //
 // Rank counts: a board value v is counted under the key k = v + 2^47 (values are clamped to
 // 48 bits), at six widths. At level l a row holds, for one parent range k >> 8(l+1), the counts of
-// its 256 child ranges ((k >> 8l) & 255). The number of better players is the sum, at each level,
-// of the children above the value's own: six rows read whatever the population.
+// its 256 child ranges ((k >> 8l) & 255) as suffix sums: element i + 1 counts the players in
+// children i to 255. The number of better players is, summed over the levels, the element just
+// past the value's own child: six array elements whatever the population (the leaderboard
+// statement reads them).
 const std::vector<const char*> MIGRATIONS = {
     R"sql(
 CREATE TABLE players (
@@ -73,23 +75,14 @@ CREATE FUNCTION brindle_rank_key(v bigint) RETURNS bigint
 LANGUAGE sql IMMUTABLE PARALLEL SAFE
 RETURN LEAST(GREATEST(v, -140737488355328), 140737488355327) + 140737488355328;
 
-CREATE FUNCTION brindle_count_better(b smallint, s integer, v bigint) RETURNS bigint
-LANGUAGE sql STABLE
-BEGIN ATOMIC
-    SELECT COALESCE(SUM((SELECT SUM(c) FROM unnest(r.counts[((k.k >> (8 * l)) & 255) + 2 : 256]) c)), 0)::bigint
-    FROM (SELECT brindle_rank_key(v) AS k) k
-    CROSS JOIN generate_series(0, 5) l
-    JOIN rank_counts r ON r.board = b AND r.scope = s AND r.level = l
-        AND r.parent = k.k >> (8 * (l + 1));
-END;
-
-CREATE FUNCTION brindle_count_equal(b smallint, s integer, v bigint) RETURNS bigint
-LANGUAGE sql STABLE
-BEGIN ATOMIC
-    SELECT COALESCE((SELECT r.counts[(k.k & 255) + 1] FROM rank_counts r
-                     WHERE r.board = b AND r.scope = s AND r.level = 0 AND r.parent = k.k >> 8), 0)::bigint
-    FROM (SELECT brindle_rank_key(v) AS k) k;
-END;
+-- The suffix sums with `delta` more players in child `child`.
+CREATE FUNCTION brindle_add_to_child(counts integer[], child integer, delta integer)
+RETURNS integer[] LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$ -- planned once per connection
+BEGIN
+    RETURN ARRAY(SELECT CASE WHEN u.i <= child + 1 THEN u.n + delta ELSE u.n END
+                 FROM unnest(counts) WITH ORDINALITY AS u (n, i) ORDER BY u.i);
+END
+$$;
 
 -- Moves players on the boards: entry i takes one player of scope scopes[i] on board boards[i]
 -- from value froms[i] to tos[i] (a NULL from adds the player, a NULL to removes him). The rows
@@ -111,14 +104,14 @@ BEGIN
         GROUP BY 1, 2, 3, 4, 5 HAVING SUM(delta) <> 0
         ORDER BY 1, 2, 3, 4, 5
     LOOP
-        UPDATE rank_counts SET counts[change.child + 1] = counts[change.child + 1] + change.delta
+        UPDATE rank_counts SET counts = brindle_add_to_child(counts, change.child, change.delta)
         WHERE board = change.board AND scope = change.scope AND level = change.level
           AND parent = change.parent;
         IF NOT FOUND THEN
             INSERT INTO rank_counts (board, scope, level, parent, counts)
             VALUES (change.board, change.scope, change.level, change.parent, array_fill(0, ARRAY[256]))
             ON CONFLICT DO NOTHING;
-            UPDATE rank_counts SET counts[change.child + 1] = counts[change.child + 1] + change.delta
+            UPDATE rank_counts SET counts = brindle_add_to_child(counts, change.child, change.delta)
             WHERE board = change.board AND scope = change.scope AND level = change.level
               AND parent = change.parent;
         END IF;
@@ -143,12 +136,16 @@ BEGIN ATOMIC
         SELECT board, scope, l::smallint AS level, k >> (8 * (l + 1)) AS parent,
                ((k >> (8 * l)) & 255)::integer AS child, COUNT(*)::integer AS n
         FROM scoped, generate_series(0, 5) l GROUP BY 1, 2, 3, 4, 5),
-    parents AS (SELECT DISTINCT board, scope, level, parent FROM cells)
-    SELECT p.board, p.scope, p.level, p.parent, array_agg(COALESCE(c.n, 0) ORDER BY g.child)
-    FROM parents p CROSS JOIN generate_series(0, 255) g (child)
-    LEFT JOIN cells c ON c.board = p.board AND c.scope = p.scope AND c.level = p.level
-        AND c.parent = p.parent AND c.child = g.child
-    GROUP BY 1, 2, 3, 4
+    parents AS (SELECT DISTINCT board, scope, level, parent FROM cells),
+    dense AS (
+        SELECT p.board, p.scope, p.level, p.parent, g.child,
+               SUM(COALESCE(c.n, 0)) OVER (PARTITION BY p.board, p.scope, p.level, p.parent
+                                           ORDER BY g.child DESC) AS suffix
+        FROM parents p CROSS JOIN generate_series(0, 255) g (child)
+        LEFT JOIN cells c ON c.board = p.board AND c.scope = p.scope AND c.level = p.level
+            AND c.parent = p.parent AND c.child = g.child)
+    SELECT board, scope, level, parent, array_agg(suffix::integer ORDER BY child)
+    FROM dense GROUP BY 1, 2, 3, 4
     ON CONFLICT (board, scope, level, parent) DO UPDATE SET counts = ARRAY(
         SELECT u.a + u.b FROM unnest(r.counts, excluded.counts) WITH ORDINALITY AS u (a, b, i)
         ORDER BY u.i);
