@@ -8,15 +8,27 @@ namespace {
 constexpr auto ACQUIRE_WAIT = std::chrono::seconds(10);
 
 // Bounds on waiting inside the database, so that no request hangs on it: a statement, a row lock,
-// a connection attempt (unless the address says otherwise).
+// an idle transaction.
 const char* const SESSION_SETTINGS = "SET statement_timeout = '20s'; SET lock_timeout = '10s'; "
                                      "SET idle_in_transaction_session_timeout = '60s'";
 
-std::string withConnectTimeout(const std::string& url) {
-    if (url.find("connect_timeout") != std::string::npos) return url;
+// Bounds on waiting for the network, unless the address sets them: a connection attempt, and a
+// database host that vanished without closing the connection (noticed within about a minute).
+const char* const NETWORK_DEFAULTS[][2] = {{"connect_timeout", "5"},
+                                           {"keepalives_idle", "30"},
+                                           {"keepalives_interval", "10"},
+                                           {"keepalives_count", "3"}};
+
+std::string withNetworkDefaults(std::string url) {
     bool isUri = url.rfind("postgres://", 0) == 0 || url.rfind("postgresql://", 0) == 0;
-    if (!isUri) return url + " connect_timeout=5";
-    return url + (url.find('?') == std::string::npos ? "?" : "&") + "connect_timeout=5";
+    for (const auto& [name, value] : NETWORK_DEFAULTS) {
+        if (url.find(name) != std::string::npos) continue;
+        if (!isUri)
+            url += std::string(" ") + name + "=" + value;
+        else
+            url += std::string(url.find('?') == std::string::npos ? "?" : "&") + name + "=" + value;
+    }
+    return url;
 }
 
 } // namespace
@@ -32,7 +44,7 @@ const std::string& Connection::statement(const std::string& name, const std::str
 }
 
 ConnectionPool::ConnectionPool(std::string url, size_t capacity)
-    : url_(withConnectTimeout(url)), capacity_(capacity) {}
+    : url_(withNetworkDefaults(url)), capacity_(capacity) {}
 
 ConnectionPool::Lease ConnectionPool::acquire() {
     {
