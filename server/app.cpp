@@ -101,6 +101,9 @@ int serve(const ServeOptions& options) {
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // A client that hangs up while its answer is written must cost a failed write, not the
+    // process.
+    std::signal(SIGPIPE, SIG_IGN);
 
     if (sodium_init() < 0 || curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
         logLine("cannot start the crypto or HTTP client library");

@@ -17,7 +17,6 @@ using protocol::Refusal;
 constexpr size_t MAX_DECK_BYTES = 1024;
 constexpr int LISTED_GAMES = 100;
 constexpr std::int64_t MAX_GAME_ID = 999999999999999999;
-constexpr int MAX_SCORE = protocol::WON_GAME_POINTS + protocol::CHALLENGE_SECONDS;
 constexpr int MAX_PLAUSIBLE = 1000000; // larger numbers are malformed, not merely impossible
 
 std::string dateText(std::int64_t unixSeconds) {
@@ -107,7 +106,7 @@ Answer reportResult(Service& service, const protocol::Form& form) {
     auto timeBonus = fields.number("hands", -MAX_PLAUSIBLE, MAX_PLAUSIBLE);
     report.player = fields.playerId("playerID");
     if (!fields.ok()) return refusalAnswer(Refusal::BadRequest);
-    if (score > MAX_SCORE || !protocol::isReachableResult(score, timeBonus))
+    if (!protocol::isReachableResult(score, timeBonus))
         return refusalAnswer(Refusal::ImpossibleResult);
     report.score = static_cast<int>(score);
     report.timeBonus = static_cast<int>(timeBonus);

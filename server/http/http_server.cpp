@@ -56,7 +56,8 @@ HttpServer::HttpServer(Service& service, int threads) : http_(std::make_unique<h
     http_->new_task_queue = [count] { return new httplib::ThreadPool(count); };
     http_->set_payload_max_length(MAX_BODY_BYTES);
     http_->set_keep_alive_max_count(1000);
-    // A body declared too large is refused before a byte of it is read, and the connection closed.
+    // A body declared too large is refused before a byte of it is read, and the client is asked
+    // to close the connection.
     http_->set_pre_routing_handler(
         [](const httplib::Request& request, httplib::Response& response) {
             requestStart = std::chrono::steady_clock::now();

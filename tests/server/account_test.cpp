@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace servertest {
 namespace {
@@ -125,7 +126,8 @@ TEST_F(AccountTest, PromoCoinsAreHandedOverOnce) {
 
 TEST(PromotionService, ListsTheOtherGamesForTheSystem) {
     FakeGraph graph;
-    std::string file = std::filesystem::temp_directory_path() / "brindle-promo-test.json";
+    std::string file = std::filesystem::temp_directory_path() /
+                       ("brindle-promo-" + std::to_string(getpid()) + ".json");
     std::ofstream(file) << R"([
         {"appID": 7, "title": "This game", "desc": "d", "urlImg": "a.png", "urlApp": "s://7"},
         {"appID": 8, "title": "Mahjong & Co", "desc": "Tiles", "urlImg": "b.png", "urlApp": "s://8"},

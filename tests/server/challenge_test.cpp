@@ -133,6 +133,21 @@ TEST_F(ChallengeTest, WholeChallengeDecidesRatesAndListsBothSides) {
     EXPECT_EQ(games(server, "1002")[1][0], game) << "the list is newest first";
 }
 
+TEST_F(ChallengeTest, EntryRatingsAreTheRatingsWhenEachPlayerEntered) {
+    long long first = start(server, "1001", shuffledDeck(1))[1];
+    start(server, "1002", shuffledDeck(2));
+    long long second = start(server, "1001", shuffledDeck(3))[1]; // Ann enters at 1500
+    EXPECT_EQ(report(server, first, "1001", 1378, 0), "OK");
+    EXPECT_EQ(report(server, first, "1002", 3, 0), "OK"); // Ann is now at 1508
+    EXPECT_EQ(start(server, "1003", shuffledDeck(4))[1], second);
+    EXPECT_EQ(report(server, second, "1001", 3, 0), "OK");
+    EXPECT_EQ(report(server, second, "1003", 1378, 0), "OK");
+    json row = onlyGame(server, "1003");
+    EXPECT_EQ(at(row, COL_OPP_ELO), 1500);
+    EXPECT_EQ(at(row, COL_ELO), protocol::calcELO(1.0, 1500, 1500));
+    EXPECT_EQ(rating(server, "1001")[0][0], 1508 - protocol::calcELO(1.0, 1500, 1500));
+}
+
 TEST_F(ChallengeTest, DrawIsCountedAsATieForBoth) {
     long long game = start(server, "1001", shuffledDeck(1))[1];
     start(server, "1002", shuffledDeck(2));
@@ -176,7 +191,7 @@ TEST_F(ChallengeTest, ResultsAreTakenOnlyFromTheTwoPlayers) {
 
 TEST(ChallengeDeadline, UnreportedResultsCloseTheGameAndCostTwentyPoints) {
     FakeGraph graph;
-    ServerProcess server({"--facebook-graph-url", graph.url(), "--result-deadline", "1"});
+    ServerProcess server({"--facebook-graph-url", graph.url(), "--result-deadline", "2"});
     for (const std::string id : {"2001", "2002", "2003", "2004", "2005", "2006", "2007"})
         ASSERT_EQ(makeFacebookPlayer(server, id, "n" + id), "OK");
     struct Case {

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace servertest {
 namespace {
@@ -71,10 +76,28 @@ TEST(Http, StopsOnSigtermAfterFinishingRequestsInFlight) {
 }
 
 TEST(Http, RefusesToStartOnABadPromotionFile) {
-    std::string file = std::filesystem::temp_directory_path() / "brindle-bad-promo.json";
+    std::string file = std::filesystem::temp_directory_path() /
+                       ("brindle-bad-promo-" + std::to_string(getpid()) + ".json");
     std::ofstream(file) << R"([{"title": 5}])";
     EXPECT_THROW(ServerProcess({"--promo-file", file}), std::runtime_error);
     std::filesystem::remove(file);
+}
+
+int exitCodeOf(const std::string& args) {
+    int status =
+        std::system((std::string(BRINDLE_SERVER_BINARY) + " " + args + " >/dev/null 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(CommandLine, HelpsAndRefusesWhatItDoesNotKnow) {
+    EXPECT_EQ(exitCodeOf("--help"), 0);
+    EXPECT_EQ(exitCodeOf("--bogus 1"), 2);
+    EXPECT_EQ(exitCodeOf("--port"), 2);
+    EXPECT_EQ(exitCodeOf("--port 70000"), 2);
+    EXPECT_EQ(exitCodeOf("--result-deadline 0"), 2);
+    EXPECT_EQ(exitCodeOf("grant-coins --db x.db --player 12"), 2);
+    EXPECT_EQ(exitCodeOf("grant-coins --db x.db --player abc --coins 5"), 2);
+    EXPECT_EQ(exitCodeOf("seed --db x.db --players 0"), 2);
 }
 
 } // namespace
