@@ -1,10 +1,50 @@
 #include "app/globals.h"
 
+#include "engine/display/stage.h"
+
+GlobalRecord Global;
+Player me;
+CardSettings cardSettings;
+
 Mirror<int> settings;
 Mirror<int> info;
 Mirror<std::string> online;
 Mirror<ShopItem> shopSettings;
 Mirror<Achievement> achievements;
 
+bool isCreateScene = false;
+bool isChallange = false;
+int gamePoints = 0;
+int gameTime = 0;
+nlohmann::json tempResult = nlohmann::json::array();
+
 std::optional<std::string> type_current;
 std::optional<bool> world;
+
+CardSettings makeCardSettings(double contentWidth) {
+    CardSettings c;
+    c.width = (contentWidth - 7 * 20 - 2 * 4) / 8;
+    c.height = c.width * 1.391304347826087;
+    c.spaceNextCard = c.width + 20;
+    c.firstCardLeftX = -contentWidth * 0.5 + c.width * 0.5 + 4;
+    return c;
+}
+
+void buildGlobals(const engine::ContentArea& area) {
+    Global = GlobalRecord{};
+    Global.screenWidth = area.width;
+    Global.screenHeight = area.height;
+    Global.visakX = area.marginX;
+    Global.visakY = area.marginY;
+    Global.bottom = area.height * 1.5;
+    Global.top = area.height * 0.5;
+    Global.dealY = area.height * 0.5 + 100;
+    Global.sc = area.width / 960.0;
+    cardSettings = makeCardSettings(area.width);
+    me = Player{};
+    settings.clear();
+    info.clear();
+    online.clear();
+    achievements.clear();
+    tempResult = nlohmann::json::array();
+}

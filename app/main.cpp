@@ -1,1 +1,114 @@
-int main() { return 0; }
+// brindle-freecell: the game. A real window by default; --headless runs the same code with no
+// window on the virtual clock.
+
+#include "app/config.h"
+#include "app/device.h"
+#include "app/lifecycle.h"
+#include "app/options.h"
+#include "storage/db.h"
+
+#include "engine/anim/timer.h"
+#include "engine/net/connection.h"
+#include "engine/platform/console.h"
+#include "engine/platform/folders.h"
+#include "engine/runtime.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+const std::string APP_NAME = "brindle-freecell";
+
+std::filesystem::path executableFolder() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path() : exe.parent_path();
+}
+
+bool prepareFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec || !std::filesystem::is_directory(folder)) {
+        std::cerr << APP_NAME << ": cannot use folder " << folder << ": " << ec.message() << "\n";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::cerr << APP_NAME << ": " << error << "\n" << usageText();
+        return 2;
+    }
+    if (options->help) {
+        std::cout << usageText();
+        return 0;
+    }
+    if (options->version) {
+        std::cout << APP_NAME << " " << BRINDLE_VERSION << "\n";
+        return 0;
+    }
+    engine::setForcedOffline(options->offline);
+    if (options->createInitDb) {
+        // The developer switch: build the initial database and stop.
+        std::filesystem::path file = *options->createInitDb;
+        if (!createInitDB(file)) {
+            std::cerr << APP_NAME << ": cannot build the initial database " << file << "\n";
+            return 1;
+        }
+        return 0;
+    }
+
+    auto documents = options->documents ? std::filesystem::path(*options->documents)
+                                        : engine::defaultDocumentsFolder(APP_NAME);
+    auto temporary = options->temporary ? std::filesystem::path(*options->temporary)
+                                        : engine::defaultTemporaryFolder(APP_NAME);
+    auto resources = options->resources ? std::filesystem::path(*options->resources)
+                                        : executableFolder() / "resources";
+    if (!prepareFolder(documents) || !prepareFolder(temporary)) return 1;
+    engine::setFolder(engine::Folder::Documents, documents);
+    engine::setFolder(engine::Folder::Temporary, temporary);
+    engine::setFolder(engine::Folder::Resource, resources);
+
+    std::string settingsFile =
+        options->settingsFile ? *options->settingsFile : (documents / "settings.json").string();
+    config = loadConfig(settingsFile, options->settingOverrides, error);
+    if (!error.empty()) {
+        std::cerr << APP_NAME << ": " << error << "\n";
+        return 2;
+    }
+
+    engine::RuntimeOptions runtimeOptions;
+    runtimeOptions.headless = options->headless;
+    runtimeOptions.pixelWidth = options->windowWidth;
+    runtimeOptions.pixelHeight = options->windowHeight;
+    runtimeOptions.fullscreen = options->fullscreen;
+    runtimeOptions.title = "Brindle FreeCell Solitaire";
+    auto& runtime = engine::runtime();
+    if (!runtime.start(runtimeOptions, error)) {
+        std::cerr << APP_NAME << ": cannot open a window: " << error << "\n";
+        return 1;
+    }
+
+    runLoadSteps({thisMachine(options->windowWidth, options->windowHeight), options->seed});
+
+    int screenshotStatus = 0;
+    if (options->screenshot) {
+        std::filesystem::path file = *options->screenshot;
+        engine::performWithDelay(options->screenshotAfter, [file, &runtime, &screenshotStatus] {
+            screenshotStatus = runtime.capture(file) ? 0 : 1;
+            runtime.requestExit(screenshotStatus);
+        });
+    }
+    int status = runtime.run();
+    runtime.shutdown();
+    return options->screenshot ? screenshotStatus : status;
+}

@@ -1,0 +1,4 @@
+#pragma once
+// The saved login: restored on start and resume.
+
+void parseSessionTokenLoad();

@@ -1,0 +1,14 @@
+#pragma once
+// The hardware back key: each screen registers its back action from its create step; the action
+// runs once per press, on release, and never while a screen is being built.
+
+#include "engine/backend/backend.h"
+
+#include <functional>
+
+// Makes `action` the current back action and marks the screen as being built.
+void androidKeyInit(std::function<void()> action);
+// Answers whether the key event was handled; unhandled ones get the platform's default.
+bool androidKeyHandler(const engine::KeyEvent& event);
+// Forgets the action and any half-finished press (exit, tests).
+void resetBackKey();

@@ -1,0 +1,74 @@
+#include "app/config.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+
+Config config;
+
+namespace {
+
+const std::map<std::string, std::string> defaults = {
+    {"server_url", "http://127.0.0.1:8080/"},
+    {"master_key", "brindle"},
+    {"facebook_app_id", ""},
+    {"homepage", "https://brindle.example/"},
+    {"promo_url", "http://127.0.0.1:8080/ourGames/ourGames3.php"},
+    {"probe_url", "https://www.example.com/"},
+    {"analytics_file", "analytics.jsonl"},
+    {"analytics_key", "BRINDLELOCALSINK0001"},
+    {"store", "1"},
+};
+
+std::string environmentName(const std::string& key) {
+    std::string name = "BRINDLE_";
+    for (char c : key)
+        name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+} // namespace
+
+std::string Config::get(const std::string& key) const {
+    auto it = values.find(key);
+    return it == values.end() ? std::string() : it->second;
+}
+
+Config loadConfig(const std::string& settingsFile, const std::vector<std::string>& overrides,
+                  std::string& error) {
+    Config c;
+    c.values = defaults;
+    if (!settingsFile.empty()) {
+        std::ifstream in(settingsFile);
+        if (in) {
+            auto parsed = nlohmann::json::parse(in, nullptr, false);
+            if (!parsed.is_object()) {
+                error = "settings file " + settingsFile + " is not a JSON object";
+                return c;
+            }
+            for (auto& [key, value] : parsed.items()) {
+                if (!defaults.count(key)) {
+                    error = "settings file " + settingsFile + ": unknown setting " + key;
+                    return c;
+                }
+                c.values[key] = value.is_string() ? value.get<std::string>() : value.dump();
+            }
+        }
+    }
+    for (auto& [key, value] : defaults) {
+        (void)value;
+        if (const char* env = std::getenv(environmentName(key).c_str())) c.values[key] = env;
+    }
+    for (auto& item : overrides) {
+        auto eq = item.find('=');
+        std::string key = item.substr(0, eq);
+        if (!defaults.count(key)) {
+            error = "unknown setting " + key;
+            return c;
+        }
+        c.values[key] = item.substr(eq + 1);
+    }
+    return c;
+}

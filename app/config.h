@@ -1,0 +1,19 @@
+#pragma once
+// The game's settings: defaults for a local setup, then the settings file, then environment
+// variables (BRINDLE_<KEY> in capitals), then --set KEY=VALUE.
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct Config {
+    std::map<std::string, std::string> values;
+    std::string get(const std::string& key) const;
+};
+
+// Keys: server_url (the game server's base URL), master_key (the password-hashing key),
+// facebook_app_id, homepage, promo_url, probe_url, analytics_file, analytics_key, store.
+Config loadConfig(const std::string& settingsFile, const std::vector<std::string>& overrides,
+                  std::string& error);
+
+extern Config config;

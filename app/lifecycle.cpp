@@ -1,0 +1,144 @@
+#include "app/lifecycle.h"
+
+#include "accounts/session.h"
+#include "ads/ads.h"
+#include "app/back_key.h"
+#include "app/constants.h"
+#include "app/country.h"
+#include "app/flags.h"
+#include "app/globals.h"
+#include "app/scene_registry.h"
+#include "app/screen_kit_setup.h"
+#include "app/shop_catalogue.h"
+#include "app/sound.h"
+#include "app/strings.h"
+#include "app/widget_theme.h"
+#include "game/deal_preview.h"
+#include "game/deck.h"
+#include "game/scoring.h"
+#include "online/offline_games.h"
+#include "storage/db.h"
+#include "storage/mirrors.h"
+#include "storage/offline_game.h"
+#include "storage/saved_data.h"
+
+#include "engine/platform/guard.h"
+#include "engine/platform/random.h"
+#include "engine/runtime.h"
+#include "engine/scene/scene.h"
+
+#include <SDL.h>
+
+#include <chrono>
+
+namespace {
+
+std::optional<std::uint64_t> fixedSeed;
+int keyListener = 0;
+
+void seedFromClock() {
+    if (fixedSeed) {
+        engine::seedRandom(*fixedSeed);
+        return;
+    }
+    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+    engine::seedRandom(static_cast<std::uint64_t>(seconds));
+}
+
+} // namespace
+
+std::string startScene() {
+    return SCENE_DEAL_PREVIEW;
+}
+
+void runLoadSteps(const LaunchSettings& launch) {
+    fixedSeed = launch.fixedSeed;
+    // 1-2: no status bar on the desktop; the scene manager always discards a leaving scene's view.
+    setDefaultBuildFlags();
+    // 4: the constants module's tables.
+    loadCountryTable();
+    defineShopCatalogue();
+    registerScenes();
+    device = detectDevice(launch.facts);
+    if (device.isMac) {
+        freeVersion = noRate = noFacebook = noShare = noWall = true;
+    }
+    storeID = STORE_GOOGLE_PLAY;
+    tempResult = nlohmann::json::array();
+    if (device.isApple && !device.isSimulator) storeID = STORE_APPLE;
+    registerFonts();
+    registerBitmapFont();
+    loadWidgetTheme();
+    loadSoundTable();
+    buildGlobals(engine::runtime().content());
+    card.clear();
+    cardPile.clear();
+    // 14: errors that nothing caught are handled, so only the failing handler stops.
+    engine::setUnhandledErrorHandler([](const std::string&) { return true; });
+    // 15
+    openDB();
+    readSettings();
+    readShop();
+    readInfo();
+    readOnline();
+    if (freeVersion && shopSettings[SHOP_AD_FREE].value == 0) shopSettings[SHOP_AD_FREE].value = 1;
+    if (noCoins) {
+        for (int item : {SHOP_CUSTOM_BACKGROUND, SHOP_BLUE_CASINO, SHOP_RED_CASINO, SHOP_SALOON,
+                         SHOP_SPACE, SHOP_UNDERWATER})
+            shopSettings[item].value = 1;
+        updateShop();
+    }
+    if (shopSettings[SHOP_AD_FREE].value == 0) startAds();
+    if (noOnline) info[INFO_RATED] = 1;
+    engine::runtime().setSystemEventHandler(onSystemEvent);
+    // A desktop has no hardware back key: Escape stands in for it there, as on Android.
+    if (device.isAndroid || device.isDesktop)
+        keyListener = engine::runtime().addKeyListener(androidKeyHandler);
+}
+
+void startOrResume() {
+    if (!noNet) isNetworkAvailable(true);
+    info[INFO_ENTER] += 1;
+    updateInfo();
+    seedFromClock();
+    SDL_DisableScreenSaver();
+    reserveChannels();
+    setSoundLevel();
+    loadData();
+}
+
+void applicationEnd() {
+    SDL_EnableScreenSaver();
+    releaseChannels();
+    if (engine::scenes().currentName() == SCENE_GAME && isChallange)
+        updateOfflineGame(me.gameID, points, 0);
+    saveData();
+}
+
+void onSystemEvent(engine::SystemEvent event) {
+    switch (event) {
+    case engine::SystemEvent::Start:
+        parseSessionTokenLoad();
+        startOrResume();
+        checkOfflineGames();
+        engine::scenes().gotoScene(startScene(), {ANIM_FADE, 500, {}});
+        break;
+    case engine::SystemEvent::Suspend:
+        applicationEnd();
+        break;
+    case engine::SystemEvent::Resume:
+        parseSessionTokenLoad();
+        startOrResume();
+        break;
+    case engine::SystemEvent::Exit:
+        applicationEnd();
+        stopAllAudio();
+        closeDB();
+        if (keyListener) engine::runtime().removeKeyListener(keyListener);
+        keyListener = 0;
+        cleanupAds();
+        break;
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Start-up, the application events (start, suspend, resume, exit) and their work.
+
+#include "app/device.h"
+
+#include "engine/backend/backend.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct LaunchSettings {
+    DeviceFacts facts;
+    // Fixes the random generator instead of seeding it from the clock.
+    std::optional<std::uint64_t> fixedSeed;
+};
+
+// The load steps, in order, to completion; the start event comes after them.
+void runLoadSteps(const LaunchSettings& launch);
+void onSystemEvent(engine::SystemEvent event);
+void startOrResume();
+void applicationEnd();
+// The scene the start event goes to.
+std::string startScene();

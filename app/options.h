@@ -1,0 +1,26 @@
+#pragma once
+// The game's command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    int windowWidth = 1280, windowHeight = 720;
+    bool fullscreen = false;
+    bool offline = false; // the connection counts as down whatever the machine says
+    std::optional<std::string> documents, temporary, resources, settingsFile;
+    std::optional<std::uint64_t> seed;
+    std::optional<std::string> screenshot;
+    long long screenshotAfter = 0;
+    std::optional<std::string> createInitDb;
+    std::vector<std::string> settingOverrides; // key=value
+};
+
+// Parses argv; on failure returns nothing and sets `error`.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+std::string usageText();

@@ -1,0 +1,50 @@
+#pragma once
+// What the runtime needs of a platform: events in, frames out. One backend opens a real SDL
+// window; the headless one has no window and draws offscreen only when a capture is asked for.
+
+#include "engine/anim/clock.h"
+#include "engine/display/stage.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+enum class SystemEvent { Start, Suspend, Resume, Exit };
+
+struct KeyEvent {
+    enum class Phase { Down, Up };
+    std::string keyName; // "back" for Escape; letters as typed lower-case; "enter", "up", ...
+    Phase phase = Phase::Down;
+    bool isShiftDown = false;
+};
+
+struct BackendEvent {
+    enum class Type { None, Touch, Key, Text, System, Resize, Quit };
+    Type type = Type::None;
+    TouchPhase phase = TouchPhase::Began;
+    double pixelX = 0, pixelY = 0;
+    KeyEvent key;
+    std::string text; // UTF-8 typed text
+    SystemEvent system = SystemEvent::Start;
+    int width = 0, height = 0;
+};
+
+class Backend {
+  public:
+    virtual ~Backend() = default;
+    // Waits up to `timeout` ms (-1: until something happens) for one event.
+    virtual bool waitEvent(Millis timeout, BackendEvent& event) = 0;
+    virtual void present(Stage& stage, const ContentArea& area) = 0;
+    virtual bool capture(Stage& stage, const ContentArea& area, const std::filesystem::path& file) = 0;
+    virtual bool isHeadless() const = 0;
+    virtual void startTextInput() {}
+    virtual void stopTextInput() {}
+};
+
+std::unique_ptr<Backend> makeSdlBackend(int pixelWidth, int pixelHeight, bool fullscreen,
+                                        const std::string& title, std::string& error);
+std::unique_ptr<Backend> makeHeadlessBackend(int pixelWidth, int pixelHeight);
+
+} // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// Draws the stage into an SDL renderer (a window's, or the software renderer offscreen), with the
+// content letterboxed. Textures and fonts are loaded on first use and cached.
+
+#include "engine/display/stage.h"
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct _TTF_Font;
+
+namespace engine {
+
+class Canvas {
+  public:
+    explicit Canvas(SDL_Renderer* renderer);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    void draw(Stage& stage, const ContentArea& area);
+    // Draws, then writes the frame as PNG or JPEG (by the file's extension). Returns success.
+    bool capture(Stage& stage, const ContentArea& area, const std::filesystem::path& file);
+
+  private:
+    void drawObject(const DisplayObject& object, const Matrix& parent, double alpha, Color tint);
+    void drawQuad(SDL_Texture* texture, const Matrix& m, double w, double h, Color color);
+    void drawImage(const Image& image, const Matrix& m, double alpha, Color tint);
+    void drawRect(const Rect& rect, const Matrix& m, double alpha, Color tint);
+    void drawText(const Text& text, const Matrix& m, double alpha, Color tint);
+    // The image at about the pixel size it covers: big pictures are scaled down once at load, so
+    // memory and drawing follow the window rather than the source files.
+    SDL_Texture* texture(const std::string& path, double pixelWidth, double pixelHeight);
+
+    SDL_Renderer* renderer_;
+    double pixelScale_ = 1;
+    struct TextureEntry {
+        SDL_Texture* texture = nullptr;
+        double factor = 1; // loaded size over the file's size
+        int sourceW = 0, sourceH = 0;
+    };
+    std::map<std::string, TextureEntry> textures_;
+    // Text textures by (font, pixel size, wrap, align, text); dropped when unused for a while.
+    struct TextEntry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        std::uint64_t lastFrame = 0;
+    };
+    std::map<std::tuple<std::string, int, int, int, std::string>, TextEntry> texts_;
+    std::uint64_t frame_ = 0;
+};
+
+// Opens fonts by file name from the resource folder's fonts/ (falling back to a system face) and
+// measures texts with them; shared by the canvas and the text measurer.
+_TTF_Font* openFont(const std::string& name, int pixelSize);
+void installFontMeasurer();
+
+// Resolves an image path: absolute, or relative to the resource folder.
+std::filesystem::path resolveResource(const std::string& path);
+
+} // namespace engine

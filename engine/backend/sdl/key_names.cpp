@@ -1,0 +1,47 @@
+#include "engine/backend/sdl/key_names.h"
+
+namespace engine {
+
+std::string keyName(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        return "back";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return "enter";
+    case SDLK_BACKSPACE:
+        return "deleteBack";
+    case SDLK_DELETE:
+        return "deleteForward";
+    case SDLK_TAB:
+        return "tab";
+    case SDLK_SPACE:
+        return "space";
+    case SDLK_LEFT:
+        return "left";
+    case SDLK_RIGHT:
+        return "right";
+    case SDLK_UP:
+        return "up";
+    case SDLK_DOWN:
+        return "down";
+    case SDLK_HOME:
+        return "home";
+    case SDLK_END:
+        return "end";
+    case SDLK_VOLUMEUP:
+        return "volumeUp";
+    case SDLK_VOLUMEDOWN:
+        return "volumeDown";
+    case SDLK_MENU:
+        return "menu";
+    default:
+        break;
+    }
+    if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>(key));
+    if (key >= SDLK_0 && key <= SDLK_9) return std::string(1, static_cast<char>(key));
+    return {};
+}
+
+} // namespace engine

@@ -1,0 +1,155 @@
+#include "engine/backend/backend.h"
+#include "engine/backend/canvas.h"
+#include "engine/backend/sdl/key_names.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+bool hasGpu() {
+    std::error_code ec;
+    for (auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
+
+class SdlBackend : public Backend {
+  public:
+    SdlBackend(SDL_Window* window, SDL_Renderer* renderer)
+        : window_(window), renderer_(renderer), canvas_(renderer) {}
+    ~SdlBackend() override {
+        SDL_DestroyRenderer(renderer_);
+        SDL_DestroyWindow(window_);
+    }
+
+    bool waitEvent(Millis timeout, BackendEvent& out) override {
+        SDL_Event e;
+        int got =
+            timeout < 0
+                ? SDL_WaitEvent(&e)
+                : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<Millis>(timeout, 1 << 30)));
+        if (!got) return false;
+        return translate(e, out);
+    }
+
+    void present(Stage& stage, const ContentArea& area) override {
+        canvas_.draw(stage, area);
+        SDL_RenderPresent(renderer_);
+    }
+
+    bool capture(Stage& stage, const ContentArea& area,
+                 const std::filesystem::path& file) override {
+        bool ok = canvas_.capture(stage, area, file);
+        SDL_RenderPresent(renderer_);
+        return ok;
+    }
+
+    bool isHeadless() const override { return false; }
+    void startTextInput() override { SDL_StartTextInput(); }
+    void stopTextInput() override { SDL_StopTextInput(); }
+
+  private:
+    bool translate(const SDL_Event& e, BackendEvent& out) {
+        switch (e.type) {
+        case SDL_QUIT:
+            out.type = BackendEvent::Type::Quit;
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT) return false;
+            out.type = BackendEvent::Type::Touch;
+            out.phase = e.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began : TouchPhase::Ended;
+            out.pixelX = e.button.x, out.pixelY = e.button.y;
+            return true;
+        case SDL_MOUSEMOTION:
+            if (!(e.motion.state & SDL_BUTTON_LMASK)) return false;
+            out.type = BackendEvent::Type::Touch;
+            out.phase = TouchPhase::Moved;
+            out.pixelX = e.motion.x, out.pixelY = e.motion.y;
+            return true;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            std::string name = keyName(e.key.keysym.sym);
+            if (name.empty()) return false;
+            out.type = BackendEvent::Type::Key;
+            out.key.keyName = name;
+            out.key.phase = e.type == SDL_KEYDOWN ? KeyEvent::Phase::Down : KeyEvent::Phase::Up;
+            out.key.isShiftDown = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+            return true;
+        }
+        case SDL_TEXTINPUT:
+            out.type = BackendEvent::Type::Text;
+            out.text = e.text.text;
+            return true;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+                out.type = BackendEvent::Type::System;
+                out.system = SystemEvent::Suspend;
+                return true;
+            case SDL_WINDOWEVENT_RESTORED:
+                out.type = BackendEvent::Type::System;
+                out.system = SystemEvent::Resume;
+                return true;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                out.type = BackendEvent::Type::Resize;
+                out.width = e.window.data1, out.height = e.window.data2;
+                return true;
+            case SDL_WINDOWEVENT_EXPOSED:
+                out.type = BackendEvent::Type::Resize; // redraw what the window lost
+                SDL_GetWindowSize(window_, &out.width, &out.height);
+                return true;
+            default:
+                return false;
+            }
+        default:
+            return false;
+        }
+    }
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    Canvas canvas_;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> makeSdlBackend(int pixelWidth, int pixelHeight, bool fullscreen,
+                                        const std::string& title, std::string& error) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    TTF_Init();
+    // Without a GPU the GL path is a software rasteriser too, and a far heavier one: SDL's own
+    // software renderer starts faster and stays small. SDL_RENDER_DRIVER still overrides it.
+    bool software = !hasGpu() && !SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, pixelWidth, pixelHeight, flags);
+    if (!window) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_Renderer* renderer =
+        software
+            ? nullptr
+            : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        error = SDL_GetError();
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    return std::make_unique<SdlBackend>(window, renderer);
+}
+
+} // namespace engine

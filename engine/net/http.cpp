@@ -1,0 +1,266 @@
+#include "engine/net/http.h"
+
+#include "engine/anim/timer.h"
+#include "engine/platform/guard.h"
+#include "engine/runtime.h"
+
+#include <curl/curl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace engine {
+namespace {
+
+// An answer waits no longer than a frame; the timer runs only while requests are in flight.
+constexpr Millis POLL_MS = 16;
+// An answer held in memory larger than this is refused rather than exhausting memory.
+constexpr std::size_t MAX_BODY = 16u << 20;
+
+struct Transfer {
+    CURL* easy = nullptr;
+    HttpCallback callback;
+    std::string body;
+    bool tooLarge = false;
+    std::filesystem::path downloadTo, partFile;
+    std::FILE* file = nullptr;
+    std::string setupError; // a request that could not start is answered on the next poll
+    char error[CURL_ERROR_SIZE] = {};
+};
+
+std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
+    std::size_t bytes = size * count;
+    if (t.file) return std::fwrite(data, 1, bytes, t.file);
+    if (t.body.size() + bytes > MAX_BODY) {
+        t.tooLarge = true;
+        return 0;
+    }
+    t.body.append(data, bytes);
+    return bytes;
+}
+
+class HttpClient {
+  public:
+    static HttpClient& instance() {
+        static HttpClient client;
+        return client;
+    }
+
+    std::uint64_t start(HttpRequest request, HttpCallback callback) {
+        std::uint64_t id = nextId_++;
+        auto t = std::make_unique<Transfer>();
+        t->callback = std::move(callback);
+        t->setupError = prepare(*t, request, id);
+        if (!t->setupError.empty()) release(*t);
+        transfers_[id] = std::move(t);
+        if (!poller_.isActive())
+            poller_ = performQuietly(
+                POLL_MS, [this] { poll(); }, 0);
+        return id;
+    }
+
+    void cancel(std::uint64_t id) {
+        auto it = transfers_.find(id);
+        if (it == transfers_.end()) return;
+        release(*it->second);
+        transfers_.erase(it);
+        if (transfers_.empty()) poller_.cancel();
+    }
+
+    void cancelAll() {
+        for (auto& [id, t] : transfers_)
+            release(*t);
+        transfers_.clear();
+        poller_.cancel();
+    }
+
+    bool isActive(std::uint64_t id) const { return transfers_.count(id) != 0; }
+    int inFlight() const { return static_cast<int>(transfers_.size()); }
+
+  private:
+    HttpClient() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = curl_multi_init();
+    }
+    ~HttpClient() {
+        cancelAll();
+        curl_multi_cleanup(multi_);
+        curl_global_cleanup();
+    }
+
+    // Sets the transfer up and adds it to the multi handle; returns why it cannot start.
+    std::string prepare(Transfer& t, const HttpRequest& request, std::uint64_t id) {
+        if (!request.downloadTo.empty()) {
+            t.downloadTo = request.downloadTo;
+            std::string pattern = request.downloadTo.string() + ".XXXXXX";
+            int fd = ::mkstemp(pattern.data());
+            if (fd < 0) return "cannot write " + request.downloadTo.string();
+            t.partFile = pattern;
+            t.file = ::fdopen(fd, "wb");
+            if (!t.file) {
+                ::close(fd);
+                return "cannot write " + request.downloadTo.string();
+            }
+        }
+        t.easy = curl_easy_init();
+        if (!t.easy) return "cannot start a request";
+        CURL* e = t.easy;
+        curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout));
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, writeBody);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
+        curl_easy_setopt(e, CURLOPT_PRIVATE, reinterpret_cast<void*>(id));
+        if (request.post) {
+            std::string body = formEncode(request.form);
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+            curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, body.c_str());
+        }
+        if (curl_multi_add_handle(multi_, e) != CURLM_OK) return "cannot start a request";
+        return {};
+    }
+
+    void release(Transfer& t) {
+        if (t.easy) {
+            curl_multi_remove_handle(multi_, t.easy);
+            curl_easy_cleanup(t.easy);
+            t.easy = nullptr;
+        }
+        if (t.file) {
+            std::fclose(t.file);
+            t.file = nullptr;
+        }
+        if (!t.partFile.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove(t.partFile, ignored);
+            t.partFile.clear();
+        }
+    }
+
+    HttpResponse finish(Transfer& t, CURLcode code) {
+        HttpResponse response;
+        if (code == CURLE_OK) {
+            long status = 0;
+            curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+            response.status = static_cast<int>(status);
+            response.body = std::move(t.body);
+        } else {
+            response.error = t.tooLarge   ? "the answer is too large"
+                             : t.error[0] ? t.error
+                                          : curl_easy_strerror(code);
+        }
+        if (t.file) {
+            bool written = std::fflush(t.file) == 0 && ::fsync(::fileno(t.file)) == 0;
+            std::fclose(t.file);
+            t.file = nullptr;
+            if (response.status >= 200 && response.status < 300) {
+                std::error_code ec;
+                if (written) std::filesystem::rename(t.partFile, t.downloadTo, ec);
+                if (!written || ec)
+                    response.error = "cannot write " + t.downloadTo.string();
+                else
+                    t.partFile.clear();
+            }
+        }
+        release(t);
+        return response;
+    }
+
+    void poll() {
+        // On the virtual clock nothing else paces the loop: each poll waits up to its period in
+        // real time for the network, so virtual time runs no faster than answers can come.
+        if (isVirtualClock()) curl_multi_poll(multi_, nullptr, 0, int(POLL_MS), nullptr);
+        int running = 0;
+        curl_multi_perform(multi_, &running);
+        std::vector<std::pair<std::uint64_t, CURLcode>> done;
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            void* id = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &id);
+            done.emplace_back(reinterpret_cast<std::uint64_t>(id), msg->data.result);
+        }
+        for (auto& [id, t] : transfers_)
+            if (!t->setupError.empty()) done.emplace_back(id, CURLE_FAILED_INIT);
+        // A callback may cancel or start requests, so each is looked up again before it runs.
+        for (auto [id, code] : done) {
+            auto it = transfers_.find(id);
+            if (it == transfers_.end()) continue;
+            std::unique_ptr<Transfer> t = std::move(it->second);
+            transfers_.erase(it);
+            HttpResponse response;
+            if (t->setupError.empty())
+                response = finish(*t, code);
+            else
+                response.error = t->setupError;
+            guarded("http answer", [&] { t->callback(response); });
+            runtime().invalidate(); // an answer is what the screen shows next
+        }
+        if (transfers_.empty()) poller_.cancel();
+    }
+
+    CURLM* multi_ = nullptr;
+    std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers_;
+    Timer poller_;
+    std::uint64_t nextId_ = 1;
+};
+
+} // namespace
+
+void HttpHandle::cancel() {
+    HttpClient::instance().cancel(id_);
+}
+bool HttpHandle::isActive() const {
+    return id_ && HttpClient::instance().isActive(id_);
+}
+
+HttpHandle httpRequest(HttpRequest request, HttpCallback callback) {
+    return HttpHandle(HttpClient::instance().start(std::move(request), std::move(callback)));
+}
+
+HttpHandle httpGet(const std::string& url, HttpCallback callback, Millis timeout) {
+    return httpRequest({url, false, {}, {}, timeout}, std::move(callback));
+}
+
+HttpHandle httpPostForm(const std::string& url, const FormFields& form, HttpCallback callback,
+                        Millis timeout) {
+    return httpRequest({url, true, form, {}, timeout}, std::move(callback));
+}
+
+HttpHandle httpDownload(const std::string& url, const std::filesystem::path& file,
+                        HttpCallback callback, Millis timeout) {
+    return httpRequest({url, false, {}, file, timeout}, std::move(callback));
+}
+
+int httpRequestsInFlight() {
+    return HttpClient::instance().inFlight();
+}
+void cancelAllHttpRequests() {
+    HttpClient::instance().cancelAll();
+}
+
+std::string formEncode(const FormFields& form) {
+    std::string body;
+    auto escape = [&](const std::string& text) {
+        char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
+        if (escaped) body += escaped;
+        curl_free(escaped);
+    };
+    for (const auto& [name, value] : form) {
+        if (!body.empty()) body += '&';
+        escape(name);
+        body += '=';
+        escape(value);
+    }
+    return body;
+}
+
+} // namespace engine

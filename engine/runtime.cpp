@@ -1,0 +1,257 @@
+#include "engine/runtime.h"
+
+#include "engine/anim/timer.h"
+#include "engine/anim/tween.h"
+#include "engine/audio/audio.h"
+#include "engine/backend/canvas.h"
+#include "engine/net/http.h"
+#include "engine/platform/console.h"
+#include "engine/platform/guard.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+
+namespace engine {
+namespace {
+
+constexpr double FRAME_MS = 1000.0 / 60.0;
+
+volatile std::sig_atomic_t terminateSignal = 0;
+
+// For the start-up benchmark: the wall-clock moment the window first shows a frame.
+void reportFirstFrame() {
+    if (!std::getenv("BRINDLE_REPORT_FIRST_FRAME")) return;
+    auto epoch = std::chrono::duration_cast<std::chrono::microseconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+                     .count();
+    consoleLine("first frame at " + std::to_string(epoch) + " us");
+}
+void onTerminate(int) {
+    terminateSignal = 1;
+}
+
+} // namespace
+
+Runtime& Runtime::instance() {
+    static Runtime runtime;
+    return runtime;
+}
+
+Runtime::Runtime() : stage_(std::make_unique<Stage>()) {}
+
+bool Runtime::start(const RuntimeOptions& options, std::string& error) {
+    shutdown();
+    // A restart forgets the timers, so nothing may be left waiting on one.
+    cancelAllHttpRequests();
+    audio().close();
+    useVirtualClock(options.headless);
+    timers().clear();
+    tweens().clear();
+    stage_ = std::make_unique<Stage>();
+    keyListeners_.clear();
+    enterFrame_.clear();
+    exitRequested_ = false;
+    exitCode_ = 0;
+    framesDrawn_ = 0;
+    content_ = computeContentArea(options.pixelWidth, options.pixelHeight);
+    if (options.headless) {
+        backend_ = makeHeadlessBackend(options.pixelWidth, options.pixelHeight);
+    } else {
+        backend_ = makeSdlBackend(options.pixelWidth, options.pixelHeight, options.fullscreen,
+                                  options.title, error);
+        if (!backend_) return false;
+    }
+    installFontMeasurer();
+    // A window hears SIGTERM and SIGINT from SDL as a quit event; headless has only this.
+    if (options.headless) {
+        std::signal(SIGTERM, onTerminate);
+        std::signal(SIGINT, onTerminate);
+    }
+    nextFrameAt_ = double(now());
+    dirty_ = true;
+    return true;
+}
+
+void Runtime::shutdown() {
+    backend_.reset();
+}
+
+bool Runtime::isHeadless() const {
+    return !backend_ || backend_->isHeadless();
+}
+
+int Runtime::addKeyListener(KeyListener listener) {
+    keyListeners_[nextId_] = std::move(listener);
+    return nextId_++;
+}
+
+void Runtime::removeKeyListener(int id) {
+    keyListeners_.erase(id);
+}
+
+int Runtime::addEnterFrame(std::function<void()> listener) {
+    enterFrame_[nextId_] = std::move(listener);
+    return nextId_++;
+}
+
+void Runtime::removeEnterFrame(int id) {
+    enterFrame_.erase(id);
+}
+
+void Runtime::setTextInputHandler(std::function<void(const std::string&)> handler) {
+    textHandler_ = std::move(handler);
+}
+
+void Runtime::setTextInput(bool on) {
+    if (!backend_) return;
+    on ? backend_->startTextInput() : backend_->stopTextInput();
+}
+
+void Runtime::requestExit(int code) {
+    exitRequested_ = true;
+    exitCode_ = code;
+}
+
+bool Runtime::animating() const {
+    return tweens().busy() || !enterFrame_.empty();
+}
+
+void Runtime::frame(Millis at) {
+    tweens().update(at);
+    auto listeners = enterFrame_;
+    for (auto& [id, listener] : listeners)
+        if (enterFrame_.count(id)) guarded("enterFrame", listener);
+    dirty_ = true;
+}
+
+Millis Runtime::nextWake() const {
+    Millis wake = timers().nextDue();
+    if (animating()) {
+        Millis frameAt = static_cast<Millis>(std::ceil(nextFrameAt_));
+        wake = wake < 0 ? frameAt : std::min(wake, frameAt);
+    }
+    return wake;
+}
+
+void Runtime::runDue(Millis until) {
+    for (;;) {
+        Millis wake = nextWake();
+        if (wake < 0 || wake > until) break;
+        if (isVirtualClock()) setVirtualNow(wake);
+        Millis t = now();
+        if (timers().fireDue(t)) dirty_ = true;
+        if (animating() && t >= static_cast<Millis>(std::ceil(nextFrameAt_))) {
+            frame(t);
+            while (nextFrameAt_ <= t)
+                nextFrameAt_ += FRAME_MS;
+        } else if (!animating()) {
+            // Frames resume on the next frame boundary after an idle spell.
+            nextFrameAt_ = std::max(nextFrameAt_, std::floor(t / FRAME_MS) * FRAME_MS + FRAME_MS);
+        }
+        if (exitRequested_) return;
+    }
+    if (isVirtualClock()) setVirtualNow(until);
+}
+
+void Runtime::advance(Millis ms) {
+    Millis until = now() + std::max<Millis>(ms, 0);
+    runDue(until);
+}
+
+void Runtime::handle(const BackendEvent& event) {
+    dirty_ = true;
+    switch (event.type) {
+    case BackendEvent::Type::Touch:
+        touch(event.phase, (event.pixelX - content_.offsetX) / content_.scale,
+              (event.pixelY - content_.offsetY) / content_.scale);
+        break;
+    case BackendEvent::Type::Key:
+        key(event.key.keyName, event.key.phase, event.key.isShiftDown);
+        break;
+    case BackendEvent::Type::Text:
+        if (textHandler_) guarded("text input", [&] { textHandler_(event.text); });
+        break;
+    case BackendEvent::Type::System:
+        sendSystemEvent(event.system);
+        break;
+    case BackendEvent::Type::Resize:
+        if (event.width > 0 && event.height > 0)
+            content_ = fitContentArea(content_.width, content_.height, event.width, event.height);
+        break;
+    case BackendEvent::Type::Quit:
+        requestExit(0);
+        break;
+    case BackendEvent::Type::None:
+        break;
+    }
+}
+
+int Runtime::run() {
+    sendSystemEvent(SystemEvent::Start);
+    while (!exitRequested_) {
+        if (terminateSignal) requestExit(0);
+        runDue(now());
+        if (exitRequested_) break;
+        if (dirty_ && !backend_->isHeadless()) {
+            backend_->present(*stage_, content_);
+            if (framesDrawn_++ == 0) reportFirstFrame();
+            dirty_ = false;
+        } else if (dirty_) {
+            ++framesDrawn_;
+            dirty_ = false;
+        }
+        Millis wake = nextWake();
+        if (isVirtualClock() && wake >= 0) {
+            // Headless: jump straight to the next thing that is due.
+            setVirtualNow(wake);
+            continue;
+        }
+        Millis timeout = wake < 0 ? -1 : std::max<Millis>(0, wake - now());
+        BackendEvent event;
+        if (backend_->waitEvent(timeout, event)) handle(event);
+        // Drain whatever else is queued before the next frame.
+        while (backend_->waitEvent(0, event))
+            handle(event);
+    }
+    sendSystemEvent(SystemEvent::Exit);
+    return exitCode_;
+}
+
+void Runtime::sendSystemEvent(SystemEvent event) {
+    dirty_ = true;
+    if (systemHandler_) guarded("system event", [&] { systemHandler_(event); });
+}
+
+void Runtime::touch(TouchPhase phase, double x, double y) {
+    dirty_ = true;
+    guarded("touch", [&] { stage_->touch(phase, x, y); });
+}
+
+void Runtime::tap(double x, double y) {
+    touch(TouchPhase::Began, x, y);
+    touch(TouchPhase::Ended, x, y);
+}
+
+bool Runtime::key(const std::string& name, KeyEvent::Phase phase, bool shift) {
+    dirty_ = true;
+    KeyEvent event{name, phase, shift};
+    bool handled = false;
+    // The listener registered last is asked first.
+    auto listeners = keyListeners_;
+    for (auto it = listeners.rbegin(); it != listeners.rend() && !handled; ++it)
+        guarded("key", [&] { handled = it->second(event); });
+    return handled;
+}
+
+bool Runtime::capture(const std::filesystem::path& file) {
+    if (!backend_) return false;
+    ++framesDrawn_;
+    return backend_->capture(*stage_, content_, file);
+}
+
+} // namespace engine

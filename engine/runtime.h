@@ -1,0 +1,97 @@
+#pragma once
+// The engine's event loop: one thread, everything delivered in the order it arrives. A frame is
+// drawn only when something on screen may have changed; otherwise the loop sleeps until the next
+// event or timer.
+
+#include "engine/anim/clock.h"
+#include "engine/backend/backend.h"
+#include "engine/display/stage.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct RuntimeOptions {
+    bool headless = false;
+    int pixelWidth = 1280, pixelHeight = 720;
+    bool fullscreen = false;
+    std::string title = "Brindle";
+};
+
+using KeyListener = std::function<bool(const KeyEvent&)>;
+using SystemEventHandler = std::function<void(SystemEvent)>;
+
+class Runtime {
+  public:
+    static Runtime& instance();
+
+    // Opens the backend (a window, or none) and fixes the content area. Resets the clock, timers,
+    // tweens and the display tree, so a test may start afresh. Returns false with `error` set.
+    bool start(const RuntimeOptions& options, std::string& error);
+    void shutdown();
+    bool isStarted() const { return backend_ != nullptr; }
+    bool isHeadless() const;
+
+    Stage& stage() { return *stage_; }
+    const ContentArea& content() const { return content_; }
+
+    void setSystemEventHandler(SystemEventHandler handler) { systemHandler_ = std::move(handler); }
+    int addKeyListener(KeyListener listener);
+    void removeKeyListener(int id);
+    // Called once per frame while registered; keeps frames coming.
+    int addEnterFrame(std::function<void()> listener);
+    void removeEnterFrame(int id);
+    // Text typed while text input is on (the focused text field receives it).
+    void setTextInputHandler(std::function<void(const std::string&)> handler);
+    void setTextInput(bool on);
+
+    // Something changed that the next frame must show.
+    void invalidate() { dirty_ = true; }
+
+    // Delivers the start event, then runs until requestExit; returns the exit code.
+    int run();
+    void requestExit(int code = 0);
+    bool exitRequested() const { return exitRequested_; }
+
+    // Direct control, for tests and tools on the virtual clock.
+    void advance(Millis ms);
+    void sendSystemEvent(SystemEvent event);
+    void touch(TouchPhase phase, double x, double y);
+    void tap(double x, double y);
+    bool key(const std::string& name, KeyEvent::Phase phase, bool shift = false);
+    bool capture(const std::filesystem::path& file);
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
+
+  private:
+    Runtime();
+    // Runs timers and frames up to `until` on the virtual clock, or whatever is due now.
+    void runDue(Millis until);
+    bool animating() const;
+    void frame(Millis at);
+    void handle(const BackendEvent& event);
+    Millis nextWake() const;
+
+    std::unique_ptr<Backend> backend_;
+    std::unique_ptr<Stage> stage_;
+    ContentArea content_;
+    SystemEventHandler systemHandler_;
+    std::map<int, KeyListener> keyListeners_;
+    std::map<int, std::function<void()>> enterFrame_;
+    std::function<void(const std::string&)> textHandler_;
+    int nextId_ = 1;
+    bool dirty_ = true;
+    bool exitRequested_ = false;
+    int exitCode_ = 0;
+    double nextFrameAt_ = 0;
+    std::uint64_t framesDrawn_ = 0;
+};
+
+inline Runtime& runtime() {
+    return Runtime::instance();
+}
+
+} // namespace engine

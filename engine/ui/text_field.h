@@ -1,0 +1,71 @@
+#pragma once
+// A single-line text field typed into through the platform's text input (UTF-8), with backspace,
+// a secure mask, and return handing the keyboard to the next field. One field at a time has the
+// keyboard focus.
+
+#include "engine/anim/timer.h"
+#include "engine/display/display.h"
+
+#include <functional>
+#include <string>
+
+namespace engine::ui {
+
+struct TextFieldOptions {
+    double width = 300, height = 50;
+    bool isSecure = false;
+    std::string placeholder;
+    double fontSize = 0; // 0 = 55 % of the height
+};
+
+enum class TextFieldPhase { Began, Editing, Ended, Submitted };
+
+struct TextFieldEvent {
+    TextFieldPhase phase;
+    std::string text;
+};
+
+class TextField : public Group {
+  public:
+    explicit TextField(const TextFieldOptions& options);
+    ~TextField() override;
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text);
+    bool isSecure() const { return options_.isSecure; }
+    void setSecure(bool secure);
+    // What the field shows: the text, every character masked when secure, or the placeholder.
+    const std::string& shownText() const;
+    bool hasFocus() const;
+
+    std::function<void(TextField&, const TextFieldEvent&)> listener;
+    // The field that gets the keyboard when return is pressed here; without one, return closes
+    // the keyboard unless `returnKeepsKeyboard` is set.
+    Weak<TextField> nextField;
+    bool returnKeepsKeyboard = false;
+
+  private:
+    friend void setKeyboardFocus(const std::shared_ptr<TextField>& field);
+    friend void typeText(const std::string& typed);
+    void type(const std::string& typed);
+    void backspace();
+    void submit();
+    void notify(TextFieldPhase phase);
+    void refresh();
+    void showFocus(bool focused);
+
+    TextFieldOptions options_;
+    std::string text_;
+    std::shared_ptr<Rect> frame_, caret_;
+    std::shared_ptr<Text> label_;
+    Timer blink_;
+};
+
+// Gives the keyboard to the field (nothing = closes the keyboard). The field that loses it gets
+// an "ended" event, the one that gains it a "began" event.
+void setKeyboardFocus(const std::shared_ptr<TextField>& field);
+std::shared_ptr<TextField> keyboardFocus();
+// Types UTF-8 text into the field that has the keyboard focus, as the platform's text input does.
+void typeText(const std::string& typed);
+
+} // namespace engine::ui

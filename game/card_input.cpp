@@ -1,0 +1,291 @@
+#include "game/card_input.h"
+
+#include "app/globals.h"
+#include "game/camera.h"
+#include "game/deal.h"
+#include "game/effects.h"
+#include "game/play_hooks.h"
+#include "game/play_sounds.h"
+
+#include "engine/runtime.h"
+
+#include <cmath>
+#include <utility>
+
+bool busy = true;
+DropTarget forcedReturn;
+QueuedTouch cardTouched;
+
+namespace {
+
+// The touch that lifted a card and drags it.
+struct Drag {
+    TableCardRef card;
+    int run = 0;
+    engine::Millis start = 0;
+    double homeX = 0, homeY = 0;
+    double shadowY = 0;
+    engine::Tween scale, shadow;
+};
+
+Drag drag;
+bool touchedYet = false;
+
+constexpr double LIFT_SCALE = 1.1;
+constexpr engine::Millis LIFT_TIME = 300;
+constexpr engine::Millis DROP_TIME = 200;
+
+// The target's position on the table, and where a card put onto it comes to lie.
+engine::Point targetPosition(const DropTarget& target) {
+    if (target.card) return {target.card->x, target.card->y};
+    if (target.place && target.place->image)
+        return {target.place->image->x, target.place->image->y};
+    return {};
+}
+
+engine::Point landingPosition(const DropTarget& target) {
+    engine::Point at = targetPosition(target);
+    if (target.card) at.y += cardSettings.yO;
+    return at;
+}
+
+void flyTo(const TableCardRef& m, engine::Point at, std::optional<double> turn, engine::Millis time,
+           std::function<void()> landed) {
+    engine::TweenSpec spec{{{engine::Prop::X, at.x},
+                            {engine::Prop::Y, at.y},
+                            {engine::Prop::XScale, 1},
+                            {engine::Prop::YScale, 1}},
+                           time,
+                           0,
+                           engine::Easing::OutExpo,
+                           std::move(landed)};
+    if (turn) spec.to.emplace_back(engine::Prop::Rotation, *turn);
+    keepTableTween(engine::tweenTo(m, std::move(spec)));
+}
+
+// The run on the touched card moves into its group, stacked downwards, all of it straightened.
+void gatherRun(const TableCardRef& m) {
+    m->rotation = 0;
+    int k = 1;
+    for (auto& carried : cardsOn(*m)) {
+        m->insert(carried);
+        carried->x = 0;
+        carried->y = k++ * cardSettings.yO;
+        carried->rotation = 0;
+    }
+}
+
+void castShadow(const TableCardRef& m, int run) {
+    auto& shadow = table.shadow;
+    if (!shadow) return;
+    drag.shadow.cancel();
+    m->insert(0, shadow);
+    shadow->isVisible = true;
+    shadow->alpha = 0.8;
+    shadow->x = 0;
+    shadow->y = (run - 1) * cardSettings.yO / 2;
+    shadow->height = cardSettings.height + (run - 1) * cardSettings.yO;
+    drag.shadowY = shadow->y;
+    drag.shadow = engine::tweenTo(
+        shadow,
+        {{{engine::Prop::Alpha, 0.6}, {engine::Prop::X, 10}, {engine::Prop::Y, shadow->y + 14}},
+         LIFT_TIME,
+         0,
+         engine::Easing::Linear,
+         {}});
+}
+
+void dropShadow() {
+    auto shadow = table.shadow;
+    if (!shadow) return;
+    drag.shadow.cancel();
+    engine::Weak<engine::Image> weak = shadow;
+    drag.shadow = engine::tweenTo(
+        shadow,
+        {{{engine::Prop::X, 0}, {engine::Prop::Y, drag.shadowY}, {engine::Prop::Alpha, 0.8}},
+         DROP_TIME,
+         0,
+         engine::Easing::OutExpo,
+         [weak] {
+             auto s = weak.lock();
+             if (!s || !table.group) return;
+             s->isVisible = false;
+             table.group->insert(0, s);
+         }});
+}
+
+void began(const TableCardRef& m) {
+    if (busy) {
+        cardTouched = {m, engine::now(), std::nullopt};
+        return;
+    }
+    int run = runLength(*m);
+    if (inHomeCell(*m) || run == 0) return;
+    playGameSound(GameSound::CardTap);
+    busy = true;
+    engine::runtime().stage().setFocus(m->face);
+    drag.card = m;
+    drag.run = run;
+    drag.start = engine::now();
+    forcedReturn = {};
+    if (run > moveCapacity()) {
+        printFall2("NOT ENOUGH FREECELLS!", CAPTION_TOP, 1000, CAPTION_RED, 1.2);
+        forcedReturn = m->cardBelow ? DropTarget{m->cardBelow, nullptr}
+                                    : DropTarget{nullptr, &table.columnSlots[m->column]};
+    }
+    gatherRun(m);
+    castShadow(m, run);
+    drag.scale = engine::tweenTo(
+        m, {{{engine::Prop::XScale, LIFT_SCALE}, {engine::Prop::YScale, LIFT_SCALE}},
+            LIFT_TIME,
+            0,
+            engine::Easing::Linear,
+            {}});
+    drag.homeX = m->x;
+    drag.homeY = m->y;
+    liftCard(m, true);
+}
+
+void moved(const engine::TouchEvent& e) {
+    TableCard& m = *drag.card;
+    double s = cameraScale();
+    m.x = drag.homeX + (e.x - e.xStart) / s;
+    m.y = drag.homeY + (e.y - e.yStart) / s;
+    DropTarget target = findDropTarget(m);
+    if (target == closestCard) return;
+    tintTarget(target, true);
+    tintTarget(closestCard, false);
+    closestCard = target;
+}
+
+void ended(const engine::TouchEvent& e) {
+    TableCardRef m = std::exchange(drag.card, nullptr);
+    engine::runtime().stage().setFocus(nullptr);
+    double travel = std::hypot(e.x - e.xStart, e.y - e.yStart);
+    drag.scale.cancel();
+    engine::Point at = landingPosition(closestCard);
+    at.y += dealJitter();
+    std::optional<double> turn;
+    if (drag.run == 1) turn = dealJitter();
+    int run = drag.run;
+    engine::Millis start = drag.start;
+    flyTo(m, at, turn, DROP_TIME, [m, run, start, travel] {
+        bool tap = engine::now() - start < TAP_TIME && travel < TAP_TRAVEL && run < TAP_RUN;
+        if (tap)
+            onCardTouchEnd(m);
+        else
+            placeCard(m);
+    });
+    dropShadow();
+    tintTarget(closestCard, false);
+}
+
+} // namespace
+
+void startCardInput() {
+    stopCardInput();
+    busy = true;
+    touchedYet = false;
+}
+
+void unlockCardInput() {
+    busy = false;
+}
+
+void stopCardInput() {
+    drag.scale.cancel();
+    drag.shadow.cancel();
+    drag = Drag{};
+    forcedReturn = {};
+    cardTouched = {};
+    closestCard = {};
+}
+
+void attachCardTouch(const TableCardRef& card) {
+    engine::Weak<TableCard> weak = card;
+    card->face->addTouchListener([weak](engine::TouchEvent& event) {
+        auto c = weak.lock();
+        return c ? onCardTouch(c, event) : true;
+    });
+}
+
+bool onCardTouch(const TableCardRef& card, engine::TouchEvent& event) {
+    if (camera && camera->blocking) return true;
+    if (!touchedYet) {
+        touchedYet = true;
+        if (playHooks.firstCardTouch) playHooks.firstCardTouch();
+    }
+    if (event.phase == engine::TouchPhase::Ended && cardTouched.card == card)
+        cardTouched.end = engine::now();
+    bool dragging = drag.card == card;
+    switch (event.phase) {
+    case engine::TouchPhase::Began:
+        began(card);
+        break;
+    case engine::TouchPhase::Moved:
+        if (dragging) moved(event);
+        break;
+    case engine::TouchPhase::Ended:
+    case engine::TouchPhase::Cancelled:
+        // A touch the platform takes away ends like a release, so no card stays lifted.
+        if (dragging) ended(event);
+        break;
+    }
+    return true;
+}
+
+bool onCardTouchBegan(const TableCardRef& card) {
+    if (inHomeCell(*card) || runLength(*card) != 1) return false;
+    busy = true;
+    liftCard(card, false);
+    return true;
+}
+
+void onCardTouchEnd(const TableCardRef& m) {
+    int home = firstHomeFor(*m);
+    Place* cell = home ? &table.homeCells[home] : nullptr;
+    if (!cell && inColumn(*m)) {
+        if (int free = firstEmptyFreeCell()) cell = &table.freeCells[free];
+    }
+    if (!cell) {
+        placeCard(m);
+        return;
+    }
+    closestCard = {nullptr, cell};
+    playGameSound(GameSound::TapMove);
+    engine::Millis time = table.cardsHome > 39 ? 10 : 100;
+    flyTo(m, targetPosition(closestCard), std::nullopt, time, [m] { placeCard(m); });
+}
+
+DropTarget findDropTarget(const TableCard& m) {
+    if (forcedReturn) return forcedReturn;
+    double best = 100000;
+    DropTarget answer;
+    auto consider = [&](DropTarget target) {
+        engine::Point at = targetPosition(target);
+        double distance = std::hypot(at.x - m.x, at.y - m.y);
+        if (distance < best) {
+            best = distance;
+            answer = target;
+        }
+    };
+    for (int c = 1; c <= 8; ++c)
+        if (const auto& top = table.columnTop[c]; top && canStackOn(m, *top))
+            consider({top, nullptr});
+    for (int c = 1; c <= 8; ++c)
+        if (!table.columnTop[c]) consider({nullptr, &table.columnSlots[c]});
+    if (table.run.empty()) {
+        for (int i = 1; i <= 4; ++i)
+            if (!table.freeCells[i].card) consider({nullptr, &table.freeCells[i]});
+        for (int h = 1; h <= 4; ++h)
+            if (canGoHome(m, h)) consider({nullptr, &table.homeCells[h]});
+    }
+    return answer;
+}
+
+void carryOutQueuedTap() {
+    if (!cardTouched.card) return;
+    QueuedTouch queued = std::exchange(cardTouched, {});
+    if (!queued.end || *queued.end - queued.start >= TAP_TIME) return;
+    if (onCardTouchBegan(queued.card)) onCardTouchEnd(queued.card);
+}

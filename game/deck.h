@@ -1,0 +1,27 @@
+#pragma once
+// The 52 card records, the deal order and the shuffle that makes it.
+
+#include "app/mirror.h"
+#include "protocol/deck_text.h"
+
+struct Card {
+    int suit = 0;      // 1 spade, 2 heart, 3 diamond, 4 club
+    int value = 0;     // face image key: 2..10, 11 ace, 12 jack, 13 queen, 14 king
+    int gameValue = 0; // rank for the rules: ace 1 .. king 13
+    int color = 0;     // 1 black, 2 red
+};
+
+extern Mirror<Card> card;    // 1..52, index (suit - 1) * 13 + (value - 1)
+extern Mirror<int> cardPile; // 1..52: the card dealt i-th; -1 once dealt
+extern int topPileCardIndex; // the next entry to deal
+extern int cardsDealt;
+
+void makeDeck();
+// Fills entries 1..count of cardPile with a uniformly random permutation of 1..count.
+void shuffle(int count);
+// One Fisher-Yates pass over entries 1..n of the shuffle's work array.
+void shuffleFisherYates(int n);
+
+// The deal order as deck text entries, and back.
+protocol::Deck pileAsDeck();
+void setPileFromDeck(const protocol::Deck& deck);

@@ -1,0 +1,49 @@
+#pragma once
+// FreeCell's rules over the table model: which cards may be picked up, how many may move together,
+// where they may be put down; and the two operations that perform a move. The questions read only
+// the cards' places (area, column, row, cardBelow) and ranks, never the display.
+
+#include "game/table.h"
+
+#include <vector>
+
+// A drop target: a table card, or a place that is not a card (cell or empty-column marker).
+struct DropTarget {
+    TableCardRef card;
+    Place* place = nullptr;
+    explicit operator bool() const { return card || place; }
+    bool operator==(const DropTarget&) const = default;
+};
+
+// The current drop target of the card being moved.
+extern DropTarget closestCard;
+
+bool inColumn(const TableCard& card);
+bool inHomeCell(const TableCard& card);
+// How many cards move when `card` is picked up; 0 when it may not be picked up as a run.
+int runLength(const TableCard& card);
+// The longest run that may be picked up now: 2 x F x E + 1 with an empty column, F + 1 without.
+int moveCapacity();
+// Whether `topCard` takes `card`: it is the card `card` was lifted from, or one rank higher in the
+// other colour.
+bool canStackOn(const TableCard& card, const TableCard& topCard);
+// Whether home cell `homeIndex` (1..4) takes the single card `card`.
+bool canGoHome(const TableCard& card, int homeIndex);
+// The home cell that takes `card`, or 0.
+int firstHomeFor(const TableCard& card);
+// The first empty free cell, or 0.
+int firstEmptyFreeCell();
+// The cards lying on `card` in its column, from the one on it upwards.
+std::vector<TableCardRef> cardsOn(const TableCard& card);
+// The highest row among the columns' top cards, 0 when every column is empty.
+int longestColumn();
+
+// Takes `card` (and the run on it) off its place; closestCard becomes the place it came from.
+// With `highlight`, an empty-column marker left behind is tinted as the current target.
+void liftCard(const TableCardRef& card, bool highlight);
+// Puts the lifted card (and its run) onto closestCard and books the move. With `finish` the carried
+// cards go back from the moving group onto the table, stacked below it.
+void placeCard(const TableCardRef& card, bool finish = true);
+
+// Tints a target (and the card a cell holds) as the current one, or clears that tint.
+void tintTarget(const DropTarget& target, bool on);

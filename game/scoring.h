@@ -1,0 +1,32 @@
+#pragma once
+// Points and the clock of the running game, and what they come to when it ends.
+
+#include "game/table_card.h"
+
+#include "engine/display/display.h"
+
+#include <memory>
+
+extern int points;
+// Quick game: seconds since the deal was done. Challenge: seconds left, 300 down to 0.
+extern int gameClock;
+
+constexpr int CHALLENGE_SECONDS = 300;
+
+// A card went home: cardsHome + 1, then points + cardsHome, shown as "+" that number at the card.
+void bookHomeMove(const TableCard& card);
+// Fresh points and clock for a new game.
+void resetScoring();
+// Starts the clock when the deal is done: counting up in a quick game; in a challenge counting
+// down from 300 with the time bar (put into `timeBarParent`) and the last ten seconds' heartbeat.
+void startGameClock(engine::Group& timeBarParent);
+// Stops the clock.
+void removeClockTimer();
+// The challenge time bar, while there is one.
+std::shared_ptr<engine::Rect> challengeTimeBar();
+
+// The results of a game as the game screen is left: gamePoints and gameTime, and in a quick game
+// me.points, the coins and the points not yet sent to the score leaderboard.
+void storeGameResults();
+// The challenge score as a challenge ends: the seconds left, and points plus the seconds left.
+void storeChallengeScore();

@@ -1,0 +1,74 @@
+#include "game/table.h"
+
+#include "app/globals.h"
+#include "game/layout.h"
+
+TableState table;
+
+namespace {
+
+const char* const homeImageSuits[] = {"", "Heart", "Club", "Diamond", "Spade"};
+
+std::shared_ptr<engine::Image> placeImage(engine::Group& group, const std::string& path, double w,
+                                          double h, engine::Point at) {
+    auto image = group.add<engine::Image>(path, w, h);
+    image->x = at.x;
+    image->y = at.y;
+    return image;
+}
+
+} // namespace
+
+int homeCellSuit(int cell) {
+    static const int suits[] = {0, 2, 4, 3, 1};
+    return cell >= 1 && cell <= 4 ? suits[cell] : 0;
+}
+
+int homeCellOf(int suit) {
+    static const int cells[] = {0, 4, 1, 3, 2};
+    return suit >= 1 && suit <= 4 ? cells[suit] : 0;
+}
+
+void buildTable(engine::Group& parent, int backPicture) {
+    clearTable();
+    table.group = parent.add<engine::Group>();
+    auto& g = *table.group;
+    double w = cardSettings.width, h = cardSettings.height;
+    cardSettings.Y = rowOneY();
+    table.shadow = g.add<engine::Image>("images/cards/shadow.png", w, h);
+    table.shadow->isVisible = false;
+    for (int i = 1; i <= 4; ++i) {
+        Place& cell = table.freeCells[i];
+        cell.id = PLACE_FREE_CELL;
+        cell.idx = i;
+        cell.image = placeImage(g, "images/rest/freeCell.png", w - 4, h - 4, freeCellPosition(i));
+        cell.image->alpha = 0.5;
+    }
+    for (int i = 1; i <= 4; ++i) {
+        Place& home = table.homeCells[i];
+        home.id = PLACE_HOME_CELL;
+        home.idx = i;
+        home.suit = homeCellSuit(i);
+        home.image = placeImage(g, std::string("images/rest/home") + homeImageSuits[i] + ".png",
+                                w + 20, h + 20, homeCellPosition(i));
+    }
+    for (int c = 1; c <= 8; ++c) {
+        Place& slot = table.columnSlots[c];
+        slot.id = PLACE_COLUMN_SLOT;
+        slot.idx = c;
+        slot.image = placeImage(g, "images/rest/empty.png", w, h, cardPosition(c, 1));
+        slot.image->alpha = 0.3;
+        slot.image->isVisible = false;
+    }
+    table.deck = placeImage(g, cardBackImage(backPicture), w, h, deckPosition());
+}
+
+void keepTableTween(engine::Tween tween) {
+    std::erase_if(table.tweens, [](const engine::Tween& t) { return !t.isActive(); });
+    table.tweens.push_back(std::move(tween));
+}
+
+void clearTable() {
+    for (auto& tween : table.tweens) tween.cancel();
+    table = TableState{};
+}

@@ -1,0 +1,32 @@
+#include "storage/days.h"
+
+#include "app/globals.h"
+#include "app/strings.h"
+#include "storage/mirrors.h"
+
+namespace {
+std::function<std::time_t()> dateClock;
+}
+
+void setDateClock(std::function<std::time_t()> now) {
+    dateClock = std::move(now);
+}
+
+int getDateString() {
+    std::time_t now = dateClock ? dateClock() : std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_yday + 1;
+}
+
+void updateLastEnters() {
+    int today = getDateString();
+    int last = info[INFO_LAST_ENTER_DATE];
+    if (today == last) return;
+    // On the first day of a year any stored day of the year before counts as yesterday.
+    bool yesterday = today < last ? today == 1 : today - last == 1;
+    int count = info[INFO_CONSECUTIVE_ENTERS];
+    info[INFO_CONSECUTIVE_ENTERS] = yesterday ? count + 1 : 1;
+    info[INFO_LAST_ENTER_DATE] = today;
+    updateInfo();
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The day of the year and the count of consecutive days of play.
+
+#include <ctime>
+#include <functional>
+
+// The day of the year, 1 to 366, of the current local date.
+int getDateString();
+
+// Replaces the source of the current time (tests); an empty function restores the system clock.
+void setDateClock(std::function<std::time_t()> now);
+
+// Counts consecutive days of play in info[INFO_CONSECUTIVE_ENTERS], remembering the last day in
+// info[INFO_LAST_ENTER_DATE], and writes the counters back when they change.
+void updateLastEnters();

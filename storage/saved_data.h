@@ -1,0 +1,8 @@
+#pragma once
+// The saved-data file "data.txt" in the documents folder: a JSON object holding the globals
+// `type_current` and `world`, each key only while its global is set.
+
+// Writes the file from the globals; a file that cannot be written is skipped.
+void saveData();
+// Sets each global whose key the file holds; a missing or unreadable file changes nothing.
+void loadData();

@@ -1,0 +1,139 @@
+#include "support/game_fixture.h"
+
+#include "app/constants.h"
+#include "app/flags.h"
+#include "app/globals.h"
+#include "app/strings.h"
+#include "game/scoring.h"
+#include "storage/mirrors.h"
+#include "storage/offline_game.h"
+
+#include "engine/platform/console.h"
+
+#include <sqlite3.h>
+
+#include <fstream>
+
+namespace {
+
+class Lifecycle : public GameFixture {
+  protected:
+    // Reads a stored counter straight from the database file.
+    int storedInfo(int id) {
+        sqlite3* handle = nullptr;
+        int value = -1;
+        auto file = documents() / DB_NAME;
+        if (sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2(handle, "SELECT Value FROM Info WHERE ID = ?", -1, &statement,
+                               nullptr);
+            sqlite3_bind_int(statement, 1, id);
+            if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int(statement, 0);
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(handle);
+        return value;
+    }
+    void send(engine::SystemEvent event) { engine::runtime().sendSystemEvent(event); }
+};
+
+TEST_F(Lifecycle, EnterCountsLaunchesAndResumesButNotSuspends) {
+    launch();
+    EXPECT_EQ(storedInfo(INFO_ENTER), 1);
+    send(engine::SystemEvent::Suspend);
+    EXPECT_EQ(storedInfo(INFO_ENTER), 1);
+    send(engine::SystemEvent::Resume);
+    EXPECT_EQ(storedInfo(INFO_ENTER), 2);
+    send(engine::SystemEvent::Exit);
+
+    // A second launch of the same installation goes on counting.
+    startRuntime(960, 640);
+    launch();
+    EXPECT_EQ(storedInfo(INFO_ENTER), 3);
+}
+
+TEST_F(Lifecycle, StartGoesToTheFirstScreenWithAFade) {
+    launch();
+    EXPECT_EQ(engine::scenes().currentName(), startScene());
+    EXPECT_TRUE(engine::scenes().inTransition());
+    engine::runtime().advance(520); // the first frame after the 500 ms
+    EXPECT_FALSE(engine::scenes().inTransition());
+    EXPECT_FALSE(isCreateScene);
+}
+
+TEST_F(Lifecycle, SuspendWritesTheSavedDataFile) {
+    launch();
+    world = false;
+    send(engine::SystemEvent::Suspend);
+    std::ifstream saved(documents() / "data.txt");
+    std::string text((std::istreambuf_iterator<char>(saved)), {});
+    EXPECT_EQ(nlohmann::json::parse(text), nlohmann::json({{"world", false}}));
+}
+
+TEST_F(Lifecycle, DefaultBuildOwnsEveryBackgroundAndAMacOwnsTheAdFreeItem) {
+    launch(DeviceFacts{false, "Mac OS X", "iMac", 1280, 720});
+    EXPECT_TRUE(freeVersion && noRate && noFacebook && noShare && noWall);
+    EXPECT_EQ(shopSettings[SHOP_AD_FREE].value, 1);
+    for (int item : {SHOP_CUSTOM_BACKGROUND, SHOP_GREEN_CASINO, SHOP_BLUE_CASINO, SHOP_RED_CASINO,
+                     SHOP_SALOON, SHOP_SPACE, SHOP_UNDERWATER})
+        EXPECT_EQ(shopSettings[item].value, 1) << item;
+}
+
+TEST_F(Lifecycle, AnUnusableDatabaseIsSetAsideAndTheGameStillStores) {
+    {
+        std::ofstream garbage(documents() / DB_NAME, std::ios::binary);
+        garbage << "this is not a database at all, and never was";
+    }
+    std::vector<std::string> lines;
+    engine::setConsoleSink([&](const std::string& line) { lines.push_back(line); });
+    launch();
+    engine::setConsoleSink({});
+    EXPECT_EQ(storedInfo(INFO_ENTER), 1);
+    int asideFiles = 0;
+    for (auto& entry : std::filesystem::directory_iterator(documents()))
+        if (entry.path().filename().string().rfind(DB_NAME + ".broken-", 0) == 0) ++asideFiles;
+    EXPECT_EQ(asideFiles, 1);
+    EXPECT_FALSE(lines.empty());
+}
+
+TEST_F(Lifecycle, EscapeIsTheBackKeyOnTheDesktop) {
+    launch();
+    engine::runtime().advance(600);
+    // The temporary start screen quits on back; a press and release asks the loop to stop.
+    EXPECT_TRUE(engine::runtime().key("back", engine::KeyEvent::Phase::Down));
+    EXPECT_TRUE(engine::runtime().key("back", engine::KeyEvent::Phase::Up));
+    EXPECT_TRUE(engine::runtime().exitRequested());
+}
+
+class StandInGameScreen : public engine::Scene {
+  public:
+    void create(engine::Group&, const engine::SceneParams&) override {}
+};
+
+TEST_F(Lifecycle, SuspendRewritesTheRunningChallengesRecordOnly) {
+    launch();
+    engine::scenes().registerScene(SCENE_GAME,
+                                   [] { return std::make_unique<StandInGameScreen>(); });
+    insertOfflineGame(77, "12345", 0, 0, 1, 9);
+    me.gameID = 77;
+    points = 120;
+
+    isChallange = false; // a quick game
+    engine::scenes().gotoScene(SCENE_GAME);
+    send(engine::SystemEvent::Suspend);
+    EXPECT_EQ(getOfflineGame().at(0).score, 0);
+
+    isChallange = true;
+    engine::scenes().gotoScene(startScene()); // any other screen
+    send(engine::SystemEvent::Suspend);
+    EXPECT_EQ(getOfflineGame().at(0).score, 0);
+
+    engine::scenes().gotoScene(SCENE_GAME);
+    send(engine::SystemEvent::Suspend);
+    ASSERT_EQ(getOfflineGame().size(), 1u);
+    EXPECT_EQ(getOfflineGame()[0].score, 120);
+    EXPECT_EQ(getOfflineGame()[0].hands, 0);
+    isChallange = false;
+}
+
+} // namespace

@@ -1,0 +1,237 @@
+#pragma once
+// A test scene of play on the headless backend: the camera with the table in it and a caption
+// layer above, card input armed on every card, and helpers that touch cards at the positions the
+// layout and the camera give them. A table is either dealt from a deck text or laid out by hand.
+
+#include "app/flags.h"
+#include "app/globals.h"
+#include "app/lifecycle.h"
+#include "app/strings.h"
+#include "game/camera.h"
+#include "game/card_input.h"
+#include "game/deal.h"
+#include "game/deck.h"
+#include "game/effects.h"
+#include "game/layout.h"
+#include "game/play_hooks.h"
+#include "game/play_sounds.h"
+#include "game/rules.h"
+#include "game/scoring.h"
+#include "game/table.h"
+#include "storage/db.h"
+
+#include "engine/platform/folders.h"
+#include "engine/runtime.h"
+#include "engine/scene/scene.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+// "AS" ace of spades, "10H", "QD", "KC": the index into `card`.
+inline int cardIndex(const std::string& name) {
+    std::string rank = name.substr(0, name.size() - 1);
+    int value = rank == "A"   ? 11
+                : rank == "J" ? 12
+                : rank == "Q" ? 13
+                : rank == "K" ? 14
+                              : std::stoi(rank);
+    int suit = std::string("SHDC").find(name.back()) + 1;
+    return (suit - 1) * 13 + (value - 1);
+}
+
+// A table laid out by hand: columns bottom (row 1) first, free cells, and per home cell the card
+// its pile reaches (the cards below it are home too).
+struct FixedTable {
+    std::array<std::string, 8> columns;
+    std::array<std::string, 4> freeCells;
+    std::array<std::string, 4> homeTops;
+};
+
+class PlayTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "play-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        fs::create_directories(root / "documents");
+        fs::create_directories(root / "resources");
+        engine::setFolder(engine::Folder::Documents, root / "documents");
+        engine::setFolder(engine::Folder::Temporary, root);
+        engine::setFolder(engine::Folder::Resource, root / "resources");
+        ASSERT_TRUE(createInitDB(root / "resources" / DB_INIT));
+        std::string error;
+        ASSERT_TRUE(engine::runtime().start({true, 960, 640}, error)) << error;
+        engine::scenes().reset();
+        runLoadSteps({{}, 7});
+        settings[SETTINGS_CARD_PRECISION] = 100;
+        isChallange = false;
+        setGameSoundListener([this](GameSound s) { sounds.push_back(s); });
+        playHooks.startWinSequence = [this] { ++winsStarted; };
+        playHooks.challengeTimeUp = [this] { ++timeUps; };
+        makeDeck();
+        resetScoring();
+    }
+
+    void TearDown() override {
+        stopCardInput();
+        removeClockTimer();
+        removeCaptions();
+        clearTable();
+        removeCamera();
+        if (view) view->removeSelf();
+        playHooks = {};
+        setGameSoundListener({});
+        isChallange = false;
+        closeDB();
+        fs::remove_all(root);
+    }
+
+    // The scene: the camera with the table, the caption layer above it.
+    void buildScene() {
+        view = engine::runtime().stage().scenes()->add<engine::Group>();
+        buildCamera(*view, isChallange);
+        buildTable(*camera, 1);
+        captions = view->add<engine::Group>();
+        setCaptionLayer(captions);
+        startCardInput();
+        resetScoring();
+    }
+
+    // Deals `deck` as the game screen does and waits until the last card has landed.
+    void deal(const protocol::Deck& deck) {
+        buildScene();
+        setPileFromDeck(deck);
+        initialDeal1({&dealTimers,
+                      &dealTweens,
+                      {},
+                      [this] {
+                          for (int c = 1; c <= 8; ++c)
+                              table.columnSlots[c].image->isVisible = true;
+                          unlockCardInput();
+                          startGameClock(*view);
+                      },
+                      attachCardTouch});
+        engine::runtime().advance(4500);
+    }
+
+    void layOut(const FixedTable& fixed) {
+        buildScene();
+        dealUnPrecision = 0;
+        for (int c = 1; c <= 8; ++c) {
+            std::istringstream names(fixed.columns[c - 1]);
+            for (std::string name; names >> name;)
+                putInColumn(makeCard(name), c);
+        }
+        for (int i = 1; i <= 4; ++i)
+            if (!fixed.freeCells[i - 1].empty())
+                putInCell(makeCard(fixed.freeCells[i - 1]), table.freeCells[i]);
+        for (int h = 1; h <= 4; ++h) {
+            if (fixed.homeTops[h - 1].empty()) continue;
+            const Card& top = card[cardIndex(fixed.homeTops[h - 1])];
+            for (int rank = 1; rank <= top.gameValue; ++rank) {
+                int value = rank == 1 ? 11 : rank >= 11 ? rank + 1 : rank;
+                putInCell(makeCard((top.suit - 1) * 13 + (value - 1)), table.homeCells[h]);
+                ++table.cardsHome;
+            }
+        }
+        for (int c = 1; c <= 8; ++c)
+            table.columnSlots[c].image->isVisible = true;
+        unlockCardInput();
+    }
+
+    TableCardRef makeCard(const std::string& name) { return makeCard(cardIndex(name)); }
+    TableCardRef makeCard(int index) {
+        auto c = table.group->add<TableCard>();
+        const Card& k = card[index];
+        c->cardIndex = index;
+        c->suit = k.suit, c->value = k.value, c->gameValue = k.gameValue, c->color = k.color;
+        c->face = c->add<engine::Image>(cardFaceImage(k.suit, k.value), cardSettings.width,
+                                        cardSettings.height);
+        c->back = c->add<engine::Image>(cardBackImage(1), cardSettings.width, cardSettings.height);
+        c->back->isVisible = false;
+        attachCardTouch(c);
+        return c;
+    }
+    static void putInColumn(const TableCardRef& c, int column) {
+        c->cardBelow = table.columnTop[column];
+        c->row = c->cardBelow ? c->cardBelow->row + 1 : 1;
+        c->column = column;
+        c->area = "s";
+        c->topCardIdx = column;
+        table.columnTop[column] = c;
+        engine::Point at = cardPosition(column, c->row);
+        c->x = at.x, c->y = at.y;
+    }
+    static void putInCell(const TableCardRef& c, Place& cell) {
+        c->area = (cell.id == PLACE_HOME_CELL ? "h" : "f") + std::to_string(cell.idx);
+        c->x = cell.image->x, c->y = cell.image->y;
+        cell.card = c;
+    }
+
+    // The card of that name on the table.
+    static TableCardRef find(const std::string& name) {
+        int index = cardIndex(name);
+        for (auto& child : table.group->children())
+            if (auto c = std::dynamic_pointer_cast<TableCard>(child); c && c->cardIndex == index)
+                return c;
+        return nullptr;
+    }
+
+    // Screen position of a table point, through the camera.
+    static engine::Point screenOf(engine::Point p) { return table.group->worldMatrix().apply(p); }
+    // A point on the visible top strip of the card (the part no card above it covers).
+    static engine::Point grabOffset() { return {0, -cardSettings.height / 2 + 8}; }
+
+    static void touch(engine::TouchPhase phase, engine::Point screen) {
+        engine::runtime().touch(phase, screen.x, screen.y);
+    }
+
+    // Drags the card so that its centre ends at `to` (table coordinates), then lets go.
+    static void drag(const TableCardRef& c, engine::Point to) {
+        engine::Point g = grabOffset();
+        touch(engine::TouchPhase::Began, screenOf({c->x + g.x, c->y + g.y}));
+        touch(engine::TouchPhase::Moved, screenOf({to.x + g.x, to.y + g.y}));
+        touch(engine::TouchPhase::Ended, screenOf({to.x + g.x, to.y + g.y}));
+    }
+    static void tap(const TableCardRef& c) {
+        engine::Point g = grabOffset();
+        engine::runtime().tap(screenOf({c->x + g.x, c->y + g.y}).x,
+                              screenOf({c->x + g.x, c->y + g.y}).y);
+    }
+    // Lets every move, flight and camera move end.
+    static void settle() {
+        for (int i = 0; i < 100 && (busy || (camera && (camera->isMoving || camera->blocking)));
+             ++i)
+            engine::runtime().advance(100);
+        engine::runtime().advance(900);
+    }
+
+    static engine::Point at(const Place& place) { return {place.image->x, place.image->y}; }
+    static engine::Point at(const TableCardRef& c) { return {c->x, c->y}; }
+
+    std::vector<std::string> captionTexts() const {
+        std::vector<std::string> texts;
+        for (auto& child : captions->children())
+            texts.push_back(child->name);
+        return texts;
+    }
+    int soundsOf(GameSound kind) const {
+        return int(std::count(sounds.begin(), sounds.end(), kind));
+    }
+
+    fs::path root;
+    std::shared_ptr<engine::Group> view, captions;
+    std::vector<engine::Timer> dealTimers;
+    std::vector<engine::Tween> dealTweens;
+    std::vector<GameSound> sounds;
+    int winsStarted = 0;
+    int timeUps = 0;
+};

@@ -1,0 +1,60 @@
+#pragma once
+// A fresh headless game for each test: its own documents and temporary folders, the generated
+// resources, the virtual clock, and the real start-up steps.
+
+#include "app/device.h"
+#include "app/lifecycle.h"
+#include "storage/db.h"
+
+#include "engine/platform/folders.h"
+#include "engine/runtime.h"
+#include "engine/scene/scene.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+class GameFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::random_device seed;
+        folder = std::filesystem::temp_directory_path() /
+                 ("brindle-test-" + std::to_string(seed()) + "-" + std::to_string(seed()));
+        std::filesystem::create_directories(folder / "documents");
+        std::filesystem::create_directories(folder / "temporary");
+        engine::setFolder(engine::Folder::Documents, folder / "documents");
+        engine::setFolder(engine::Folder::Temporary, folder / "temporary");
+        engine::setFolder(engine::Folder::Resource, BRINDLE_RESOURCE_DIR);
+        startRuntime(960, 640);
+    }
+
+    void TearDown() override {
+        closeDB();
+        engine::scenes().reset();
+        engine::runtime().shutdown();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+
+    void startRuntime(int width, int height) {
+        engine::scenes().reset();
+        std::string error;
+        engine::RuntimeOptions options;
+        options.headless = true;
+        options.pixelWidth = width;
+        options.pixelHeight = height;
+        ASSERT_TRUE(engine::runtime().start(options, error)) << error;
+    }
+
+    // Launch: the load steps, then the start event.
+    void launch(DeviceFacts facts = thisMachine(960, 640)) {
+        runLoadSteps({facts, 42});
+        engine::runtime().sendSystemEvent(engine::SystemEvent::Start);
+    }
+
+    std::filesystem::path documents() const { return folder / "documents"; }
+
+    std::filesystem::path folder;
+};

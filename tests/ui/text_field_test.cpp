@@ -1,0 +1,78 @@
+#include "ui_fixture.h"
+
+#include "app/input_box.h"
+
+namespace {
+
+using engine::KeyEvent;
+using engine::ui::TextFieldPhase;
+
+void press(const std::string& key) {
+    engine::runtime().key(key, KeyEvent::Phase::Down);
+    engine::runtime().key(key, KeyEvent::Phase::Up);
+}
+
+TEST_F(UiTest, FieldTakesTypedUtf8AndBackspaceRemovesWholeCharacters) {
+    auto field = createInputBox(400, 50, 480, 200, false, nullptr);
+    std::vector<std::pair<TextFieldPhase, std::string>> events;
+    field->listener = [&](engine::ui::TextField&, const engine::ui::TextFieldEvent& e) {
+        events.emplace_back(e.phase, e.text);
+    };
+    engine::ui::typeText("ignored"); // no field has the keyboard yet
+    tap(*field);
+    EXPECT_TRUE(field->hasFocus());
+    engine::ui::typeText("Zo\xC3\xAB");   // Zoë
+    engine::ui::typeText("\xE2\x82\xAC"); // €
+    EXPECT_EQ(field->text(), "Zo\xC3\xAB\xE2\x82\xAC");
+    EXPECT_EQ(field->shownText(), field->text());
+    press("deleteBack");
+    press("deleteBack");
+    EXPECT_EQ(field->text(), "Zo");
+    engine::ui::typeText("\xC3"); // a broken sequence is not typed
+    EXPECT_EQ(field->text(), "Zo");
+    press("deleteBack");
+    press("deleteBack");
+    press("deleteBack"); // on an empty field: stays empty, still reported
+    EXPECT_EQ(field->text(), "");
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events.front(), std::make_pair(TextFieldPhase::Began, std::string()));
+    EXPECT_EQ(events.back(), std::make_pair(TextFieldPhase::Editing, std::string()));
+}
+
+TEST_F(UiTest, SecureFieldMasksEveryCharacter) {
+    auto field = createInputBox(400, 50, 480, 200, true, nullptr);
+    engine::ui::setKeyboardFocus(field);
+    engine::ui::typeText("p\xC3\xA4ss"); // päss: four characters, five bytes
+    EXPECT_EQ(field->text(), "p\xC3\xA4ss");
+    EXPECT_EQ(field->shownText(), "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2");
+    EXPECT_EQ(field->shownText().find('s'), std::string::npos);
+}
+
+TEST_F(UiTest, ReturnMovesTheKeyboardToTheNextFieldThenClosesIt) {
+    auto password = createInputBox(400, 50, 480, 300, true, nullptr);
+    auto user = createInputBox(400, 50, 480, 200, false, nullptr, password);
+    std::vector<std::string> log;
+    auto record = [&](const std::string& who) {
+        return [&log, who](engine::ui::TextField&, const engine::ui::TextFieldEvent& e) {
+            const char* names[] = {"began", "editing", "ended", "submitted"};
+            log.push_back(who + " " + names[static_cast<int>(e.phase)]);
+        };
+    };
+    user->listener = record("user");
+    password->listener = record("password");
+    tap(*user);
+    press("enter");
+    EXPECT_EQ(engine::ui::keyboardFocus(), password);
+    engine::ui::typeText("x");
+    EXPECT_EQ(password->text(), "x");
+    EXPECT_EQ(user->text(), "");
+    press("enter");
+    EXPECT_EQ(engine::ui::keyboardFocus(), nullptr);
+    engine::ui::typeText("y"); // the keyboard is closed
+    EXPECT_EQ(password->text(), "x");
+    EXPECT_EQ(log, (std::vector<std::string>{"user began", "user submitted", "user ended",
+                                             "password began", "password editing",
+                                             "password submitted", "password ended"}));
+}
+
+} // namespace
