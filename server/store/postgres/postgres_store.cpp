@@ -4,6 +4,7 @@
 #include "server/store/postgres/schema.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <random>
 #include <tuple>
@@ -627,6 +628,68 @@ StoreResult<LeaderboardPage> PostgresStore::leaderboard(const LeaderboardRequest
     });
 }
 
+namespace {
+
+// The rank counts of a bulk of players, built in memory: per player, board, scope and level one
+// packed cell (board 1 bit, scope 8 bits, level 3 bits, then the key's parent and child at that
+// level), sorted so that each row's cells are together, then each row's suffix sums written once.
+class BulkCounts {
+  public:
+    explicit BulkCounts(int players) { cells_.reserve(static_cast<size_t>(players) * CELLS); }
+
+    void add(int board, int country, std::int64_t value) {
+        auto k = static_cast<std::uint64_t>(
+            std::clamp(value, -BOARD_VALUE_MAX - 1, BOARD_VALUE_MAX) + BOARD_VALUE_MAX + 1);
+        for (auto scope : {std::uint64_t{0}, static_cast<std::uint64_t>(country)})
+            for (std::uint64_t level = 0; level < 6; ++level)
+                cells_.push_back(static_cast<std::uint64_t>(board - 1) << 63 | scope << 55 |
+                                 level << 52 | k >> (8 * level));
+    }
+
+    // Adds the counts to the stored ones.
+    void store(pqxx::work& tx) {
+        std::sort(cells_.begin(), cells_.end());
+        tx.exec("CREATE TEMPORARY TABLE seeded_counts (board smallint, scope integer, "
+                "level smallint, parent bigint, counts integer[]) ON COMMIT DROP");
+        {
+            pqxx::stream_to copy(
+                tx, "seeded_counts",
+                std::vector<std::string>{"board", "scope", "level", "parent", "counts"});
+            for (size_t i = 0; i < cells_.size();) {
+                std::uint64_t row = cells_[i] & ~std::uint64_t{255};
+                std::array<int, 257> suffix{};
+                for (; i < cells_.size() && (cells_[i] & ~std::uint64_t{255}) == row; ++i)
+                    ++suffix[cells_[i] & 255];
+                for (int child = 254; child >= 0; --child)
+                    suffix[child] += suffix[child + 1];
+                std::string counts = "{";
+                for (int child = 0; child < 256; ++child) {
+                    if (child > 0) counts += ',';
+                    counts += std::to_string(suffix[child]);
+                }
+                counts += '}';
+                auto parent =
+                    static_cast<std::int64_t>((row & ((std::uint64_t{1} << 52) - 1)) >> 8);
+                copy << std::make_tuple(static_cast<int>(row >> 63) + 1,
+                                        static_cast<int>(row >> 55 & 255),
+                                        static_cast<int>(row >> 52 & 7), parent, counts);
+            }
+            copy.complete();
+        }
+        tx.exec("INSERT INTO rank_counts AS r SELECT * FROM seeded_counts "
+                "ON CONFLICT (board, scope, level, parent) DO UPDATE SET counts = ARRAY("
+                "SELECT u.a + u.b FROM unnest(r.counts, excluded.counts) WITH ORDINALITY "
+                "AS u (a, b, i) ORDER BY u.i)");
+    }
+
+  private:
+    static constexpr size_t CELLS = 2 * 2 * 6; // per player: boards, scopes, levels
+
+    std::vector<std::uint64_t> cells_;
+};
+
+} // namespace
+
 StoreResult<Done> PostgresStore::seedPlayers(int count, unsigned seed) {
     return withConnection([&](Connection& db) {
         std::mt19937_64 random(seed);
@@ -638,6 +701,7 @@ StoreResult<Done> PostgresStore::seedPlayers(int count, unsigned seed) {
             return (std::string(1, '7') += std::to_string(seed % 1000 + 1000)) +
                    std::string(12 - digits.size(), '0') + digits;
         };
+        BulkCounts counts(count);
         pqxx::work tx(db.raw());
         tx.exec("SET LOCAL statement_timeout = 0");
         {
@@ -647,15 +711,19 @@ StoreResult<Done> PostgresStore::seedPlayers(int count, unsigned seed) {
             for (int i = 0; i < count; ++i) {
                 int r = std::clamp(static_cast<int>(rating(random)), 100, 3000);
                 auto s = static_cast<std::int64_t>(score(random));
-                copy << std::make_tuple(idOf(i), "seed " + idOf(i), country(random), r, s);
+                int c = country(random);
+                copy << std::make_tuple(idOf(i), "seed " + idOf(i), c, r, s);
+                counts.add(RATING_BOARD, c, r);
+                counts.add(SCORE_BOARD, c, s);
             }
             copy.complete();
         }
-        tx.exec_params("SELECT brindle_count_players($1, $2)", idOf(0), idOf(count - 1));
+        counts.store(tx);
         tx.commit();
-        // The planner's figures, for the new population.
+        // The planner's figures and the visibility map, for the new population.
         pqxx::nontransaction analyze(db.raw());
-        analyze.exec("VACUUM ANALYZE players; VACUUM ANALYZE rank_counts");
+        analyze.exec("VACUUM ANALYZE players");
+        analyze.exec("VACUUM ANALYZE rank_counts");
         return Done{};
     });
 }

@@ -119,37 +119,6 @@ BEGIN
 END
 $$;
 
--- Adds the counts of every player whose id lies in [first_id, last_id] (after bulk inserts).
-CREATE FUNCTION brindle_count_players(first_id text, last_id text) RETURNS void
-LANGUAGE sql
-BEGIN ATOMIC
-    INSERT INTO rank_counts AS r (board, scope, level, parent, counts)
-    WITH keys AS (
-        SELECT 1::smallint AS board, country, brindle_rank_key(rating) AS k FROM players
-        WHERE id BETWEEN first_id AND last_id
-        UNION ALL
-        SELECT 2::smallint, country, brindle_rank_key(total_score) FROM players
-        WHERE id BETWEEN first_id AND last_id),
-    scoped AS (
-        SELECT board, 0 AS scope, k FROM keys UNION ALL SELECT board, country, k FROM keys),
-    cells AS (
-        SELECT board, scope, l::smallint AS level, k >> (8 * (l + 1)) AS parent,
-               ((k >> (8 * l)) & 255)::integer AS child, COUNT(*)::integer AS n
-        FROM scoped, generate_series(0, 5) l GROUP BY 1, 2, 3, 4, 5),
-    parents AS (SELECT DISTINCT board, scope, level, parent FROM cells),
-    dense AS (
-        SELECT p.board, p.scope, p.level, p.parent, g.child,
-               SUM(COALESCE(c.n, 0)) OVER (PARTITION BY p.board, p.scope, p.level, p.parent
-                                           ORDER BY g.child DESC) AS suffix
-        FROM parents p CROSS JOIN generate_series(0, 255) g (child)
-        LEFT JOIN cells c ON c.board = p.board AND c.scope = p.scope AND c.level = p.level
-            AND c.parent = p.parent AND c.child = g.child)
-    SELECT board, scope, level, parent, array_agg(suffix::integer ORDER BY child)
-    FROM dense GROUP BY 1, 2, 3, 4
-    ON CONFLICT (board, scope, level, parent) DO UPDATE SET counts = ARRAY(
-        SELECT u.a + u.b FROM unnest(r.counts, excluded.counts) WITH ORDINALITY AS u (a, b, i)
-        ORDER BY u.i);
-END;
 )sql",
 };
 
