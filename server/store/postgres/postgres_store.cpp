@@ -115,16 +115,18 @@ void changeRatings(pqxx::work& tx, Connection& db, std::vector<RatingChange> cha
     }
 }
 
-GameSide readSide(const pqxx::row& row, int first) {
+// One side of a game row of playerGames: its game columns from `first` (id, score, bonus, entry
+// rating, saw) and its player's columns from `person` (name, country, Facebook id).
+GameSide readSide(const pqxx::row& row, int first, int person) {
     GameSide side;
     side.id = row[first].as<std::string>();
-    side.name = row[first + 1].as<std::string>();
-    side.country = row[first + 2].as<int>();
-    side.facebookId = optionalText(row[first + 3]);
-    side.score = optionalInt(row[first + 4]);
-    side.timeBonus = optionalInt(row[first + 5]);
-    side.entryRating = row[first + 6].as<int>();
-    side.saw = row[first + 7].as<bool>();
+    side.score = optionalInt(row[first + 1]);
+    side.timeBonus = optionalInt(row[first + 2]);
+    side.entryRating = row[first + 3].as<int>();
+    side.saw = row[first + 4].as<bool>();
+    side.name = row[person].as<std::string>();
+    side.country = row[person + 1].as<int>();
+    side.facebookId = optionalText(row[person + 2]);
     return side;
 }
 
@@ -511,19 +513,22 @@ StoreResult<ReportOutcome> PostgresStore::reportResult(const ResultReport& repor
 }
 
 StoreResult<std::vector<GameView>> PostgresStore::playerGames(const PlayerId& id, int limit) {
+    // The games are read from both sides' indexes straight into their rows; the player is read
+    // once, and per game only the other side is looked up.
     static const Sql GAMES{
         "player_games",
+        "WITH me AS (SELECT name, country, facebook_id FROM players WHERE id = $1) "
         "SELECT g.id, g.status, g.created_at, g.joiner_change, "
-        "h.id, h.name, h.country, h.facebook_id, g.host_score, g.host_bonus, "
-        "g.host_entry_rating, g.host_saw, "
-        "j.id, j.name, j.country, j.facebook_id, g.joiner_score, g.joiner_bonus, "
-        "g.joiner_entry_rating, g.joiner_saw "
-        "FROM (SELECT id FROM ((SELECT id FROM games WHERE host_id = $1 ORDER BY id DESC LIMIT $2) "
-        "UNION ALL (SELECT id FROM games WHERE joiner_id = $1 ORDER BY id DESC LIMIT $2)) "
-        "both_sides "
-        "ORDER BY id DESC LIMIT $2) mine JOIN games g ON g.id = mine.id "
-        "JOIN players h ON h.id = g.host_id LEFT JOIN players j ON j.id = g.joiner_id "
+        "g.host_id, g.host_score, g.host_bonus, g.host_entry_rating, g.host_saw, "
+        "g.joiner_id, g.joiner_score, g.joiner_bonus, g.joiner_entry_rating, g.joiner_saw, "
+        "me.name, me.country, me.facebook_id, o.name, o.country, o.facebook_id "
+        "FROM me CROSS JOIN ((SELECT * FROM games WHERE host_id = $1 ORDER BY id DESC LIMIT $2) "
+        "UNION ALL (SELECT * FROM games WHERE joiner_id = $1 ORDER BY id DESC LIMIT $2) "
+        "ORDER BY id DESC LIMIT $2) g "
+        "LEFT JOIN players o ON o.id = (CASE WHEN g.host_id = $1 THEN g.joiner_id "
+        "ELSE g.host_id END) "
         "ORDER BY g.id DESC"};
+    constexpr int HOST = 4, JOINER = 9, ME = 14, OTHER = 17;
     return withConnection([&](Connection& db) {
         pqxx::nontransaction tx(db.raw());
         std::vector<GameView> games;
@@ -533,8 +538,9 @@ StoreResult<std::vector<GameView>> PostgresStore::playerGames(const PlayerId& id
             game.status = static_cast<GameStatus>(row[1].as<int>());
             game.createdAt = row[2].as<std::int64_t>();
             game.joinerRatingChange = row[3].as<int>();
-            game.host = readSide(row, 4);
-            if (!row[12].is_null()) game.joiner = readSide(row, 12);
+            bool hosted = row[HOST].as<std::string>() == id;
+            game.host = readSide(row, HOST, hosted ? ME : OTHER);
+            if (!row[JOINER].is_null()) game.joiner = readSide(row, JOINER, hosted ? OTHER : ME);
             games.push_back(std::move(game));
         }
         return games;
