@@ -13,8 +13,9 @@ std::int64_t key(std::int64_t value) {
     return std::clamp(value, BOARD_VALUE_MIN, BOARD_VALUE_MAX) - BOARD_VALUE_MIN;
 }
 
-// Per level, parameters ?3 + 5l ... ?7 + 5l: the sign of a sum of buckets from ?4 to ?5 at this
-// level, and the factor of the count of bucket ?7 one level up (see countBetter).
+// Five parameters per level l, from ?(3 + 5l) on: the sign of a sum of the level's buckets, that
+// sum's first and last bucket, then the factor of one bucket's count one level up, and that
+// bucket (see countBetter).
 std::string countBetterSql() {
     std::string sql = "SELECT COALESCE(SUM(n), 0) FROM (";
     auto param = [](int level, int i) {
