@@ -2,6 +2,7 @@
 
 #include "server/http/http_server.h"
 #include "server/log.h"
+#include "server/store/postgres/postgres_store.h"
 #include "server/store/sqlite/sqlite_store.h"
 
 #include <curl/curl.h>
@@ -27,8 +28,12 @@ std::int64_t unixNow() {
         .count();
 }
 
-std::unique_ptr<Store> openStore(const std::string& database, size_t connections) {
+// The PostgreSQL store when an address is given, else the SQLite file.
+std::unique_ptr<Store> openStore(const std::string& database, const std::string& postgresUrl,
+                                 size_t connections) {
     try {
+        if (!postgresUrl.empty())
+            return std::make_unique<postgres::PostgresStore>(postgresUrl, connections);
         return std::make_unique<sqlite::SqliteStore>(database, connections);
     } catch (const std::exception& error) {
         logLine("cannot open the database: " + std::string(error.what()));
@@ -107,7 +112,7 @@ int serve(const ServeOptions& options) {
     int threads = options.threads > 0
                       ? options.threads
                       : std::max(8, 2 * static_cast<int>(std::thread::hardware_concurrency()));
-    auto store = openStore(options.database, static_cast<size_t>(threads) + 1);
+    auto store = openStore(options.database, options.postgresUrl, static_cast<size_t>(threads) + 1);
     auto promoted = loadPromotedGames(options.promoFile);
     if (!store || !promoted) return 1;
     FacebookIdentity facebook(options.graphUrl);
@@ -135,7 +140,7 @@ int serve(const ServeOptions& options) {
 }
 
 int grantCoins(const GrantCoinsOptions& options) {
-    auto store = openStore(options.database, 1);
+    auto store = openStore(options.database, options.postgresUrl, 1);
     if (!store) return 1;
     auto granted = store->grantPromoCoins(options.player, options.coins);
     if (!granted) {
@@ -151,7 +156,7 @@ int grantCoins(const GrantCoinsOptions& options) {
 }
 
 int seedPlayers(const SeedOptions& options) {
-    auto store = openStore(options.database, 1);
+    auto store = openStore(options.database, options.postgresUrl, 1);
     if (!store) return 1;
     auto seeded = store->seedPlayers(options.players, options.seed);
     if (!seeded) {

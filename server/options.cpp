@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -11,9 +12,9 @@ namespace server {
 
 const char* const USAGE = R"(Usage:
   brindle-server [options]          serve the game
-  brindle-server grant-coins --db FILE --player ID --coins N
+  brindle-server grant-coins (--db FILE | --postgres URL) --player ID --coins N
                                     put N promotional coins on offer for a player
-  brindle-server seed --db FILE --players N [--seed S]
+  brindle-server seed (--db FILE | --postgres URL) --players N [--seed S]
                                     add N made-up players (for load tests)
   brindle-server --help
 
@@ -22,6 +23,10 @@ Options of the server:
   --port PORT                  port to listen on, 0 for any free one (default 8080)
   --db FILE                    SQLite database, created and migrated on start
                                (default brindle-server.db)
+  --postgres URL               PostgreSQL database (a libpq URI or key=value string) in place
+                               of the file, migrated on start; shared by any number of servers.
+                               Without --db and --postgres, taken from BRINDLE_POSTGRES_URL when
+                               that is set, which keeps the password out of the process list
   --facebook-graph-url URL     Graph API base address (default https://graph.facebook.com)
   --promo-file FILE            the promoted games, a JSON array of objects with title, desc,
                                urlImg, urlApp and optionally appID and os (an array of numbers)
@@ -31,6 +36,8 @@ Options of the server:
 )";
 
 namespace {
+
+constexpr const char* POSTGRES_URL_VARIABLE = "BRINDLE_POSTGRES_URL";
 
 using Values = std::map<std::string, std::string>;
 
@@ -73,14 +80,31 @@ std::optional<OptionsError> readNumber(const Values& values, const char* name, s
     return std::nullopt;
 }
 
+// Reads --db and --postgres into `database` and `postgresUrl`; the environment's database address
+// stands in when neither is given. Answers whether a store was named at all.
+std::variant<bool, OptionsError> readStore(const Values& values, std::string& database,
+                                           std::string& postgresUrl) {
+    if (values.count("db") && values.count("postgres"))
+        return OptionsError{"give either --db or --postgres, not both"};
+    if (values.count("db")) database = values.at("db");
+    if (values.count("postgres")) postgresUrl = values.at("postgres");
+    const char* fromEnvironment = std::getenv(POSTGRES_URL_VARIABLE);
+    if (!values.count("db") && !values.count("postgres") && fromEnvironment && *fromEnvironment)
+        postgresUrl = fromEnvironment;
+    if (values.count("postgres") && postgresUrl.empty())
+        return OptionsError{"--postgres needs a database address"};
+    return values.count("db") || !postgresUrl.empty();
+}
+
 std::variant<Command, OptionsError> parseServe(const std::vector<std::string>& args) {
-    auto read = readPairs(args, {"bind", "port", "db", "facebook-graph-url", "promo-file",
-                                 "result-deadline", "threads"});
+    auto read = readPairs(args, {"bind", "port", "db", "postgres", "facebook-graph-url",
+                                 "promo-file", "result-deadline", "threads"});
     if (auto* error = std::get_if<OptionsError>(&read)) return *error;
     const Values& values = std::get<Values>(read);
     ServeOptions options;
     if (values.count("bind")) options.bind = values.at("bind");
-    if (values.count("db")) options.database = values.at("db");
+    auto store = readStore(values, options.database, options.postgresUrl);
+    if (auto* error = std::get_if<OptionsError>(&store)) return *error;
     if (values.count("facebook-graph-url")) options.graphUrl = values.at("facebook-graph-url");
     if (values.count("promo-file")) options.promoFile = values.at("promo-file");
     std::int64_t port = options.port, deadline = options.resultDeadlineSeconds,
@@ -97,24 +121,29 @@ std::variant<Command, OptionsError> parseServe(const std::vector<std::string>& a
 }
 
 std::variant<Command, OptionsError> parseGrantCoins(const std::vector<std::string>& args) {
-    auto read = readPairs(args, {"db", "player", "coins"});
+    auto read = readPairs(args, {"db", "postgres", "player", "coins"});
     if (auto* error = std::get_if<OptionsError>(&read)) return *error;
     const Values& values = std::get<Values>(read);
-    if (!values.count("db") || !values.count("player") || !values.count("coins"))
-        return OptionsError{"grant-coins needs --db, --player and --coins"};
-    GrantCoinsOptions options{values.at("db"), values.at("player"), 0};
+    GrantCoinsOptions options;
+    auto store = readStore(values, options.database, options.postgresUrl);
+    if (auto* error = std::get_if<OptionsError>(&store)) return *error;
+    if (!std::get<bool>(store) || !values.count("player") || !values.count("coins"))
+        return OptionsError{"grant-coins needs --db or --postgres, --player and --coins"};
+    options.player = values.at("player");
     if (!isDigits(options.player, 1, 20)) return OptionsError{"--player must be 1 to 20 digits"};
     if (auto error = readNumber(values, "coins", 1, 1000000000, options.coins)) return *error;
     return Command{options};
 }
 
 std::variant<Command, OptionsError> parseSeed(const std::vector<std::string>& args) {
-    auto read = readPairs(args, {"db", "players", "seed"});
+    auto read = readPairs(args, {"db", "postgres", "players", "seed"});
     if (auto* error = std::get_if<OptionsError>(&read)) return *error;
     const Values& values = std::get<Values>(read);
-    if (!values.count("db") || !values.count("players"))
-        return OptionsError{"seed needs --db and --players"};
-    SeedOptions options{values.at("db"), 0, 1};
+    SeedOptions options;
+    auto store = readStore(values, options.database, options.postgresUrl);
+    if (auto* error = std::get_if<OptionsError>(&store)) return *error;
+    if (!std::get<bool>(store) || !values.count("players"))
+        return OptionsError{"seed needs --db or --postgres, and --players"};
     std::int64_t players = 0, seed = options.seed;
     if (auto error = readNumber(values, "players", 1, 100000000, players)) return *error;
     if (auto error = readNumber(values, "seed", 0, 999, seed)) return *error;

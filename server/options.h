@@ -12,6 +12,7 @@ struct ServeOptions {
     std::string bind = "127.0.0.1";
     int port = 8080; // 0: any free port, named in the log
     std::string database = "brindle-server.db";
+    std::string postgresUrl; // when set, the store is this PostgreSQL database instead of the file
     std::string graphUrl = "https://graph.facebook.com";
     std::optional<std::string> promoFile;
     int resultDeadlineSeconds = 900;
@@ -20,12 +21,14 @@ struct ServeOptions {
 
 struct GrantCoinsOptions {
     std::string database;
+    std::string postgresUrl;
     std::string player;
     std::int64_t coins = 0;
 };
 
 struct SeedOptions {
     std::string database;
+    std::string postgresUrl;
     int players = 0;
     unsigned seed = 1;
 };

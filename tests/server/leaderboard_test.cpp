@@ -114,5 +114,20 @@ TEST_F(LeaderboardTest, PagesHoldTwentyRowsAroundThePlayer) {
     EXPECT_EQ(last.back(), 45);
 }
 
+// Seeded players are counted in bulk; their ranks must agree with the order of the board, also
+// after a second seeding on top and a live change.
+TEST_F(LeaderboardTest, SeededPlayersAreRankedAsTheyStand) {
+    for (const char* seed : {"1", "2"})
+        ASSERT_EQ(server.runSubcommand("seed", {"--players", "30", "--seed", seed}), 0);
+    makePlayers({12345}, {7});
+    for (int boardId : {RATINGS, SCORES}) {
+        json top = board(server, "100", TOP, boardId, WORLD);
+        ASSERT_EQ(top.size(), 20u);
+        // The tenth player's page starts at the top of the board: the same twenty rows.
+        std::string tenth = std::to_string(column(top, 3)[9]);
+        EXPECT_EQ(board(server, tenth, AROUND, boardId, WORLD), top) << "board " << boardId;
+    }
+}
+
 } // namespace
 } // namespace servertest

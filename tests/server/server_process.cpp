@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -93,6 +94,16 @@ std::vector<std::string> ServerProcess::storeArgs() const {
     std::string args = configured && *configured ? configured : "--db {dir}/test.db";
     for (size_t at; (at = args.find("{dir}")) != std::string::npos;)
         args.replace(at, 5, folder_);
+    // {name}: a name of this server's own, usable as a database identifier.
+    std::string name = std::string(1, 't') += std::to_string(getpid());
+    name += '_';
+    name += std::filesystem::path(folder_).filename().string();
+    for (char& c : name)
+        c = std::isalnum(static_cast<unsigned char>(c))
+                ? static_cast<char>(std::tolower(static_cast<unsigned char>(c)))
+                : '_';
+    for (size_t at; (at = args.find("{name}")) != std::string::npos;)
+        args.replace(at, 6, name);
     return splitWords(args);
 }
 

@@ -3,7 +3,8 @@
 // small client that speaks the game's wire format to it.
 //
 // The store the server runs on comes from BRINDLE_TEST_SERVER_ARGS (default "--db {dir}/test.db",
-// where {dir} is the test's temporary folder), so the same tests can run once per store.
+// where {dir} is the test's temporary folder and {name} a name of its own for a database schema),
+// so the same tests can run once per store.
 
 #include "protocol/form.h"
 
@@ -27,6 +28,7 @@ class ServerProcess {
     ~ServerProcess();
 
     int port() const { return port_; }
+    int pid() const { return pid_; }
     const std::string& folder() const { return folder_; }
 
     // POSTs the fields, form-encoded, to "/BrindleSolitaire/php/" + endpoint.

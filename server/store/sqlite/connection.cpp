@@ -69,7 +69,7 @@ std::optional<int> Statement::optionalInt(int column) const {
     return static_cast<int>(integer(column));
 }
 
-Connection::Connection(const std::string& path) {
+Connection::Connection(const std::string& path, std::mutex& writers) : writers_(writers) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -125,7 +125,7 @@ ConnectionPool::Lease ConnectionPool::acquire() {
     ++open_;
     lock.unlock();
     try {
-        return Lease(*this, std::make_unique<Connection>(path_));
+        return Lease(*this, std::make_unique<Connection>(path_, writers_));
     } catch (...) {
         std::lock_guard relock(mutex_);
         --open_;

@@ -68,7 +68,9 @@ class Statement {
 
 class Connection {
   public:
-    explicit Connection(const std::string& path);
+    // `writers` is shared by the connections of one process: its writers queue on it instead of
+    // on the file's lock, whose busy wait sleeps in steps of milliseconds.
+    Connection(const std::string& path, std::mutex& writers);
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     ~Connection();
@@ -81,6 +83,7 @@ class Connection {
     // Runs `work` in a transaction that takes the write lock at once, so the reads inside it see
     // what no other writer can change before the commit.
     template <class Work> auto writeTransaction(Work&& work) {
+        std::lock_guard turn(writers_);
         return transaction("BEGIN IMMEDIATE", std::forward<Work>(work));
     }
     // Runs `work` on one consistent snapshot.
@@ -103,6 +106,7 @@ class Connection {
     void rollback() noexcept;
 
     sqlite3* db_ = nullptr;
+    std::mutex& writers_;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };
 
@@ -138,6 +142,7 @@ class ConnectionPool {
     std::mutex mutex_;
     std::condition_variable available_;
     std::vector<std::unique_ptr<Connection>> idle_;
+    std::mutex writers_;
 };
 
 } // namespace server::sqlite

@@ -13,14 +13,22 @@ std::int64_t key(std::int64_t value) {
     return std::clamp(value, BOARD_VALUE_MIN, BOARD_VALUE_MAX) - BOARD_VALUE_MIN;
 }
 
+// Five parameters per level l, from ?(3 + 5l) on: the sign of a sum of the level's buckets, that
+// sum's first and last bucket, then the factor of one bucket's count one level up, and that
+// bucket (see countBetter).
 std::string countBetterSql() {
     std::string sql = "SELECT COALESCE(SUM(n), 0) FROM (";
+    auto param = [](int level, int i) {
+        return std::string(1, '?') += std::to_string(3 + 5 * level + i);
+    };
     for (int level = 0; level < LEVELS; ++level) {
         if (level > 0) sql += " UNION ALL ";
-        std::string low = std::string(1, '?') += std::to_string(3 + 2 * level);
-        std::string high = std::string(1, '?') += std::to_string(4 + 2 * level);
-        sql += "SELECT n FROM rank_counts WHERE board = ?1 AND scope = ?2 AND level = " +
-               std::to_string(level) + " AND bucket > " + low + " AND bucket < " + high;
+        sql += "SELECT " + param(level, 0) +
+               " * n AS n FROM rank_counts WHERE board = ?1 AND scope = ?2 AND level = " +
+               std::to_string(level) + " AND bucket BETWEEN " + param(level, 1) + " AND " +
+               param(level, 2) + " UNION ALL SELECT " + param(level, 3) +
+               " * n FROM rank_counts WHERE board = ?1 AND scope = ?2 AND level = " +
+               std::to_string(level + 1) + " AND bucket = " + param(level, 4);
     }
     return sql + ")";
 }
@@ -42,15 +50,30 @@ std::int64_t countBetter(Connection& db, int board, int scope, std::int64_t valu
     auto query = db.prepare(sql);
     std::int64_t k = key(value);
     query.bind(board, scope);
-    // At each width, the buckets above the value's own that share its parent bucket.
+    // At each width, the buckets above the value's own that share its parent bucket: summed
+    // directly, or (when they are the greater part) as the parent's count less the buckets up to
+    // the value's own, so that at most half a parent's buckets are read.
+    constexpr std::int64_t CHILDREN = std::int64_t{1} << BUCKET_BITS;
     for (int level = 0; level < LEVELS; ++level) {
         std::int64_t bucket = k >> (BUCKET_BITS * level);
-        std::int64_t parentEnd = ((bucket >> BUCKET_BITS) + 1) << BUCKET_BITS;
-        query.bindAt(3 + 2 * level, bucket);
-        query.bindAt(4 + 2 * level, parentEnd);
+        std::int64_t parent = bucket >> BUCKET_BITS;
+        std::int64_t first = parent << BUCKET_BITS;
+        bool fromParent = level + 1 < LEVELS && bucket - first < CHILDREN / 2;
+        int at = 3 + 5 * level;
+        query.bindAt(at, fromParent ? -1 : 1);
+        query.bindAt(at + 1, fromParent ? first : bucket + 1);
+        query.bindAt(at + 2, fromParent ? bucket : first + CHILDREN - 1);
+        query.bindAt(at + 3, fromParent ? 1 : 0);
+        query.bindAt(at + 4, fromParent ? parent : -1);
     }
     query.step();
     return query.integer(0);
+}
+
+std::int64_t countLevel(Connection& db, int board, int scope, std::int64_t value) {
+    auto query = db.prepare("SELECT n FROM rank_counts WHERE board = ?1 AND scope = ?2 AND "
+                            "level = 0 AND bucket = ?3");
+    return query.bind(board, scope, key(value)).step() ? query.integer(0) : 0;
 }
 
 void countOnBoard(Connection& db, int board, int country, std::int64_t value, int delta) {

@@ -19,6 +19,9 @@ void adjustRankCount(Connection& db, int board, int scope, std::int64_t value, i
 // The number of players in the scope whose value on the board is above `value`.
 std::int64_t countBetter(Connection& db, int board, int scope, std::int64_t value);
 
+// The number of players in the scope whose value on the board is `value`.
+std::int64_t countLevel(Connection& db, int board, int scope, std::int64_t value);
+
 // Moves a player's count from one value to another in the world and in the country.
 void moveOnBoard(Connection& db, int board, int country, std::int64_t from, std::int64_t to);
 

@@ -403,8 +403,8 @@ StoreResult<LeaderboardPage> SqliteStore::leaderboard(const LeaderboardRequest& 
             if (i == 0) {
                 better = countBetter(db, board, scope, rows[0].value);
             } else if (rows[i].value != rows[i - 1].value) {
-                better = groupStart == 0 ? countBetter(db, board, scope, rows[0].value - 1)
-                                         : better + static_cast<std::int64_t>(i - groupStart);
+                better += groupStart == 0 ? countLevel(db, board, scope, rows[0].value)
+                                          : static_cast<std::int64_t>(i - groupStart);
                 groupStart = i;
             }
             rows[i].rank = better + 1;

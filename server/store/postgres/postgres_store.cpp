@@ -1,0 +1,737 @@
+#include "server/store/postgres/postgres_store.h"
+
+#include "protocol/rating.h"
+#include "server/store/postgres/schema.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <random>
+#include <tuple>
+
+namespace server::postgres {
+
+namespace {
+
+constexpr int RATING_BOARD = static_cast<int>(Board::Rating);
+constexpr int SCORE_BOARD = static_cast<int>(Board::Score);
+constexpr int WORLD_SCOPE = 0; // a country's scope is its number
+constexpr size_t WINDOW = 20;
+constexpr std::int64_t BOARD_VALUE_MAX = (std::int64_t{1} << 47) - 1;
+constexpr int SWEEP_BATCH = 1000; // games closed per sweep at most; the next sweep goes on
+constexpr long long ACCOUNT_LOCK = 0x6163636f756e74; // serialises account creation ("account")
+
+// A statement prepared on each connection the first time it is used.
+struct Sql {
+    const char* name;
+    std::string text;
+};
+
+template <class Tx, class... Args>
+pqxx::result run(Tx& tx, Connection& db, const Sql& sql, Args&&... args) {
+    return tx.exec_prepared(db.statement(sql.name, sql.text), std::forward<Args>(args)...);
+}
+
+const char* nullable(const std::optional<std::string>& text) {
+    return text ? text->c_str() : nullptr;
+}
+
+std::optional<std::string> optionalText(const pqxx::field& field) {
+    if (field.is_null()) return std::nullopt;
+    return field.as<std::string>();
+}
+
+std::optional<int> optionalInt(const pqxx::field& field) {
+    if (field.is_null()) return std::nullopt;
+    return field.as<int>();
+}
+
+// Is the connection behind this error gone (closed by the database, network lost)?
+bool connectionLost(const std::exception& error) {
+    if (dynamic_cast<const pqxx::broken_connection*>(&error) ||
+        dynamic_cast<const pqxx::in_doubt_error*>(&error))
+        return true;
+    if (auto* sql = dynamic_cast<const pqxx::sql_error*>(&error)) {
+        std::string state = sql->sqlstate();
+        return state.rfind("08", 0) == 0 || state.rfind("57", 0) == 0;
+    }
+    return false;
+}
+
+// The moves of players on the boards made by one transaction, applied at its end in one call
+// that changes the count rows in a fixed order.
+class BoardMoves {
+  public:
+    void move(int board, int country, std::optional<std::int64_t> from,
+              std::optional<std::int64_t> to) {
+        for (int scope : {WORLD_SCOPE, country}) {
+            boards_.push_back(std::to_string(board));
+            scopes_.push_back(std::to_string(scope));
+            froms_.push_back(from ? std::to_string(*from) : "NULL");
+            tos_.push_back(to ? std::to_string(*to) : "NULL");
+        }
+    }
+
+    void apply(pqxx::work& tx, Connection& db) const {
+        static const Sql MOVE{"move_counts",
+                              "SELECT brindle_move_counts($1::smallint[], $2::integer[], "
+                              "$3::bigint[], $4::bigint[])"};
+        if (boards_.empty()) return;
+        run(tx, db, MOVE, literal(boards_), literal(scopes_), literal(froms_), literal(tos_));
+    }
+
+  private:
+    static std::string literal(const std::vector<std::string>& items) {
+        std::string text = "{";
+        for (const auto& item : items)
+            text += (text.size() > 1 ? "," : "") + item;
+        return text + "}";
+    }
+
+    std::vector<std::string> boards_, scopes_, froms_, tos_;
+};
+
+// Changes players' ratings (and a tally) in the order of their ids, so that two transactions
+// never wait on each other's players, and records the moves on the rating board.
+struct RatingChange {
+    PlayerId id;
+    int change = 0;
+    int wins = 0, losses = 0, ties = 0;
+};
+
+void changeRatings(pqxx::work& tx, Connection& db, std::vector<RatingChange> changes,
+                   BoardMoves& moves) {
+    static const Sql CHANGE{"change_rating",
+                            "UPDATE players SET rating = rating + $2, wins = wins + $3, "
+                            "losses = losses + $4, ties = ties + $5 WHERE id = $1 "
+                            "RETURNING country, rating - $2, rating"};
+    std::sort(changes.begin(), changes.end(),
+              [](const RatingChange& a, const RatingChange& b) { return a.id < b.id; });
+    for (const auto& c : changes) {
+        auto rows = run(tx, db, CHANGE, c.id, c.change, c.wins, c.losses, c.ties);
+        if (rows.empty()) continue;
+        moves.move(RATING_BOARD, rows[0][0].as<int>(), rows[0][1].as<std::int64_t>(),
+                   rows[0][2].as<std::int64_t>());
+    }
+}
+
+// One side of a game row of playerGames: its game columns from `first` (id, score, bonus, entry
+// rating, saw) and its player's columns from `person` (name, country, Facebook id).
+GameSide readSide(const pqxx::row& row, int first, int person) {
+    GameSide side;
+    side.id = row[first].as<std::string>();
+    side.score = optionalInt(row[first + 1]);
+    side.timeBonus = optionalInt(row[first + 2]);
+    side.entryRating = row[first + 3].as<int>();
+    side.saw = row[first + 4].as<bool>();
+    side.name = row[person].as<std::string>();
+    side.country = row[person + 1].as<int>();
+    side.facebookId = optionalText(row[person + 2]);
+    return side;
+}
+
+LeaderboardRow readBoardRow(const pqxx::row& row, int first) {
+    return LeaderboardRow{0,
+                          row[first + 1].as<std::string>(),
+                          row[first + 2].as<std::int64_t>(),
+                          row[first].as<std::string>(),
+                          optionalText(row[first + 3]),
+                          row[first + 4].as<int>()};
+}
+
+const char* boardColumn(Board board) {
+    return board == Board::Rating ? "rating" : "total_score";
+}
+
+// The statement of a top-of-board page.
+Sql topSql(Board board, bool world) {
+    std::string column = boardColumn(board);
+    std::string sql = "SELECT id, name, " + column + ", facebook_id, country FROM players ";
+    if (!world) sql += "WHERE country = (SELECT country FROM players WHERE id = $1) ";
+    sql += "ORDER BY " + column + " DESC, id DESC LIMIT " + std::to_string(WINDOW);
+    static const char* const names[2][2] = {{"top_rating_country", "top_rating_world"},
+                                            {"top_score_country", "top_score_world"}};
+    return {names[board == Board::Score][world], sql};
+}
+
+// The number of players in the scope better than the key's value: at each level, the suffix sum
+// just past the key's child (see the schema's rank counts).
+std::string countBetter(const std::string& board, const std::string& scope,
+                        const std::string& key) {
+    return "(SELECT COALESCE(SUM(r.counts[((" + key +
+           " >> (8 * l)) & 255) + 2]), 0) "
+           "FROM generate_series(0, 5) l JOIN rank_counts r ON r.board = " +
+           board + " AND r.scope = " + scope + " AND r.level = l AND r.parent = " + key +
+           " >> (8 * (l + 1)))";
+}
+
+// The number of players in the scope level with the key's value.
+std::string countLevel(const std::string& board, const std::string& scope, const std::string& key) {
+    return "COALESCE((SELECT r.counts[(" + key + " & 255) + 1] - COALESCE(r.counts[(" + key +
+           " & 255) + 2], 0) FROM rank_counts r WHERE r.board = " + board +
+           " AND r.scope = " + scope + " AND r.level = 0 AND r.parent = " + key + " >> 8), 0)";
+}
+
+// The statement of a page around a player: the player's row with the counts its ranks come from
+// (part 0), up to WINDOW - 1 rows above (part 1) and below (part 2), all on one snapshot.
+Sql aroundSql(Board board, bool world) {
+    std::string column = boardColumn(board);
+    std::string b = std::to_string(static_cast<int>(board)) + "::smallint";
+    std::string scope = world ? "0" : "me.country";
+    std::string filter = world ? "" : "p.country = me.country AND ";
+    std::string fields = "p.id, p.name, p." + column + " AS v, p.facebook_id, p.country";
+    std::string limit = std::to_string(WINDOW - 1);
+    // The neighbours are read by a lateral join, so that the player's value bounds the index
+    // scans; they start right next to him whatever the population.
+    auto neighbours = [&](const char* comparison, const char* direction) {
+        return std::string("SELECT ") + fields + " FROM players p WHERE " + filter + "(p." +
+               column + ", p.id) " + comparison + " (me.v, me.id) ORDER BY p." + column +
+               direction + ", p.id" + direction + " LIMIT " + limit;
+    };
+    std::string sql =
+        "WITH me AS (SELECT id, country, " + column +
+        " AS v FROM players WHERE id = $1), "
+        "above AS (SELECT n.* FROM me CROSS JOIN LATERAL (" +
+        neighbours(">", "") +
+        ") n), "
+        "below AS (SELECT n.* FROM me CROSS JOIN LATERAL (" +
+        neighbours("<", " DESC") +
+        ") n) "
+        "SELECT 0, " +
+        fields + ", " + countBetter(b, scope, "brindle_rank_key(me.v)") + ", " +
+        countLevel(b, scope, "brindle_rank_key(me.v)") + ", " +
+        countLevel(b, scope, "brindle_rank_key((SELECT max(v) FROM above))") +
+        " FROM me JOIN players p ON p.id = me.id "
+        "UNION ALL SELECT 1, id, name, v, facebook_id, country, NULL, NULL, NULL FROM above "
+        "UNION ALL SELECT 2, id, name, v, facebook_id, country, NULL, NULL, NULL FROM below";
+    static const char* const names[2][2] = {{"around_rating_country", "around_rating_world"},
+                                            {"around_score_country", "around_score_world"}};
+    return {names[board == Board::Score][world], sql};
+}
+
+// Ranks of a page that starts at the top of its board: every better player is on it.
+void rankFromTop(std::vector<LeaderboardRow>& rows) {
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i].rank = (i > 0 && rows[i].value == rows[i - 1].value)
+                           ? rows[i - 1].rank
+                           : static_cast<std::int64_t>(i) + 1;
+}
+
+// The page around a player from the rows read by aroundSql; ranks come from the number of players
+// better than the player (`better`), those level with him (`level`) and those level with the
+// highest row above (`levelWithTop`), the rest being on the page.
+std::vector<LeaderboardRow> pageAround(const pqxx::result& result) {
+    std::optional<LeaderboardRow> self;
+    std::vector<LeaderboardRow> above, below;
+    std::int64_t better = 0, level = 0, levelWithTop = 0;
+    for (const auto& row : result) {
+        int part = row[0].as<int>();
+        LeaderboardRow entry = readBoardRow(row, 1);
+        if (part == 0) {
+            better = row[6].as<std::int64_t>();
+            level = row[7].as<std::int64_t>();
+            levelWithTop = row[8].is_null() ? 0 : row[8].as<std::int64_t>();
+            self = entry;
+        } else {
+            (part == 1 ? above : below).push_back(entry);
+        }
+    }
+    if (!self) return {};
+    auto order = [](const LeaderboardRow& a, const LeaderboardRow& b) {
+        return std::tie(a.value, a.id) > std::tie(b.value, b.id);
+    };
+    std::sort(above.begin(), above.end(), [&](auto& a, auto& b) { return order(b, a); });
+    std::sort(below.begin(), below.end(), order);
+
+    std::int64_t top = above.empty() ? 0 : above.back().value;
+    for (auto& row : above) {
+        if (row.value == self->value) {
+            row.rank = better + 1;
+            continue;
+        }
+        std::int64_t between = 0, same = 0;
+        for (const auto& other : above) {
+            if (other.value > self->value && other.value < row.value) ++between;
+            if (other.value == row.value) ++same;
+        }
+        if (row.value == top) same = levelWithTop;
+        row.rank = better - same - between + 1;
+    }
+    for (auto& row : below) {
+        if (row.value == self->value) {
+            row.rank = better + 1;
+            continue;
+        }
+        std::int64_t between = 0;
+        for (const auto& other : below)
+            if (other.value < self->value && other.value > row.value) ++between;
+        row.rank = better + level + between + 1;
+    }
+    self->rank = better + 1;
+
+    // The player in the middle of the page, moved off it only at either end of the board.
+    size_t belowWanted = WINDOW / 2;
+    size_t aboveCount = std::min(above.size(), WINDOW - 1 - std::min(below.size(), belowWanted));
+    size_t belowCount = std::min(below.size(), WINDOW - 1 - aboveCount);
+    std::vector<LeaderboardRow> rows(above.rend() - static_cast<std::ptrdiff_t>(aboveCount),
+                                     above.rend());
+    rows.push_back(*self);
+    rows.insert(rows.end(), below.begin(), below.begin() + static_cast<std::ptrdiff_t>(belowCount));
+    return rows;
+}
+
+} // namespace
+
+template <class Work>
+auto PostgresStore::withConnection(Work&& work)
+    -> StoreResult<decltype(work(std::declval<Connection&>()))> {
+    try {
+        auto lease = pool_.acquire();
+        try {
+            return work(*lease);
+        } catch (const std::exception& error) {
+            if (connectionLost(error)) lease.markBroken();
+            throw;
+        }
+    } catch (const std::exception& error) {
+        return StoreFailure{error.what()};
+    }
+}
+
+PostgresStore::PostgresStore(const std::string& url, size_t connections) : pool_(url, connections) {
+    auto lease = pool_.acquire();
+    migrate(lease->raw());
+}
+
+StoreResult<AccountClash> PostgresStore::findClash(const PlayerId& id, const std::string& name) {
+    static const Sql CLASH{"find_clash",
+                           "SELECT EXISTS (SELECT 1 FROM players WHERE name = $2), "
+                           "EXISTS (SELECT 1 FROM players WHERE id = $1 OR facebook_id = $1)"};
+    return withConnection([&](Connection& db) {
+        pqxx::nontransaction tx(db.raw());
+        auto row = run(tx, db, CLASH, id, name)[0];
+        if (row[0].as<bool>()) return AccountClash::NameTaken;
+        if (row[1].as<bool>()) return AccountClash::IdTaken;
+        return AccountClash::None;
+    });
+}
+
+StoreResult<AccountClash> PostgresStore::createAccount(const NewAccount& account) {
+    static const Sql LOCK{"account_lock", "SELECT pg_advisory_xact_lock($1)"};
+    static const Sql CLASH{"account_clash",
+                           "SELECT EXISTS (SELECT 1 FROM players WHERE name = $2), "
+                           "EXISTS (SELECT 1 FROM players WHERE id = $1 OR facebook_id = $1 OR "
+                           "($3::text IS NOT NULL AND facebook_id = $3))"};
+    static const Sql INSERT{"account_insert",
+                            "INSERT INTO players (id, name, country, facebook_id, password_hash, "
+                            "rating) VALUES ($1, $2, $3, $4, $5, $6)"};
+    return withConnection([&](Connection& db) {
+        pqxx::work tx(db.raw());
+        // Accounts are made rarely; one at a time keeps the checks across columns exact.
+        run(tx, db, LOCK, ACCOUNT_LOCK);
+        auto clash = run(tx, db, CLASH, account.id, account.name, nullable(account.facebookId))[0];
+        if (clash[0].as<bool>()) return AccountClash::NameTaken;
+        if (clash[1].as<bool>()) return AccountClash::IdTaken;
+        run(tx, db, INSERT, account.id, account.name, account.country, nullable(account.facebookId),
+            nullable(account.passwordHash), protocol::START_RATING);
+        BoardMoves moves;
+        moves.move(RATING_BOARD, account.country, std::nullopt, protocol::START_RATING);
+        moves.move(SCORE_BOARD, account.country, std::nullopt, 0);
+        moves.apply(tx, db);
+        tx.commit();
+        return AccountClash::None;
+    });
+}
+
+StoreResult<std::optional<LoginRecord>> PostgresStore::loginRecord(const std::string& name) {
+    static const Sql LOGIN{"login_record",
+                           "SELECT id, name, country, password_hash FROM players WHERE name = $1 "
+                           "AND facebook_id IS NULL AND password_hash IS NOT NULL"};
+    return withConnection([&](Connection& db) -> std::optional<LoginRecord> {
+        pqxx::nontransaction tx(db.raw());
+        auto rows = run(tx, db, LOGIN, name);
+        if (rows.empty()) return std::nullopt;
+        return LoginRecord{rows[0][0].as<std::string>(), rows[0][1].as<std::string>(),
+                           rows[0][2].as<int>(), rows[0][3].as<std::string>()};
+    });
+}
+
+StoreResult<std::optional<PlayerId>> PostgresStore::facebookAccount(const std::string& facebookId) {
+    static const Sql FACEBOOK{"facebook_account", "SELECT id FROM players WHERE facebook_id = $1"};
+    return withConnection([&](Connection& db) -> std::optional<PlayerId> {
+        pqxx::nontransaction tx(db.raw());
+        auto rows = run(tx, db, FACEBOOK, facebookId);
+        if (rows.empty()) return std::nullopt;
+        return rows[0][0].as<std::string>();
+    });
+}
+
+StoreResult<bool> PostgresStore::setCountry(const PlayerId& id, int country) {
+    static const Sql STANDING{"standing_for_update", "SELECT country, rating, total_score FROM "
+                                                     "players WHERE id = $1 FOR UPDATE"};
+    static const Sql SET{"set_country", "UPDATE players SET country = $2 WHERE id = $1"};
+    return withConnection([&](Connection& db) {
+        pqxx::work tx(db.raw());
+        auto rows = run(tx, db, STANDING, id);
+        if (rows.empty()) return false;
+        int old = rows[0][0].as<int>();
+        if (old == country) return true;
+        run(tx, db, SET, id, country);
+        // The world's counts take a -1 and a +1 at the same value, which cancel out.
+        BoardMoves moves;
+        for (auto [board, column] : {std::pair{RATING_BOARD, 1}, std::pair{SCORE_BOARD, 2}}) {
+            auto value = rows[0][column].as<std::int64_t>();
+            moves.move(board, old, value, std::nullopt);
+            moves.move(board, country, std::nullopt, value);
+        }
+        moves.apply(tx, db);
+        tx.commit();
+        return true;
+    });
+}
+
+StoreResult<std::optional<RatingRecord>> PostgresStore::ratingRecord(const PlayerId& id) {
+    static const Sql RATING{"rating_record",
+                            "SELECT name, country, rating, wins, losses, ties, promo_coins "
+                            "FROM players WHERE id = $1"};
+    return withConnection([&](Connection& db) -> std::optional<RatingRecord> {
+        pqxx::nontransaction tx(db.raw());
+        auto rows = run(tx, db, RATING, id);
+        if (rows.empty()) return std::nullopt;
+        const auto& row = rows[0];
+        return RatingRecord{row[0].as<std::string>(), row[1].as<int>(), row[2].as<int>(),
+                            row[3].as<int>(),         row[4].as<int>(), row[5].as<int>(),
+                            row[6].as<std::int64_t>()};
+    });
+}
+
+StoreResult<CoinCollection> PostgresStore::collectPromoCoins(const PlayerId& id) {
+    using Outcome = CoinCollection::Outcome;
+    // The row lock makes a second collection wait and then see the coins gone.
+    static const Sql COLLECT{
+        "collect_coins",
+        "WITH old AS (SELECT id, promo_coins FROM players WHERE id = $1 FOR UPDATE), "
+        "taken AS (UPDATE players p SET promo_coins = 0 FROM old "
+        "WHERE p.id = old.id AND old.promo_coins > 0 RETURNING old.promo_coins) "
+        "SELECT (SELECT COUNT(*) FROM old), (SELECT promo_coins FROM taken)"};
+    return withConnection([&](Connection& db) {
+        pqxx::nontransaction tx(db.raw());
+        auto row = run(tx, db, COLLECT, id)[0];
+        if (row[0].as<int>() == 0) return CoinCollection{Outcome::UnknownPlayer};
+        if (row[1].is_null()) return CoinCollection{Outcome::NothingToCollect};
+        return CoinCollection{Outcome::Collected, row[1].as<std::int64_t>()};
+    });
+}
+
+StoreResult<bool> PostgresStore::grantPromoCoins(const PlayerId& id, std::int64_t coins) {
+    static const Sql GRANT{"grant_coins",
+                           "UPDATE players SET promo_coins = promo_coins + $2 WHERE id = $1"};
+    return withConnection([&](Connection& db) {
+        pqxx::nontransaction tx(db.raw());
+        return run(tx, db, GRANT, id, coins).affected_rows() == 1;
+    });
+}
+
+StoreResult<std::optional<StartedChallenge>>
+PostgresStore::startChallenge(const ChallengeStart& start) {
+    // One statement joins the oldest waiting game nobody else is joining at this moment: a game
+    // locked by another joiner is skipped, and one joined meanwhile no longer matches.
+    static const Sql JOIN{
+        "join_game",
+        "WITH me AS (SELECT id, rating FROM players WHERE id = $1), "
+        "pick AS (SELECT g.id, g.deck FROM games g WHERE EXISTS (SELECT 1 FROM me) "
+        "AND g.status = 0 AND g.joiner_id IS NULL AND g.host_id <> $1 AND g.host_id <> $2 "
+        "ORDER BY g.id LIMIT 1 FOR UPDATE SKIP LOCKED), "
+        "joined AS (UPDATE games g SET joiner_id = me.id, joined_at = $3, "
+        "joiner_entry_rating = me.rating FROM pick, me WHERE g.id = pick.id "
+        "RETURNING g.id, pick.deck) "
+        "SELECT (SELECT rating FROM me), (SELECT id FROM joined), (SELECT deck FROM joined)"};
+    static const Sql HOST{"host_game",
+                          "INSERT INTO games (host_id, deck, created_at, host_entry_rating) "
+                          "SELECT id, $2, $3, rating FROM players WHERE id = $1 RETURNING id"};
+    return withConnection([&](Connection& db) -> std::optional<StartedChallenge> {
+        pqxx::nontransaction tx(db.raw());
+        auto row = run(tx, db, JOIN, start.player, start.notAgainst.value_or(""), start.now)[0];
+        if (row[0].is_null()) return std::nullopt;
+        if (!row[1].is_null())
+            return StartedChallenge{false, row[1].as<GameId>(), row[2].as<std::string>()};
+        auto hosted = run(tx, db, HOST, start.player, start.deck, start.now);
+        if (hosted.empty()) return std::nullopt;
+        return StartedChallenge{true, hosted[0][0].as<GameId>(), start.deck};
+    });
+}
+
+StoreResult<ReportOutcome> PostgresStore::reportResult(const ResultReport& report) {
+    static const Sql GAME{"game_for_update",
+                          "SELECT host_id, joiner_id, status, host_score, joiner_score, "
+                          "host_entry_rating, joiner_entry_rating FROM games WHERE id = $1 "
+                          "FOR UPDATE"};
+    static const Sql STORE[2] = {
+        {"store_joiner_result", "UPDATE games SET joiner_score = $2, joiner_bonus = $3, "
+                                "status = $4, joiner_change = $5 WHERE id = $1"},
+        {"store_host_result", "UPDATE games SET host_score = $2, host_bonus = $3, "
+                              "status = $4, joiner_change = $5 WHERE id = $1"}};
+    return withConnection([&](Connection& db) {
+        pqxx::work tx(db.raw());
+        auto rows = run(tx, db, GAME, report.gameId);
+        if (rows.empty()) return ReportOutcome::UnknownGame;
+        const auto& game = rows[0];
+        PlayerId host = game[0].as<std::string>();
+        std::optional<PlayerId> joiner = optionalText(game[1]);
+        auto status = static_cast<GameStatus>(game[2].as<int>());
+        std::optional<int> hostScore = optionalInt(game[3]);
+        std::optional<int> joinerScore = optionalInt(game[4]);
+
+        bool isHost = report.player == host;
+        if (!isHost && report.player != joiner) return ReportOutcome::NotAPlayer;
+        if (isHost ? hostScore : joinerScore) return ReportOutcome::AlreadyStored;
+        if (status != GameStatus::Waiting) return ReportOutcome::GameClosed;
+
+        (isHost ? hostScore : joinerScore) = report.score;
+        int change = 0;
+        BoardMoves moves;
+        if (hostScore && joinerScore) {
+            // Both results are in: the game is decided and both ratings move.
+            int hostEntry = game[5].as<int>();
+            int joinerEntry = game[6].as<int>();
+            double joinerResult = *joinerScore > *hostScore    ? 1.0
+                                  : *joinerScore == *hostScore ? 0.5
+                                                               : 0.0;
+            change = protocol::calcELO(joinerResult, joinerEntry, hostEntry);
+            status = GameStatus::Done;
+            int won = joinerResult == 1.0, lost = joinerResult == 0.0, tied = joinerResult == 0.5;
+            changeRatings(tx, db,
+                          {{*joiner, change, won, lost, tied}, {host, -change, lost, won, tied}},
+                          moves);
+        }
+        run(tx, db, STORE[isHost], report.gameId, report.score, report.timeBonus,
+            static_cast<int>(status), change);
+        moves.apply(tx, db);
+        tx.commit();
+        return ReportOutcome::Stored;
+    });
+}
+
+StoreResult<std::vector<GameView>> PostgresStore::playerGames(const PlayerId& id, int limit) {
+    // The games are read from both sides' indexes straight into their rows; the player is read
+    // once, and per game only the other side is looked up.
+    static const Sql GAMES{
+        "player_games",
+        "WITH me AS (SELECT name, country, facebook_id FROM players WHERE id = $1) "
+        "SELECT g.id, g.status, g.created_at, g.joiner_change, "
+        "g.host_id, g.host_score, g.host_bonus, g.host_entry_rating, g.host_saw, "
+        "g.joiner_id, g.joiner_score, g.joiner_bonus, g.joiner_entry_rating, g.joiner_saw, "
+        "me.name, me.country, me.facebook_id, o.name, o.country, o.facebook_id "
+        "FROM me CROSS JOIN ((SELECT * FROM games WHERE host_id = $1 ORDER BY id DESC LIMIT $2) "
+        "UNION ALL (SELECT * FROM games WHERE joiner_id = $1 ORDER BY id DESC LIMIT $2) "
+        "ORDER BY id DESC LIMIT $2) g "
+        "LEFT JOIN players o ON o.id = (CASE WHEN g.host_id = $1 THEN g.joiner_id "
+        "ELSE g.host_id END) "
+        "ORDER BY g.id DESC"};
+    constexpr int HOST = 4, JOINER = 9, ME = 14, OTHER = 17;
+    return withConnection([&](Connection& db) {
+        pqxx::nontransaction tx(db.raw());
+        std::vector<GameView> games;
+        for (const auto& row : run(tx, db, GAMES, id, limit)) {
+            GameView game;
+            game.id = row[0].as<GameId>();
+            game.status = static_cast<GameStatus>(row[1].as<int>());
+            game.createdAt = row[2].as<std::int64_t>();
+            game.joinerRatingChange = row[3].as<int>();
+            bool hosted = row[HOST].as<std::string>() == id;
+            game.host = readSide(row, HOST, hosted ? ME : OTHER);
+            if (!row[JOINER].is_null()) game.joiner = readSide(row, JOINER, hosted ? OTHER : ME);
+            games.push_back(std::move(game));
+        }
+        return games;
+    });
+}
+
+StoreResult<SeenOutcome> PostgresStore::markSeen(const PlayerId& id, GameId game) {
+    static const Sql SEEN{"mark_seen",
+                          "WITH g AS (SELECT host_id, joiner_id FROM games WHERE id = $2), "
+                          "marked AS (UPDATE games SET host_saw = host_saw OR host_id = $1, "
+                          "joiner_saw = joiner_saw OR joiner_id IS NOT DISTINCT FROM $1 "
+                          "WHERE id = $2 AND (host_id = $1 OR joiner_id = $1) RETURNING 1) "
+                          "SELECT (SELECT COUNT(*) FROM g), (SELECT COUNT(*) FROM marked)"};
+    return withConnection([&](Connection& db) {
+        pqxx::nontransaction tx(db.raw());
+        auto row = run(tx, db, SEEN, id, game)[0];
+        if (row[0].as<int>() == 0) return SeenOutcome::UnknownGame;
+        if (row[1].as<int>() == 0) return SeenOutcome::NotAPlayer;
+        return SeenOutcome::Marked;
+    });
+}
+
+StoreResult<int> PostgresStore::closeOverdueGames(std::int64_t joinedBy) {
+    // Games another process is closing (or a result is being stored for) are locked and skipped;
+    // one closed meanwhile no longer matches. So every process may sweep at once.
+    static const Sql CLOSE{
+        "close_overdue",
+        "UPDATE games SET status = (CASE WHEN host_score IS NULL THEN 1 ELSE 0 END) + "
+        "(CASE WHEN joiner_score IS NULL THEN 2 ELSE 0 END) "
+        "WHERE id IN (SELECT id FROM games WHERE status = 0 AND joiner_id IS NOT NULL "
+        "AND joined_at <= $1 ORDER BY joined_at LIMIT $2 FOR UPDATE SKIP LOCKED) "
+        "RETURNING host_id, joiner_id, host_score IS NULL, joiner_score IS NULL"};
+    return withConnection([&](Connection& db) {
+        pqxx::work tx(db.raw());
+        auto closed = run(tx, db, CLOSE, joinedBy, SWEEP_BATCH);
+        std::map<PlayerId, int> penalties;
+        for (const auto& row : closed) {
+            if (row[2].as<bool>()) penalties[row[0].as<std::string>()] += 1;
+            if (row[3].as<bool>()) penalties[row[1].as<std::string>()] += 1;
+        }
+        std::vector<RatingChange> changes;
+        for (const auto& [player, count] : penalties)
+            changes.push_back({player, -protocol::DISCONNECT_PENALTY * count});
+        BoardMoves moves;
+        changeRatings(tx, db, changes, moves);
+        moves.apply(tx, db);
+        tx.commit();
+        return static_cast<int>(closed.size());
+    });
+}
+
+StoreResult<LeaderboardPage> PostgresStore::leaderboard(const LeaderboardRequest& request) {
+    static const Sql UPLOAD{
+        "upload_score",
+        "WITH old AS (SELECT id, country, total_score FROM players WHERE id = $1 FOR UPDATE) "
+        "UPDATE players p SET total_score = LEAST(old.total_score + $2, $3) FROM old "
+        "WHERE p.id = old.id RETURNING old.country, old.total_score, p.total_score"};
+    auto read = [&](pqxx::transaction_base& tx, Connection& db) -> LeaderboardPage {
+        bool needsPlayer = request.aroundPlayer || !request.wholeWorld;
+        std::vector<LeaderboardRow> rows;
+        if (request.aroundPlayer) {
+            rows = pageAround(
+                run(tx, db, aroundSql(request.board, request.wholeWorld), request.player));
+        } else {
+            Sql top = topSql(request.board, request.wholeWorld);
+            auto result = request.wholeWorld ? run(tx, db, top) : run(tx, db, top, request.player);
+            for (const auto& row : result)
+                rows.push_back(readBoardRow(row, 0));
+            rankFromTop(rows);
+        }
+        // A page a player is on is never empty; an empty one is the unknown player's.
+        if (needsPlayer && rows.empty()) return std::nullopt;
+        return rows;
+    };
+    return withConnection([&](Connection& db) -> LeaderboardPage {
+        if (request.upload <= 0) {
+            pqxx::nontransaction tx(db.raw());
+            return read(tx, db);
+        }
+        pqxx::work tx(db.raw());
+        auto uploaded = run(tx, db, UPLOAD, request.player, request.upload, BOARD_VALUE_MAX);
+        if (!uploaded.empty()) {
+            BoardMoves moves;
+            moves.move(SCORE_BOARD, uploaded[0][0].as<int>(), uploaded[0][1].as<std::int64_t>(),
+                       uploaded[0][2].as<std::int64_t>());
+            moves.apply(tx, db);
+        }
+        auto page = read(tx, db);
+        tx.commit();
+        return page;
+    });
+}
+
+namespace {
+
+// The rank counts of a bulk of players, built in memory: per player, board, scope and level one
+// packed cell (board 1 bit, scope 8 bits, level 3 bits, then the key's parent and child at that
+// level), sorted so that each row's cells are together, then each row's suffix sums written once.
+class BulkCounts {
+  public:
+    explicit BulkCounts(int players) { cells_.reserve(static_cast<size_t>(players) * CELLS); }
+
+    void add(int board, int country, std::int64_t value) {
+        auto k = static_cast<std::uint64_t>(
+            std::clamp(value, -BOARD_VALUE_MAX - 1, BOARD_VALUE_MAX) + BOARD_VALUE_MAX + 1);
+        for (auto scope : {std::uint64_t{0}, static_cast<std::uint64_t>(country)})
+            for (std::uint64_t level = 0; level < 6; ++level)
+                cells_.push_back(static_cast<std::uint64_t>(board - 1) << 63 | scope << 55 |
+                                 level << 52 | k >> (8 * level));
+    }
+
+    // Adds the counts to the stored ones.
+    void store(pqxx::work& tx) {
+        std::sort(cells_.begin(), cells_.end());
+        tx.exec("CREATE TEMPORARY TABLE seeded_counts (board smallint, scope integer, "
+                "level smallint, parent bigint, counts integer[]) ON COMMIT DROP");
+        {
+            pqxx::stream_to copy(
+                tx, "seeded_counts",
+                std::vector<std::string>{"board", "scope", "level", "parent", "counts"});
+            for (size_t i = 0; i < cells_.size();) {
+                std::uint64_t row = cells_[i] & ~std::uint64_t{255};
+                std::array<int, 257> suffix{};
+                for (; i < cells_.size() && (cells_[i] & ~std::uint64_t{255}) == row; ++i)
+                    ++suffix[cells_[i] & 255];
+                for (int child = 254; child >= 0; --child)
+                    suffix[child] += suffix[child + 1];
+                std::string counts = "{";
+                for (int child = 0; child < 256; ++child) {
+                    if (child > 0) counts += ',';
+                    counts += std::to_string(suffix[child]);
+                }
+                counts += '}';
+                auto parent =
+                    static_cast<std::int64_t>((row & ((std::uint64_t{1} << 52) - 1)) >> 8);
+                copy << std::make_tuple(static_cast<int>(row >> 63) + 1,
+                                        static_cast<int>(row >> 55 & 255),
+                                        static_cast<int>(row >> 52 & 7), parent, counts);
+            }
+            copy.complete();
+        }
+        tx.exec("INSERT INTO rank_counts AS r SELECT * FROM seeded_counts "
+                "ON CONFLICT (board, scope, level, parent) DO UPDATE SET counts = ARRAY("
+                "SELECT u.a + u.b FROM unnest(r.counts, excluded.counts) WITH ORDINALITY "
+                "AS u (a, b, i) ORDER BY u.i)");
+    }
+
+  private:
+    static constexpr size_t CELLS = 2 * 2 * 6; // per player: boards, scopes, levels
+
+    std::vector<std::uint64_t> cells_;
+};
+
+} // namespace
+
+StoreResult<Done> PostgresStore::seedPlayers(int count, unsigned seed) {
+    return withConnection([&](Connection& db) {
+        std::mt19937_64 random(seed);
+        std::normal_distribution<double> rating(protocol::START_RATING, 250);
+        std::exponential_distribution<double> score(1.0 / 50000);
+        std::uniform_int_distribution<int> country(1, 197);
+        auto idOf = [&](int i) {
+            std::string digits = std::to_string(i);
+            return (std::string(1, '7') += std::to_string(seed % 1000 + 1000)) +
+                   std::string(12 - digits.size(), '0') + digits;
+        };
+        BulkCounts counts(count);
+        pqxx::work tx(db.raw());
+        tx.exec("SET LOCAL statement_timeout = 0");
+        {
+            pqxx::stream_to copy(
+                tx, "players",
+                std::vector<std::string>{"id", "name", "country", "rating", "total_score"});
+            for (int i = 0; i < count; ++i) {
+                int r = std::clamp(static_cast<int>(rating(random)), 100, 3000);
+                auto s = static_cast<std::int64_t>(score(random));
+                int c = country(random);
+                copy << std::make_tuple(idOf(i), "seed " + idOf(i), c, r, s);
+                counts.add(RATING_BOARD, c, r);
+                counts.add(SCORE_BOARD, c, s);
+            }
+            copy.complete();
+        }
+        counts.store(tx);
+        tx.commit();
+        // The planner's figures and the visibility map, for the new population.
+        pqxx::nontransaction analyze(db.raw());
+        analyze.exec("VACUUM ANALYZE players");
+        analyze.exec("VACUUM ANALYZE rank_counts");
+        return Done{};
+    });
+}
+
+} // namespace server::postgres
