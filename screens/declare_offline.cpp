@@ -1,5 +1,7 @@
 #include "screens/declare_offline.h"
 
+#include "screens/pressable.h"
+
 #include "accounts/session.h"
 #include "app/back_key.h"
 #include "app/constants.h"
@@ -11,7 +13,6 @@
 #include "app/shared.h"
 #include "app/sound.h"
 
-#include "engine/runtime.h"
 
 #include <algorithm>
 
@@ -136,25 +137,6 @@ void DeclareOffline::addControl(engine::Group& view, const std::string& image, d
                                 double height, double x, double y, std::function<void()> action) {
     auto control =
         createPictureButton(tweens_, &view, {}, image, width, height, x, y, {{}, false, {}, 500});
-    engine::DisplayObject* self = control.get();
-    control->addTouchListener([self, action = std::move(action)](engine::TouchEvent& event) {
-        auto& stage = engine::runtime().stage();
-        bool focused = stage.focus().get() == self;
-        switch (event.phase) {
-        case engine::TouchPhase::Began:
-            stage.setFocus(self->shared_from_this());
-            self->toFront();
-            playSound(Sound.sndClick[1]);
-            return true;
-        case engine::TouchPhase::Moved:
-            return focused;
-        case engine::TouchPhase::Ended:
-        case engine::TouchPhase::Cancelled:
-            if (!focused) return false;
-            stage.setFocus(nullptr);
-            if (event.phase == engine::TouchPhase::Ended) action();
-            return true;
-        }
-        return false;
-    });
+    // Here a press brings the control to the front rather than shrinking it.
+    makePressable(*control, Sound.sndClick[1], std::move(action), {}, {false, true});
 }

@@ -8,6 +8,13 @@
 
 #include <functional>
 
+// How a press shows: the usual shrink, or (where a screen says so) coming to the front instead.
+struct PressFeel {
+    bool shrinks = true;
+    bool toFront = false;
+};
+
 // `ignored`, when given and true at the press, refuses the press altogether (no click, no focus).
 void makePressable(engine::DisplayObject& object, const SoundHandle& sound,
-                   std::function<void()> action, std::function<bool()> ignored = {});
+                   std::function<void()> action, std::function<bool()> ignored = {},
+                   PressFeel feel = {});
