@@ -1,2 +1,4 @@
+# libcurl's headers only: the library itself is opened on the first request (curl_library.cpp).
 find_package(CURL REQUIRED)
-target_link_libraries(engine PUBLIC CURL::libcurl)
+target_include_directories(engine PUBLIC ${CURL_INCLUDE_DIRS})
+target_link_libraries(engine PUBLIC ${CMAKE_DL_LIBS})

@@ -1,10 +1,10 @@
 #include "engine/net/http.h"
 
 #include "engine/anim/timer.h"
+#include "engine/net/curl_library.h"
 #include "engine/platform/guard.h"
 #include "engine/runtime.h"
 
-#include <curl/curl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -46,7 +46,13 @@ class HttpClient {
   public:
     static HttpClient& instance() {
         static HttpClient client;
+        made() = true;
         return client;
+    }
+    // Whether any request was ever made: asking about requests must not open libcurl.
+    static bool& made() {
+        static bool flag = false;
+        return flag;
     }
 
     std::uint64_t start(HttpRequest request, HttpCallback callback) {
@@ -81,14 +87,14 @@ class HttpClient {
     int inFlight() const { return static_cast<int>(transfers_.size()); }
 
   private:
-    HttpClient() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi_ = curl_multi_init();
+    HttpClient() : curl_(curlLibrary(unavailable_)) {
+        if (curl_) multi_ = curl_->multi_init();
     }
     ~HttpClient() {
         cancelAll();
-        curl_multi_cleanup(multi_);
-        curl_global_cleanup();
+        if (!curl_) return;
+        curl_->multi_cleanup(multi_);
+        curl_->global_cleanup();
     }
 
     // Sets the transfer up and adds it to the multi handle; returns why it cannot start.
@@ -105,33 +111,35 @@ class HttpClient {
                 return "cannot write " + request.downloadTo.string();
             }
         }
-        t.easy = curl_easy_init();
+        if (!curl_) return unavailable_;
+        if (!multi_) return "cannot start a request";
+        t.easy = curl_->easy_init();
         if (!t.easy) return "cannot start a request";
         CURL* e = t.easy;
-        curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout));
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, writeBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
-        curl_easy_setopt(e, CURLOPT_PRIVATE, reinterpret_cast<void*>(id));
+        curl_->easy_setopt(e, CURLOPT_URL, request.url.c_str());
+        curl_->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_->easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+        curl_->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_->easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout));
+        curl_->easy_setopt(e, CURLOPT_WRITEFUNCTION, writeBody);
+        curl_->easy_setopt(e, CURLOPT_WRITEDATA, &t);
+        curl_->easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
+        curl_->easy_setopt(e, CURLOPT_PRIVATE, reinterpret_cast<void*>(id));
         if (request.post) {
             std::string body = formEncode(request.form);
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-            curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, body.c_str());
+            curl_->easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+            curl_->easy_setopt(e, CURLOPT_COPYPOSTFIELDS, body.c_str());
         }
-        if (curl_multi_add_handle(multi_, e) != CURLM_OK) return "cannot start a request";
+        if (curl_->multi_add_handle(multi_, e) != CURLM_OK) return "cannot start a request";
         return {};
     }
 
     void release(Transfer& t) {
         if (t.easy) {
-            curl_multi_remove_handle(multi_, t.easy);
-            curl_easy_cleanup(t.easy);
+            curl_->multi_remove_handle(multi_, t.easy);
+            curl_->easy_cleanup(t.easy);
             t.easy = nullptr;
         }
         if (t.file) {
@@ -149,13 +157,13 @@ class HttpClient {
         HttpResponse response;
         if (code == CURLE_OK) {
             long status = 0;
-            curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+            curl_->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
             response.status = static_cast<int>(status);
             response.body = std::move(t.body);
         } else {
             response.error = t.tooLarge   ? "the answer is too large"
                              : t.error[0] ? t.error
-                                          : curl_easy_strerror(code);
+                                          : curl_->easy_strerror(code);
         }
         if (t.file) {
             bool written = std::fflush(t.file) == 0 && ::fsync(::fileno(t.file)) == 0;
@@ -175,18 +183,20 @@ class HttpClient {
     }
 
     void poll() {
-        // On the virtual clock nothing else paces the loop: each poll waits up to its period in
-        // real time for the network, so virtual time runs no faster than answers can come.
-        if (isVirtualClock()) curl_multi_poll(multi_, nullptr, 0, int(POLL_MS), nullptr);
-        int running = 0;
-        curl_multi_perform(multi_, &running);
         std::vector<std::pair<std::uint64_t, CURLcode>> done;
-        int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
-            if (msg->msg != CURLMSG_DONE) continue;
-            void* id = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &id);
-            done.emplace_back(reinterpret_cast<std::uint64_t>(id), msg->data.result);
+        if (multi_) {
+            // On the virtual clock nothing else paces the loop: each poll waits up to its period
+            // in real time for the network, so virtual time runs no faster than answers can come.
+            if (isVirtualClock()) curl_->multi_poll(multi_, nullptr, 0, int(POLL_MS), nullptr);
+            int running = 0;
+            curl_->multi_perform(multi_, &running);
+            int left = 0;
+            while (CURLMsg* msg = curl_->multi_info_read(multi_, &left)) {
+                if (msg->msg != CURLMSG_DONE) continue;
+                void* id = nullptr;
+                curl_->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &id);
+                done.emplace_back(reinterpret_cast<std::uint64_t>(id), msg->data.result);
+            }
         }
         for (auto& [id, t] : transfers_)
             if (!t->setupError.empty()) done.emplace_back(id, CURLE_FAILED_INIT);
@@ -207,6 +217,8 @@ class HttpClient {
         if (transfers_.empty()) poller_.cancel();
     }
 
+    std::string unavailable_; // why there is no libcurl, when there is none
+    const CurlLibrary* curl_;
     CURLM* multi_ = nullptr;
     std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers_;
     Timer poller_;
@@ -216,10 +228,10 @@ class HttpClient {
 } // namespace
 
 void HttpHandle::cancel() {
-    HttpClient::instance().cancel(id_);
+    if (id_ && HttpClient::made()) HttpClient::instance().cancel(id_);
 }
 bool HttpHandle::isActive() const {
-    return id_ && HttpClient::instance().isActive(id_);
+    return id_ && HttpClient::made() && HttpClient::instance().isActive(id_);
 }
 
 HttpHandle httpRequest(HttpRequest request, HttpCallback callback) {
@@ -241,18 +253,22 @@ HttpHandle httpDownload(const std::string& url, const std::filesystem::path& fil
 }
 
 int httpRequestsInFlight() {
-    return HttpClient::instance().inFlight();
+    return HttpClient::made() ? HttpClient::instance().inFlight() : 0;
 }
 void cancelAllHttpRequests() {
-    HttpClient::instance().cancelAll();
+    if (HttpClient::made()) HttpClient::instance().cancelAll();
 }
 
 std::string formEncode(const FormFields& form) {
+    std::string error;
+    const CurlLibrary* curl = curlLibrary(error);
+    // Without libcurl there is no request to send this body with either.
+    if (!curl) return {};
     std::string body;
     auto escape = [&](const std::string& text) {
-        char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
+        char* escaped = curl->easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
         if (escaped) body += escaped;
-        curl_free(escaped);
+        curl->free(escaped);
     };
     for (const auto& [name, value] : form) {
         if (!body.empty()) body += '&';
