@@ -19,20 +19,20 @@ void registerFonts() {
 }
 
 void registerBitmapFont() {
-    engine::fx::GlyphSetSpec captions;
+    engine::fx::GlyphSetDescription captions;
     captions.dataFile = "fonts/SmokyGlass_Big_Copper.json";
     captions.charOrder = "0123456789A\u00c4BCDEFGHIJKLMNO\u00d6PQRSTU\u00dcVWXYZ'*@():,$.!-%+?;#/_";
     captions.blankWidth = 20;
     captions.charYOffsets = {{U'.', 9}, {U'\'', -9}};
     // The player names of the lobby and the leaderboards; the set has a blank of its own.
-    engine::fx::GlyphSetSpec names;
+    engine::fx::GlyphSetDescription names;
     names.dataFile = "fonts/PlayerNames.json";
     names.charOrder = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
                       " {}+-><,.:;!'#$%&/@()_";
     names.blankWidth = 10;
-    for (auto& [name, spec] : {std::pair{FONT2, captions}, std::pair{FONT3, names}}) {
+    for (auto& [name, description] : {std::pair{FONT2, captions}, std::pair{FONT3, names}}) {
         std::string error;
-        if (!engine::fx::registerGlyphSet(name, spec, error))
+        if (!engine::fx::registerGlyphSet(name, description, error))
             engine::consoleLine("bitmap font " + name + " not registered: " + error);
     }
 }

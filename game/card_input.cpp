@@ -51,16 +51,16 @@ engine::Point landingPosition(const DropTarget& target) {
 
 void flyTo(const TableCardRef& m, engine::Point at, std::optional<double> turn, engine::Millis time,
            std::function<void()> landed) {
-    engine::TweenSpec spec{{{engine::Prop::X, at.x},
-                            {engine::Prop::Y, at.y},
-                            {engine::Prop::XScale, 1},
-                            {engine::Prop::YScale, 1}},
-                           time,
-                           0,
-                           engine::Easing::OutExpo,
-                           std::move(landed)};
-    if (turn) spec.to.emplace_back(engine::Prop::Rotation, *turn);
-    keepTableTween(engine::tweenTo(m, std::move(spec)));
+    engine::TweenSettings settings{{{engine::Prop::X, at.x},
+                                    {engine::Prop::Y, at.y},
+                                    {engine::Prop::XScale, 1},
+                                    {engine::Prop::YScale, 1}},
+                                   time,
+                                   0,
+                                   engine::Easing::OutExpo,
+                                   std::move(landed)};
+    if (turn) settings.to.emplace_back(engine::Prop::Rotation, *turn);
+    keepTableTween(engine::tweenTo(m, std::move(settings)));
 }
 
 // The run on the touched card moves into its group, stacked downwards, all of it straightened.

@@ -9,7 +9,7 @@ namespace engine {
 struct TweenRecord {
     std::weak_ptr<DisplayObject> object;
     bool hasObject = false;
-    TweenSpec spec;
+    TweenSettings settings;
     std::vector<double> from;
     bool started = false;
     bool cancelled = false;
@@ -57,17 +57,17 @@ bool step(TweenRecord& t, Millis at) {
     if (!t.started) {
         t.started = true;
         if (object)
-            for (auto& target : t.spec.to)
+            for (auto& target : t.settings.to)
                 t.from.push_back(field(*object, target.first));
     }
-    double progress = t.spec.time > 0 ? double(at - t.begin) / double(t.spec.time) : 1.0;
-    double e = progress >= 1.0 ? 1.0 : ease(t.spec.easing, progress);
+    double progress = t.settings.time > 0 ? double(at - t.begin) / double(t.settings.time) : 1.0;
+    double e = progress >= 1.0 ? 1.0 : ease(t.settings.easing, progress);
     bool done = progress >= 1.0;
     // The end lands exactly on the target, whatever rounding the blend would leave.
     auto blend = [done, e](double from, double to) { return done ? to : from + (to - from) * e; };
     if (object)
-        for (size_t i = 0; i < t.spec.to.size(); ++i)
-            field(*object, t.spec.to[i].first) = blend(t.from[i], t.spec.to[i].second);
+        for (size_t i = 0; i < t.settings.to.size(); ++i)
+            field(*object, t.settings.to[i].first) = blend(t.from[i], t.settings.to[i].second);
     if (t.set) guarded("tween", [&] { t.set(blend(t.valueFrom, t.valueTo)); });
     return done;
 }
@@ -75,10 +75,10 @@ bool step(TweenRecord& t, Millis at) {
 std::shared_ptr<TweenRecord> newRecord(Millis time, Millis delay, Easing easing,
                                        std::function<void()> onComplete) {
     auto record = std::make_shared<TweenRecord>();
-    record->spec.time = time;
-    record->spec.delay = delay;
-    record->spec.easing = easing;
-    record->spec.onComplete = std::move(onComplete);
+    record->settings.time = time;
+    record->settings.delay = delay;
+    record->settings.easing = easing;
+    record->settings.onComplete = std::move(onComplete);
     record->begin = now() + std::max<Millis>(delay, 0);
     return record;
 }
@@ -98,9 +98,10 @@ Tween TweenRunner::add(std::shared_ptr<TweenRecord> record) {
     return Tween(record);
 }
 
-Tween tweenTo(const DisplayRef& object, TweenSpec spec) {
-    auto record = newRecord(spec.time, spec.delay, spec.easing, std::move(spec.onComplete));
-    record->spec.to = std::move(spec.to);
+Tween tweenTo(const DisplayRef& object, TweenSettings settings) {
+    auto record =
+        newRecord(settings.time, settings.delay, settings.easing, std::move(settings.onComplete));
+    record->settings.to = std::move(settings.to);
     record->object = object;
     record->hasObject = true;
     return tweens().add(record);
@@ -128,7 +129,7 @@ bool TweenRunner::update(Millis at) {
         bool done = step(*t, at);
         if (done && !t->cancelled) {
             t->cancelled = true;
-            guarded("tween completion", t->spec.onComplete);
+            guarded("tween completion", t->settings.onComplete);
         }
     }
     std::erase_if(running_, [](const auto& t) { return t->cancelled; });

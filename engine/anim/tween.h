@@ -15,7 +15,7 @@ namespace engine {
 
 enum class Prop { X, Y, XScale, YScale, Rotation, Alpha, Width, Height };
 
-struct TweenSpec {
+struct TweenSettings {
     std::vector<std::pair<Prop, double>> to;
     Millis time = 500;
     Millis delay = 0;
@@ -38,7 +38,7 @@ class Tween {
 };
 
 // Start values are taken when the delay ends, as the object then stands.
-Tween tweenTo(const DisplayRef& object, TweenSpec spec);
+Tween tweenTo(const DisplayRef& object, TweenSettings settings);
 // Tweens a plain number through a setter; `owner`, when given, must stay alive for it to run.
 Tween tweenValue(double from, double to, Millis time, Easing easing,
                  std::function<void(double)> set, std::function<void()> onComplete = {},

@@ -62,8 +62,9 @@ std::vector<char32_t> decodeText(const std::string& text) {
     return codes;
 }
 
-bool registerGlyphSet(const std::string& name, const GlyphSetSpec& spec, std::string& error) {
-    std::filesystem::path dataFile(spec.dataFile);
+bool registerGlyphSet(const std::string& name, const GlyphSetDescription& description,
+                      std::string& error) {
+    std::filesystem::path dataFile(description.dataFile);
     std::filesystem::path file =
         dataFile.is_absolute() ? dataFile : folderPath(Folder::Resource) / dataFile;
     std::ifstream in(file, std::ios::binary);
@@ -78,7 +79,7 @@ bool registerGlyphSet(const std::string& name, const GlyphSetSpec& spec, std::st
         error = "not a glyph-data file of version 1: " + file.string();
         return false;
     }
-    auto order = decodeText(spec.charOrder);
+    auto order = decodeText(description.charOrder);
     const auto& glyphs = data["glyphs"];
     if (glyphs.size() != order.size()) {
         error = "glyph data has " + std::to_string(glyphs.size()) + " glyphs, the order " +
@@ -87,8 +88,8 @@ bool registerGlyphSet(const std::string& name, const GlyphSetSpec& spec, std::st
     }
     GlyphSet set;
     set.image = (dataFile.parent_path() / data["image"].get<std::string>()).string();
-    set.blankWidth = spec.blankWidth;
-    set.charYOffsets = spec.charYOffsets;
+    set.blankWidth = description.blankWidth;
+    set.charYOffsets = description.charYOffsets;
     if (!readNumber(data, "lineHeight", set.lineHeight)) {
         error = "glyph data without a line height";
         return false;

@@ -15,7 +15,7 @@ struct Glyph {
     double advance = 0;
 };
 
-struct GlyphSetSpec {
+struct GlyphSetDescription {
     // The glyph-data file, resource-relative or absolute; its image lies in the same folder.
     std::string dataFile;
     // The characters of the data's glyphs, in their order (UTF-8).
@@ -50,7 +50,8 @@ struct LineLayout {
 
 // Reads the glyph data and registers the set under `name`, replacing one of that name. Returns
 // false with `error` set when the file is unreadable or its glyphs differ from `charOrder`.
-bool registerGlyphSet(const std::string& name, const GlyphSetSpec& spec, std::string& error);
+bool registerGlyphSet(const std::string& name, const GlyphSetDescription& description,
+                      std::string& error);
 // The registered set, or null.
 const GlyphSet* findGlyphSet(const std::string& name);
 

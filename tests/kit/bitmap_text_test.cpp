@@ -82,21 +82,21 @@ TEST_F(BitmapTextTest, ALongTextShrinksToFitAShortOneKeepsItsScale) {
 }
 
 TEST_F(BitmapTextTest, RegistrationRefusesDataThatDoesNotFitTheOrder) {
-    engine::fx::GlyphSetSpec spec;
-    spec.dataFile = "fonts/SmokyGlass_Big_Copper.json";
+    engine::fx::GlyphSetDescription description;
+    description.dataFile = "fonts/SmokyGlass_Big_Copper.json";
     std::string error;
-    spec.charOrder = "0123";
-    EXPECT_FALSE(engine::fx::registerGlyphSet("short", spec, error));
+    description.charOrder = "0123";
+    EXPECT_FALSE(engine::fx::registerGlyphSet("short", description, error));
     EXPECT_NE(error.find("57"), std::string::npos) << error;
     // The right number of characters in another order would draw wrong letters.
-    spec.charOrder = CAPTION_ORDER;
-    std::swap(spec.charOrder[0], spec.charOrder[1]);
-    EXPECT_FALSE(engine::fx::registerGlyphSet("swapped", spec, error));
-    spec.dataFile = "fonts/missing.json";
-    EXPECT_FALSE(engine::fx::registerGlyphSet("missing", spec, error));
+    description.charOrder = CAPTION_ORDER;
+    std::swap(description.charOrder[0], description.charOrder[1]);
+    EXPECT_FALSE(engine::fx::registerGlyphSet("swapped", description, error));
+    description.dataFile = "fonts/missing.json";
+    EXPECT_FALSE(engine::fx::registerGlyphSet("missing", description, error));
     std::ofstream(resources / "fonts" / "broken.json") << "{\"version\": 1, \"glyphs\": [";
-    spec.dataFile = "fonts/broken.json";
-    EXPECT_FALSE(engine::fx::registerGlyphSet("broken", spec, error));
+    description.dataFile = "fonts/broken.json";
+    EXPECT_FALSE(engine::fx::registerGlyphSet("broken", description, error));
     EXPECT_EQ(engine::fx::findGlyphSet("broken"), nullptr);
     // A text in a set that is not there draws nothing and does no harm.
     auto label = top().add<BitmapText>("broken", "ABC");

@@ -164,7 +164,7 @@ TEST(FormEncode, EncodesEachSideAndJoinsThePairs) {
     EXPECT_EQ(engine::formEncode({{"a b", "c+d"}, {"e", "f/g?h"}}), "a%20b=c%2Bd&e=f%2Fg%3Fh");
 }
 
-struct InterfaceSpec {
+struct InterfaceFacts {
     const char* name;
     unsigned flags;
     int family; // 0: no address
@@ -178,14 +178,14 @@ struct InterfaceList {
     };
     std::vector<Entry> entries;
 
-    explicit InterfaceList(const std::vector<InterfaceSpec>& specs) : entries(specs.size()) {
-        for (size_t i = 0; i < specs.size(); ++i) {
+    explicit InterfaceList(const std::vector<InterfaceFacts>& facts) : entries(facts.size()) {
+        for (size_t i = 0; i < facts.size(); ++i) {
             auto& e = entries[i];
-            e.entry.ifa_name = const_cast<char*>(specs[i].name);
-            e.entry.ifa_flags = specs[i].flags;
-            e.address.ss_family = static_cast<sa_family_t>(specs[i].family);
-            e.entry.ifa_addr = specs[i].family ? reinterpret_cast<sockaddr*>(&e.address) : nullptr;
-            e.entry.ifa_next = i + 1 < specs.size() ? &entries[i + 1].entry : nullptr;
+            e.entry.ifa_name = const_cast<char*>(facts[i].name);
+            e.entry.ifa_flags = facts[i].flags;
+            e.address.ss_family = static_cast<sa_family_t>(facts[i].family);
+            e.entry.ifa_addr = facts[i].family ? reinterpret_cast<sockaddr*>(&e.address) : nullptr;
+            e.entry.ifa_next = i + 1 < facts.size() ? &entries[i + 1].entry : nullptr;
         }
     }
     const ifaddrs* head() const { return entries.empty() ? nullptr : &entries.front().entry; }
@@ -194,7 +194,7 @@ struct InterfaceList {
 TEST(Connection, UpOnlyWithAnAddressedInterfaceOtherThanLoopback) {
     struct Case {
         const char* what;
-        std::vector<InterfaceSpec> interfaces;
+        std::vector<InterfaceFacts> interfaces;
         bool up;
     };
     const unsigned LOOP = IFF_UP | IFF_LOOPBACK;
