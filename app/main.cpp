@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <malloc.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -42,6 +43,10 @@ bool prepareFolder(const std::filesystem::path& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // One thread runs the game, so one heap arena serves; pictures' pixel buffers go back to the
+    // system as soon as they are let go instead of leaving holes in the heap.
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
     std::string error;
     auto options = parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {

@@ -202,54 +202,70 @@ SDL_Texture* Canvas::texture(const std::string& path, double pixelWidth, double 
     auto it = textures_.find(path);
     if (it != textures_.end()) {
         auto& e = it->second;
+        SDL_Texture* shown = e.texture ? e.texture : e.tinted;
         auto [fx, fy] = wanted(e.sourceW, e.sourceH);
-        if (!e.texture || (fx <= slack * e.factorX && fy <= slack * e.factorY)) return e.texture;
+        if (!shown || (fx <= slack * e.factorX && fy <= slack * e.factorY)) return shown;
         destroyTexture(e);
         textures_.erase(it);
     }
-    TextureEntry entry;
-    auto file = resolveResource(path);
-    if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
-        entry.opaque = loaded->format->Amask == 0 && !SDL_HasColorKey(loaded);
-        SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(loaded);
-        if (surface) {
-            entry.sourceW = surface->w, entry.sourceH = surface->h;
-            auto [fx, fy] = wanted(surface->w, surface->h);
-            int w = std::max(1, static_cast<int>(std::lround(surface->w * fx)));
-            int h = std::max(1, static_cast<int>(std::lround(surface->h * fy)));
-            if (w != surface->w || h != surface->h) {
-                if (SDL_Surface* scaled =
-                        SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
-                    if (SDL_SoftStretchLinear(surface, nullptr, scaled, nullptr) == 0) {
-                        SDL_FreeSurface(surface);
-                        surface = scaled;
-                        entry.factorX = fx, entry.factorY = fy;
-                    } else {
-                        SDL_FreeSurface(scaled);
-                    }
-                }
-            }
-            entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-            SDL_FreeSurface(surface);
-        }
-    }
+    TextureEntry& entry = textures_[path];
+    load(path, entry, wanted);
     if (!entry.texture) consoleLine("missing image: " + path);
-    textures_[path] = entry;
     return entry.texture;
 }
 
-SDL_Texture* Canvas::tinted(TextureEntry& entry, SDL_Color c) {
+void Canvas::load(const std::string& path, TextureEntry& entry,
+                  const std::function<std::pair<double, double>(int, int)>& factors) {
+    auto file = resolveResource(path);
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return;
+    entry.opaque = loaded->format->Amask == 0 && !SDL_HasColorKey(loaded);
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!surface) return;
+    entry.sourceW = surface->w, entry.sourceH = surface->h;
+    auto [fx, fy] = factors(surface->w, surface->h);
+    int w = std::max(1, static_cast<int>(std::lround(surface->w * fx)));
+    int h = std::max(1, static_cast<int>(std::lround(surface->h * fy)));
+    if (w != surface->w || h != surface->h) {
+        if (SDL_Surface* scaled =
+                SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+            if (SDL_SoftStretchLinear(surface, nullptr, scaled, nullptr) == 0) {
+                SDL_FreeSurface(surface);
+                surface = scaled;
+                entry.factorX = fx, entry.factorY = fy;
+            } else {
+                SDL_FreeSurface(scaled);
+            }
+        }
+    }
+    entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+}
+
+SDL_Texture* Canvas::base(const std::string& path, TextureEntry& entry) {
+    entry.baseUsed = frame_;
+    if (!entry.texture && entry.tinted) {
+        // Let go while only its tinted copy was drawn: loaded again at the same size.
+        double fx = entry.factorX, fy = entry.factorY;
+        load(path, entry, [fx, fy](int, int) { return std::pair{fx, fy}; });
+    }
+    return entry.texture;
+}
+
+SDL_Texture* Canvas::tinted(const std::string& path, TextureEntry& entry, SDL_Color c) {
     // A coloured (or faded) copy made once: the software renderer colours every pixel of every
     // frame slowly.
-    if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) return entry.texture;
+    if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) return base(path, entry);
     if (entry.tinted && entry.tint.r == c.r && entry.tint.g == c.g && entry.tint.b == c.b &&
         entry.tint.a == c.a)
         return entry.tinted;
+    SDL_Texture* original = base(path, entry);
+    if (!original) return nullptr;
     if (entry.tinted) SDL_DestroyTexture(entry.tinted);
     entry.tinted = nullptr;
     int w = 0, h = 0;
-    SDL_QueryTexture(entry.texture, nullptr, nullptr, &w, &h);
+    SDL_QueryTexture(original, nullptr, nullptr, &w, &h);
     SDL_Texture* copy =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!copy) return nullptr;
@@ -257,10 +273,10 @@ SDL_Texture* Canvas::tinted(TextureEntry& entry, SDL_Color c) {
     SDL_SetRenderTarget(renderer_, copy);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
-    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(entry.texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(entry.texture, c.a);
-    SDL_RenderCopy(renderer_, entry.texture, nullptr, nullptr);
+    SDL_SetTextureBlendMode(original, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(original, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(original, c.a);
+    SDL_RenderCopy(renderer_, original, nullptr, nullptr);
     SDL_SetRenderTarget(renderer_, target);
     entry.tinted = copy;
     entry.tint = c;
@@ -293,8 +309,9 @@ void Canvas::drawImage(const Image& image, const Matrix& m, double alpha, Color 
         SDL_Color baked = c;
         if (!steady) baked.a = 255;
         // Glyph sheets are coloured per letter and letters change colour in flight: no copies.
-        SDL_Texture* t = part ? entry.texture : tinted(entry, baked);
-        if (!t) t = entry.texture;
+        SDL_Texture* t = part ? base(image.path, entry) : tinted(image.path, entry, baked);
+        if (!t) t = base(image.path, entry);
+        if (!t) return;
         Color drawn = t == entry.texture ? tint : Color{};
         drawn.a = t != entry.texture && steady ? 1 : alpha;
         // An opaque picture at full strength replaces what is below it: no blending to do.
@@ -456,6 +473,13 @@ void Canvas::draw(Stage& stage, const ContentArea& area) {
     Matrix toPixels =
         Matrix::translate(area.offsetX, area.offsetY) * Matrix::scale(area.scale, area.scale);
     drawObject(stage.root(), toPixels, 1.0, Color{});
+    // A picture shown only through its tinted copy for a second of frames lets its original go.
+    for (auto& [path, entry] : textures_) {
+        if (entry.texture && entry.tinted && frame_ - entry.baseUsed > 60) {
+            SDL_DestroyTexture(entry.texture);
+            entry.texture = nullptr;
+        }
+    }
     // Turned copies of pictures that were not drawn this frame are let go.
     std::erase_if(turned_, [this](auto& item) {
         if (item.second.lastFrame == frame_) return false;

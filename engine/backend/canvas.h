@@ -7,6 +7,7 @@
 #include <SDL_pixels.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -53,12 +54,17 @@ class Canvas {
         double factorX = 1, factorY = 1; // loaded size over the file's size
         SDL_Texture* tinted = nullptr;   // a copy coloured by `tint`
         SDL_Color tint{255, 255, 255, 255};
-        int lastAlpha = -1; // the strength it was last drawn at
+        int lastAlpha = -1;         // the strength it was last drawn at
+        std::uint64_t baseUsed = 0; // the frame the untinted picture was last needed
         int sourceW = 0, sourceH = 0;
         bool opaque = false; // the file has no alpha channel
     };
     std::map<std::string, TextureEntry> textures_;
-    SDL_Texture* tinted(TextureEntry& entry, SDL_Color c);
+    void load(const std::string& path, TextureEntry& entry,
+              const std::function<std::pair<double, double>(int, int)>& factors);
+    // The untinted picture, loaded again if it was let go.
+    SDL_Texture* base(const std::string& path, TextureEntry& entry);
+    SDL_Texture* tinted(const std::string& path, TextureEntry& entry, SDL_Color c);
     void destroyTexture(TextureEntry& entry);
     // A turned picture's own turned copy, by the picture drawn.
     struct TurnedEntry {

@@ -1,0 +1,89 @@
+// The software canvas keeps copies of pictures to draw them cheaply (tinted, faded, turned) and
+// lets originals go: what it draws must stay what the display tree says.
+#include "engine/backend/canvas.h"
+#include "engine/display/display.h"
+#include "engine/display/stage.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+namespace {
+
+class CanvasTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::random_device seed;
+        picture = std::filesystem::temp_directory_path() /
+                  ("brindle-canvas-" + std::to_string(seed()) + ".bmp");
+        // A plain white 20x20 picture.
+        SDL_Surface* white =
+            SDL_CreateRGBSurfaceWithFormat(0, 20, 20, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
+        ASSERT_EQ(SDL_SaveBMP(white, picture.c_str()), 0);
+        SDL_FreeSurface(white);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        canvas = std::make_unique<engine::Canvas>(renderer);
+        area.width = area.pixelWidth = 40;
+        area.height = area.pixelHeight = 40;
+        image = stage.root().add<engine::Image>(picture.string(), 20, 20);
+        image->setAnchor(0, 0);
+        image->x = image->y = 10;
+    }
+    void TearDown() override {
+        canvas.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+        std::error_code ec;
+        std::filesystem::remove(picture, ec);
+    }
+
+    // The red channel at the middle of the picture after `frames` frames.
+    int redAfter(int frames) {
+        for (int i = 0; i < frames; ++i)
+            canvas->draw(stage, area);
+        Uint32 pixel = static_cast<Uint32*>(surface->pixels)[20 * surface->w + 20];
+        Uint8 r, g, b;
+        SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+        return r;
+    }
+
+    std::filesystem::path picture;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<engine::Canvas> canvas;
+    engine::ContentArea area;
+    engine::Stage stage;
+    std::shared_ptr<engine::Image> image;
+};
+
+TEST_F(CanvasTest, ATintedPictureLongAtRestIsDrawnAsTheTreeSaysWhateverComesNext) {
+    image->tint = {0.5, 0.5, 0.5, 1};
+    EXPECT_NEAR(redAfter(100), 128, 2); // long enough for the untinted original to be let go
+    image->tint = {1, 1, 1, 1};
+    EXPECT_EQ(redAfter(1), 255);
+    image->tint = {0.25, 0.25, 0.25, 1};
+    EXPECT_NEAR(redAfter(1), 64, 2);
+    image->alpha = 0.5; // faded over black
+    EXPECT_NEAR(redAfter(3), 32, 2);
+}
+
+TEST_F(CanvasTest, ATurnedPictureAtRestFollowsItsMovesAndTurns) {
+    image->setAnchor(0.5, 0.5);
+    image->x = image->y = 20;
+    image->rotation = 10;
+    EXPECT_EQ(redAfter(3), 255);
+    image->x = 60; // away from the middle: only black there now
+    EXPECT_EQ(redAfter(1), 0);
+    image->x = 20;
+    image->rotation = 45;
+    EXPECT_EQ(redAfter(2), 255);
+    image->setScale(0.2); // turned the same, but too small to reach the sampled pixel's edge
+    image->x = 27;
+    EXPECT_EQ(redAfter(2), 0);
+}
+
+} // namespace
