@@ -26,9 +26,13 @@ for i in $(seq "$runs"); do
   echo "  $(( (first - start) / 1000 )).$(( (first - start) % 1000 / 100 ))"
 done
 
-echo "peak resident memory after the deal:"
-/usr/bin/time -f "  %M KiB" "$game" --window 1280x720 --documents "$work/d" --temporary "$work/t" \
-  --screenshot "$work/s.png" --after 6000 2>&1 >/dev/null | grep KiB
+echo "peak resident memory after the deal (VmHWM of a run left alone for 7 s):"
+"$game" --window 1280x720 --documents "$work/d" --temporary "$work/t" 2>/dev/null &
+pid=$!
+sleep 7
+awk '/VmHWM/ {printf "  %d KiB (%.1f MiB)\n", $2, $2 / 1024}' "/proc/$pid/status"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
 
 echo "CPU over 10 s with a dealt table and nothing moving:"
 "$game" --window 1280x720 --documents "$work/d" --temporary "$work/t" 2>/dev/null &
