@@ -14,6 +14,7 @@ Mirror<Achievement> achievements;
 
 bool isCreateScene = false;
 bool isChallange = false;
+std::optional<protocol::Deck> fixedQuickDeal;
 int gamePoints = 0;
 int gameTime = 0;
 nlohmann::json tempResult = nlohmann::json::array();

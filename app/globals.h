@@ -2,6 +2,7 @@
 // The records every module shares. They are created at start-up and live for the whole run.
 
 #include "app/mirror.h"
+#include "protocol/deck_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -98,6 +99,8 @@ extern Mirror<Achievement> achievements;
 extern bool isCreateScene;
 // True while the game screen plays an online challenge.
 extern bool isChallange;
+// When set (from the command line), every quick game of the run deals this order.
+extern std::optional<protocol::Deck> fixedQuickDeal;
 // The last quick game's points and elapsed seconds.
 extern int gamePoints;
 extern int gameTime;

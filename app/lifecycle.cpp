@@ -16,7 +16,6 @@
 #include "game/deck.h"
 #include "game/scoring.h"
 #include "online/offline_games.h"
-#include "screens/game_screen.h"
 #include "storage/db.h"
 #include "storage/mirrors.h"
 #include "storage/offline_game.h"

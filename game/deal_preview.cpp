@@ -3,12 +3,12 @@
 #include "app/back_key.h"
 #include "app/constants.h"
 #include "app/globals.h"
+#include "app/pressable.h"
 #include "app/screen_kit.h"
 #include "app/strings.h"
 #include "game/deal.h"
 #include "game/deck.h"
 #include "game/table.h"
-#include "screens/pressable.h"
 
 #include "engine/runtime.h"
 

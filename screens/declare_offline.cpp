@@ -1,6 +1,6 @@
 #include "screens/declare_offline.h"
 
-#include "screens/pressable.h"
+#include "app/pressable.h"
 
 #include "accounts/session.h"
 #include "app/back_key.h"
@@ -12,7 +12,6 @@
 #include "app/screen_kit_setup.h"
 #include "app/shared.h"
 #include "app/sound.h"
-
 
 #include <algorithm>
 

@@ -4,6 +4,7 @@
 #include "app/constants.h"
 #include "app/globals.h"
 #include "app/message_box.h"
+#include "app/pressable.h"
 #include "app/screen_kit.h"
 #include "app/screen_kit_setup.h"
 #include "app/shared.h"
@@ -18,7 +19,6 @@
 #include "game/scoring.h"
 #include "game/table.h"
 #include "game/win_sequence.h"
-#include "screens/pressable.h"
 #include "storage/mirrors.h"
 #include "storage/offline_game.h"
 
@@ -29,8 +29,6 @@
 #include "engine/ui/window.h"
 
 #include <string>
-
-std::optional<protocol::Deck> fixedQuickDeal;
 
 namespace {
 

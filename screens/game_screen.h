@@ -4,13 +4,10 @@
 // FINISH, and when the game ends hands over to the result screen or, in a challenge, to the main
 // menu.
 
-#include "protocol/deck_text.h"
-
 #include "engine/anim/timer.h"
 #include "engine/anim/tween.h"
 #include "engine/scene/scene.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,9 +15,6 @@
 inline const std::string CONFIRM_FINISH = "ex";
 // The scene parameter that makes the game a challenge.
 inline const std::string PARAM_IS_CHALLANGE = "isChallange";
-
-// When set (from the command line), every quick game of the run deals this order.
-extern std::optional<protocol::Deck> fixedQuickDeal;
 
 class GameScreen : public engine::Scene {
   public:

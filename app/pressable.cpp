@@ -1,4 +1,4 @@
-#include "screens/pressable.h"
+#include "app/pressable.h"
 
 #include "engine/runtime.h"
 
