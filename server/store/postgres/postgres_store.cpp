@@ -2,11 +2,11 @@
 
 #include "protocol/rating.h"
 #include "server/store/postgres/schema.h"
+#include "server/store/seeded_players.h"
 
 #include <algorithm>
 #include <array>
 #include <map>
-#include <random>
 #include <tuple>
 
 namespace server::postgres {
@@ -698,15 +698,7 @@ class BulkCounts {
 
 StoreResult<Done> PostgresStore::seedPlayers(int count, unsigned seed) {
     return withConnection([&](Connection& db) {
-        std::mt19937_64 random(seed);
-        std::normal_distribution<double> rating(protocol::START_RATING, 250);
-        std::exponential_distribution<double> score(1.0 / 50000);
-        std::uniform_int_distribution<int> country(1, 197);
-        auto idOf = [&](int i) {
-            std::string digits = std::to_string(i);
-            return (std::string(1, '7') += std::to_string(seed % 1000 + 1000)) +
-                   std::string(12 - digits.size(), '0') + digits;
-        };
+        SeededPlayers players(seed);
         BulkCounts counts(count);
         pqxx::work tx(db.raw());
         tx.exec("SET LOCAL statement_timeout = 0");
@@ -715,12 +707,10 @@ StoreResult<Done> PostgresStore::seedPlayers(int count, unsigned seed) {
                 tx, "players",
                 std::vector<std::string>{"id", "name", "country", "rating", "total_score"});
             for (int i = 0; i < count; ++i) {
-                int r = std::clamp(static_cast<int>(rating(random)), 100, 3000);
-                auto s = static_cast<std::int64_t>(score(random));
-                int c = country(random);
-                copy << std::make_tuple(idOf(i), "seed " + idOf(i), c, r, s);
-                counts.add(RATING_BOARD, c, r);
-                counts.add(SCORE_BOARD, c, s);
+                SeededPlayer p = players.next();
+                copy << std::make_tuple(p.id, p.name, p.country, p.rating, p.score);
+                counts.add(RATING_BOARD, p.country, p.rating);
+                counts.add(SCORE_BOARD, p.country, p.score);
             }
             copy.complete();
         }

@@ -1,11 +1,11 @@
 #include "server/store/sqlite/sqlite_store.h"
 
 #include "protocol/rating.h"
+#include "server/store/seeded_players.h"
 #include "server/store/sqlite/rank_counts.h"
 #include "server/store/sqlite/schema.h"
 
 #include <algorithm>
-#include <random>
 
 namespace server::sqlite {
 
@@ -419,15 +419,7 @@ StoreResult<LeaderboardPage> SqliteStore::leaderboard(const LeaderboardRequest& 
 
 StoreResult<Done> SqliteStore::seedPlayers(int count, unsigned seed) {
     return withConnection([&](Connection& db) {
-        std::mt19937_64 random(seed);
-        std::normal_distribution<double> rating(protocol::START_RATING, 250);
-        std::exponential_distribution<double> score(1.0 / 50000);
-        std::uniform_int_distribution<int> country(1, 197);
-        auto idOf = [&](int i) {
-            std::string digits = std::to_string(i);
-            return "7" + std::to_string(seed % 1000 + 1000) + std::string(12 - digits.size(), '0') +
-                   digits;
-        };
+        SeededPlayers players(seed);
         constexpr int BATCH = 20000;
         for (int first = 0; first < count; first += BATCH) {
             db.writeTransaction([&] {
@@ -435,15 +427,14 @@ StoreResult<Done> SqliteStore::seedPlayers(int count, unsigned seed) {
                     db.prepare("INSERT INTO players (id, name, country, rating, total_score) "
                                "VALUES (?1, ?2, ?3, ?4, ?5)");
                 for (int i = first; i < std::min(count, first + BATCH); ++i) {
-                    int r = std::clamp(static_cast<int>(rating(random)), 100, 3000);
-                    auto s = static_cast<std::int64_t>(score(random));
-                    insert.bind(idOf(i), "seed " + idOf(i), country(random), r, s).run();
+                    SeededPlayer p = players.next();
+                    insert.bind(p.id, p.name, p.country, p.rating, p.score).run();
                 }
                 return Done{};
             });
         }
         return db.writeTransaction([&] {
-            countPlayersInRange(db, idOf(0), idOf(count - 1));
+            countPlayersInRange(db, players.idOf(0), players.idOf(count - 1));
             return Done{};
         });
     });
