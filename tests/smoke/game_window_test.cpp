@@ -2,11 +2,11 @@
 // game on a fixed deal, pictured while the deal flies and once it is done, into
 // <build>/screenshots/ for a person to look at.
 
+#include "window_run.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 
@@ -17,8 +17,7 @@ const std::string DEAL = "[37,21,22,34,50,6,32,28,7,20,1,13,42,11,3,16,31,48,19,
                          "29,10]";
 
 TEST(GameWindow, AQuickGameOnAFixedDealInTheRealWindow) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed";
+    if (!haveVirtualX()) GTEST_SKIP() << "xvfb-run is not installed";
     std::random_device seed;
     auto folder =
         std::filesystem::temp_directory_path() / ("brindle-window-" + std::to_string(seed()));
@@ -29,15 +28,11 @@ TEST(GameWindow, AQuickGameOnAFixedDealInTheRealWindow) {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         auto png = out / name;
-        std::string command = "xvfb-run -a -s '-screen 0 1920x1080x24' " +
-                              std::string(BRINDLE_GAME_BINARY) + " --window 1920x1080 --deal '" +
-                              DEAL + "' --after " + std::to_string(after) + " --screenshot " +
-                              png.string() + " --documents " + (folder / "d").string() +
-                              " --temporary " + (folder / "t").string() + " --resources " +
-                              BRINDLE_RESOURCE_DIR + " 2>" + (folder / "stderr.txt").string();
-        int status = std::system(command.c_str());
-        std::ifstream errors(folder / "stderr.txt");
-        std::string stderrText((std::istreambuf_iterator<char>(errors)), {});
+        auto [status, stderrText] =
+            runInWindow("1920x1080",
+                        "--deal '" + DEAL + "' --after " + std::to_string(after) +
+                            " --screenshot " + png.string(),
+                        folder);
         ASSERT_EQ(status, 0) << stderrText;
         EXPECT_EQ(stderrText.find("missing image"), std::string::npos) << stderrText;
         EXPECT_GT(std::filesystem::file_size(png), 50000u) << name;

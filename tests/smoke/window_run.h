@@ -1,0 +1,33 @@
+#pragma once
+// Runs the game in a real SDL window under a virtual X server, with its own documents and
+// temporary folders inside `folder`, and hands back its exit status and what it wrote to stderr.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+struct WindowRun {
+    int status = 0;
+    std::string stderrText;
+};
+
+inline bool haveVirtualX() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
+
+// `size` is "WxH"; `arguments` go to the game after the window and folder options.
+inline WindowRun runInWindow(const std::string& size, const std::string& arguments,
+                             const std::filesystem::path& folder) {
+    std::string command = "xvfb-run -a -s '-screen 0 " + size + "x24' " +
+                          std::string(BRINDLE_GAME_BINARY) + " --window " + size + " " + arguments +
+                          " --documents " + (folder / "d").string() + " --temporary " +
+                          (folder / "t").string() + " --resources " + BRINDLE_RESOURCE_DIR + " 2>" +
+                          (folder / "stderr.txt").string();
+    WindowRun run;
+    run.status = std::system(command.c_str());
+    std::ifstream errors(folder / "stderr.txt");
+    run.stderrText.assign(std::istreambuf_iterator<char>(errors), {});
+    return run;
+}
