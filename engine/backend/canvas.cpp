@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <optional>
 #include <system_error>
 
 namespace engine {
@@ -70,19 +71,30 @@ bool renderUpright(SDL_Renderer* renderer, SDL_Texture* texture, const Matrix& m
     return SDL_RenderCopyF(renderer, texture, &src, &dst) == 0;
 }
 
+// A transform that only turns and scales alike both ways: by how much.
+struct Turn {
+    double scale, degrees;
+};
+
+std::optional<Turn> turnOf(const Matrix& m) {
+    constexpr double skew = 1e-6;
+    double scale = std::hypot(m.a, m.b);
+    if (scale <= 0 || std::abs(m.a - m.d) > skew * scale || std::abs(m.b + m.c) > skew * scale)
+        return std::nullopt;
+    return Turn{scale, std::atan2(m.b, m.a) * 180 / M_PI};
+}
+
 // A picture turned by an angle at one scale both ways is copied turned: for the software renderer
 // that costs about half as much as two textured triangles.
 bool renderTurned(SDL_Renderer* renderer, SDL_Texture* texture, const Matrix& m, double w, double h,
                   SDL_Color c, TexturePart part) {
-    double scale = std::hypot(m.a, m.b);
-    if (!texture || scale <= 0) return false;
-    constexpr double skew = 1e-6;
-    if (std::abs(m.a - m.d) > skew * scale || std::abs(m.b + m.c) > skew * scale) return false;
+    auto turn = turnOf(m);
+    if (!texture || !turn) return false;
     SDL_Rect src = sourceRect(texture, part);
     if (src.w <= 0 || src.h <= 0) return true;
-    SDL_FRect dst{float(m.tx), float(m.ty), float(w * scale), float(h * scale)};
+    SDL_FRect dst{float(m.tx), float(m.ty), float(w * turn->scale), float(h * turn->scale)};
     SDL_FPoint pivot{0, 0};
-    double degrees = std::atan2(m.b, m.a) * 180 / M_PI;
+    double degrees = turn->degrees;
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
     return SDL_RenderCopyExF(renderer, texture, &src, &dst, degrees, &pivot, SDL_FLIP_NONE) == 0;
@@ -335,12 +347,10 @@ bool Canvas::drawTurned(const Image& image, SDL_Texture* texture, const Matrix& 
     // A turned picture at rest (a card dealt askew) is turned once into a copy of its own, which is
     // then only copied, however it moves; one that keeps turning, growing or fading is drawn
     // turned afresh each frame.
-    constexpr double skew = 1e-6, upright = 0.01, still = 1e-4;
-    double scale = std::hypot(m.a, m.b);
-    if (scale <= 0 || std::abs(m.a - m.d) > skew * scale || std::abs(m.b + m.c) > skew * scale)
-        return false;
-    double degrees = std::atan2(m.b, m.a) * 180 / M_PI;
-    if (std::abs(degrees) < upright) return false;
+    constexpr double upright = 0.01, still = 1e-4;
+    auto turn = turnOf(m);
+    if (!turn || std::abs(turn->degrees) < upright) return false;
+    auto [scale, degrees] = *turn;
     TurnedEntry& e = turned_[&image];
     e.lastFrame = frame_;
     bool atRest = e.source == texture && e.part.u0 == part.u0 && e.part.v0 == part.v0 &&
