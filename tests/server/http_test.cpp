@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,6 +54,8 @@ TEST(Http, LogsOneLinePerRequestWithoutSecrets) {
         EXPECT_EQ(took.substr(took.size() - 2), "ms") << line;
         paths.push_back(path);
     }
+    // A request's line is written once its answer is sent, so the next request's may come first.
+    std::sort(paths.begin(), paths.end());
     EXPECT_EQ(paths,
               (std::vector<std::string>{"/BrindleSolitaire/php/createUser.php",
                                         "/BrindleSolitaire/php/createUser.php", "/healthz"}));

@@ -434,81 +434,107 @@ StoreResult<bool> PostgresStore::grantPromoCoins(const PlayerId& id, std::int64_
 
 StoreResult<std::optional<StartedChallenge>>
 PostgresStore::startChallenge(const ChallengeStart& start) {
-    // One statement joins the oldest waiting game nobody else is joining at this moment: a game
-    // locked by another joiner is skipped, and one joined meanwhile no longer matches.
-    static const Sql JOIN{
-        "join_game",
+    // One statement joins the oldest waiting game nobody else is joining at this moment, else
+    // hosts a new one: a game locked by another joiner is skipped, and one joined meanwhile no
+    // longer matches.
+    static const Sql START{
+        "start_challenge",
         "WITH me AS (SELECT id, rating FROM players WHERE id = $1), "
         "pick AS (SELECT g.id, g.deck FROM games g WHERE EXISTS (SELECT 1 FROM me) "
         "AND g.status = 0 AND g.joiner_id IS NULL AND g.host_id <> $1 AND g.host_id <> $2 "
         "ORDER BY g.id LIMIT 1 FOR UPDATE SKIP LOCKED), "
         "joined AS (UPDATE games g SET joiner_id = me.id, joined_at = $3, "
         "joiner_entry_rating = me.rating FROM pick, me WHERE g.id = pick.id "
-        "RETURNING g.id, pick.deck) "
-        "SELECT (SELECT rating FROM me), (SELECT id FROM joined), (SELECT deck FROM joined)"};
-    static const Sql HOST{"host_game",
-                          "INSERT INTO games (host_id, deck, created_at, host_entry_rating) "
-                          "SELECT id, $2, $3, rating FROM players WHERE id = $1 RETURNING id"};
+        "RETURNING g.id, pick.deck), "
+        "hosted AS (INSERT INTO games (host_id, deck, created_at, host_entry_rating) "
+        "SELECT id, $4, $3, rating FROM me WHERE NOT EXISTS (SELECT 1 FROM joined) RETURNING id) "
+        "SELECT (SELECT id FROM joined), (SELECT deck FROM joined), (SELECT id FROM hosted)"};
     return withConnection([&](Connection& db) -> std::optional<StartedChallenge> {
         pqxx::nontransaction tx(db.raw());
-        auto row = run(tx, db, JOIN, start.player, start.notAgainst.value_or(""), start.now)[0];
-        if (row[0].is_null()) return std::nullopt;
-        if (!row[1].is_null())
-            return StartedChallenge{false, row[1].as<GameId>(), row[2].as<std::string>()};
-        auto hosted = run(tx, db, HOST, start.player, start.deck, start.now);
-        if (hosted.empty()) return std::nullopt;
-        return StartedChallenge{true, hosted[0][0].as<GameId>(), start.deck};
+        auto row = run(tx, db, START, start.player, start.notAgainst.value_or(""), start.now,
+                       start.deck)[0];
+        if (!row[0].is_null())
+            return StartedChallenge{false, row[0].as<GameId>(), row[1].as<std::string>()};
+        if (!row[2].is_null()) return StartedChallenge{true, row[2].as<GameId>(), start.deck};
+        return std::nullopt;
     });
 }
 
 StoreResult<ReportOutcome> PostgresStore::reportResult(const ResultReport& report) {
-    static const Sql GAME{"game_for_update",
+    static const Sql GAME{"result_game",
                           "SELECT host_id, joiner_id, status, host_score, joiner_score, "
-                          "host_entry_rating, joiner_entry_rating FROM games WHERE id = $1 "
-                          "FOR UPDATE"};
-    static const Sql STORE[2] = {
-        {"store_joiner_result", "UPDATE games SET joiner_score = $2, joiner_bonus = $3, "
-                                "status = $4, joiner_change = $5 WHERE id = $1"},
-        {"store_host_result", "UPDATE games SET host_score = $2, host_bonus = $3, "
-                              "status = $4, joiner_change = $5 WHERE id = $1"}};
+                          "host_entry_rating, joiner_entry_rating FROM games WHERE id = $1"};
+    // Stores the result only if the game is still as it was read: open, without this side's
+    // result, and with the other side's as read. A game decided by it moves both ratings (the
+    // players locked in the order of their ids, so that two statements never wait on each
+    // other's players) and their counts on the board, in the same statement, so the count rows
+    // every decided game shares are locked only for the end of one statement.
+    static const Sql STORE{
+        "store_result",
+        "WITH g AS (UPDATE games SET "
+        "host_score = CASE WHEN $2 THEN $3 ELSE host_score END, "
+        "host_bonus = CASE WHEN $2 THEN $4 ELSE host_bonus END, "
+        "joiner_score = CASE WHEN $2 THEN joiner_score ELSE $3 END, "
+        "joiner_bonus = CASE WHEN $2 THEN joiner_bonus ELSE $4 END, "
+        "status = $6, joiner_change = $7 "
+        "WHERE id = $1 AND status = 0 "
+        "AND (CASE WHEN $2 THEN host_score ELSE joiner_score END) IS NULL "
+        "AND (CASE WHEN $2 THEN joiner_score ELSE host_score END) IS NOT DISTINCT FROM $5 "
+        "RETURNING host_id, joiner_id), "
+        "c AS (SELECT joiner_id AS id, $7::integer AS change, $8::integer AS won, "
+        "$9::integer AS lost, $10::integer AS tied FROM g WHERE $6 = 9 "
+        "UNION ALL SELECT host_id, -$7::integer, $9::integer, $8::integer, $10::integer FROM g "
+        "WHERE $6 = 9), "
+        "locked AS MATERIALIZED (SELECT id FROM players WHERE id IN (SELECT id FROM c) "
+        "ORDER BY id FOR UPDATE), "
+        "rated AS (UPDATE players p SET rating = p.rating + c.change, wins = p.wins + c.won, "
+        "losses = p.losses + c.lost, ties = p.ties + c.tied FROM c JOIN locked USING (id) "
+        "WHERE p.id = c.id RETURNING p.country, p.rating - c.change AS old, p.rating AS new) "
+        "SELECT (SELECT COUNT(*) FROM g), "
+        "(SELECT brindle_move_counts(array_agg(1::smallint), array_agg(m.scope), "
+        "array_agg(m.old::bigint), array_agg(m.new::bigint)) FROM "
+        "(SELECT 0 AS scope, old, new FROM rated UNION ALL SELECT country, old, new FROM rated) "
+        "m)"};
+    // The game changes between the reading and the storing only when another result or the
+    // sweep comes in between; then it is read again.
+    constexpr int ATTEMPTS = 5;
     return withConnection([&](Connection& db) {
-        pqxx::work tx(db.raw());
-        auto rows = run(tx, db, GAME, report.gameId);
-        if (rows.empty()) return ReportOutcome::UnknownGame;
-        const auto& game = rows[0];
-        PlayerId host = game[0].as<std::string>();
-        std::optional<PlayerId> joiner = optionalText(game[1]);
-        auto status = static_cast<GameStatus>(game[2].as<int>());
-        std::optional<int> hostScore = optionalInt(game[3]);
-        std::optional<int> joinerScore = optionalInt(game[4]);
+        pqxx::nontransaction tx(db.raw());
+        for (int attempt = 1;; ++attempt) {
+            auto rows = run(tx, db, GAME, report.gameId);
+            if (rows.empty()) return ReportOutcome::UnknownGame;
+            const auto& game = rows[0];
+            std::optional<PlayerId> joiner = optionalText(game[1]);
+            auto status = static_cast<GameStatus>(game[2].as<int>());
+            std::optional<int> hostScore = optionalInt(game[3]);
+            std::optional<int> joinerScore = optionalInt(game[4]);
 
-        bool isHost = report.player == host;
-        if (!isHost && report.player != joiner) return ReportOutcome::NotAPlayer;
-        if (isHost ? hostScore : joinerScore) return ReportOutcome::AlreadyStored;
-        if (status != GameStatus::Waiting) return ReportOutcome::GameClosed;
+            bool isHost = report.player == game[0].as<std::string>();
+            if (!isHost && report.player != joiner) return ReportOutcome::NotAPlayer;
+            if (isHost ? hostScore : joinerScore) return ReportOutcome::AlreadyStored;
+            if (status != GameStatus::Waiting) return ReportOutcome::GameClosed;
 
-        (isHost ? hostScore : joinerScore) = report.score;
-        int change = 0;
-        BoardMoves moves;
-        if (hostScore && joinerScore) {
-            // Both results are in: the game is decided and both ratings move.
-            int hostEntry = game[5].as<int>();
-            int joinerEntry = game[6].as<int>();
-            double joinerResult = *joinerScore > *hostScore    ? 1.0
-                                  : *joinerScore == *hostScore ? 0.5
-                                                               : 0.0;
-            change = protocol::calcELO(joinerResult, joinerEntry, hostEntry);
-            status = GameStatus::Done;
-            int won = joinerResult == 1.0, lost = joinerResult == 0.0, tied = joinerResult == 0.5;
-            changeRatings(tx, db,
-                          {{*joiner, change, won, lost, tied}, {host, -change, lost, won, tied}},
-                          moves);
+            std::optional<int> other = isHost ? joinerScore : hostScore;
+            int change = 0, won = 0, lost = 0, tied = 0;
+            if (other) {
+                // Both results are in: the game is decided and both ratings move.
+                int joinerResult = isHost ? *other : report.score;
+                int hostResult = isHost ? report.score : *other;
+                double outcome = joinerResult > hostResult    ? 1.0
+                                 : joinerResult == hostResult ? 0.5
+                                                              : 0.0;
+                change = protocol::calcELO(outcome, game[6].as<int>(), game[5].as<int>());
+                status = GameStatus::Done;
+                won = outcome == 1.0, lost = outcome == 0.0, tied = outcome == 0.5;
+            }
+            std::string otherText = other ? std::to_string(*other) : "";
+            auto stored = run(tx, db, STORE, report.gameId, isHost, report.score, report.timeBonus,
+                              other ? otherText.c_str() : nullptr, static_cast<int>(status), change,
+                              won, lost, tied);
+            if (stored[0][0].as<int>() == 1) return ReportOutcome::Stored;
+            if (attempt == ATTEMPTS)
+                throw pqxx::failure("the game kept changing while its result was stored");
         }
-        run(tx, db, STORE[isHost], report.gameId, report.score, report.timeBonus,
-            static_cast<int>(status), change);
-        moves.apply(tx, db);
-        tx.commit();
-        return ReportOutcome::Stored;
     });
 }
 

@@ -1,10 +1,20 @@
 #include "server/store/sqlite/connection.h"
 
+#include <cstdlib>
+
 namespace server::sqlite {
 
 namespace {
 
 constexpr int BUSY_TIMEOUT_MS = 10000;
+constexpr long long MMAP_BYTES = 4LL << 30;
+
+// Without this, every allocation inside SQLite takes one lock of the whole process to count its
+// memory, and the connections of all request threads queue on it.
+void configureLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
 
 } // namespace
 
@@ -70,6 +80,7 @@ std::optional<int> Statement::optionalInt(int column) const {
 }
 
 Connection::Connection(const std::string& path, std::mutex& writers) : writers_(writers) {
+    configureLibrary();
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -82,6 +93,9 @@ Connection::Connection(const std::string& path, std::mutex& writers) : writers_(
     execute("PRAGMA journal_mode = WAL");
     execute("PRAGMA synchronous = NORMAL");
     execute("PRAGMA foreign_keys = ON");
+    // Pages are read straight from the file's mapping instead of being copied in by a system call
+    // each; a million players' boards are read all over the file.
+    execute("PRAGMA mmap_size = " + std::to_string(MMAP_BYTES));
 }
 
 Connection::~Connection() {

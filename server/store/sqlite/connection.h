@@ -78,6 +78,7 @@ class Connection {
     Statement prepare(const std::string& sql);
     void execute(const std::string& sql);
     int changes() const { return sqlite3_changes(db_); }
+    sqlite3* handle() { return db_; }
     std::int64_t lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 
     // Runs `work` in a transaction that takes the write lock at once, so the reads inside it see
@@ -93,10 +94,10 @@ class Connection {
 
   private:
     template <class Work> auto transaction(const char* begin, Work&& work) {
-        execute(begin);
+        prepare(begin).run();
         try {
             auto result = work();
-            execute("COMMIT");
+            prepare("COMMIT").run();
             return result;
         } catch (...) {
             rollback();
@@ -132,6 +133,8 @@ class ConnectionPool {
     };
 
     Lease acquire();
+    // The process's queue for the write lock, shared with every connection of the pool.
+    std::mutex& writers() { return writers_; }
 
   private:
     void giveBack(std::unique_ptr<Connection> connection);

@@ -33,15 +33,31 @@ std::string countBetterSql() {
     return sql + ")";
 }
 
+Statement countChange(Connection& db) {
+    return db.prepare(
+        "INSERT INTO rank_counts (board, scope, level, bucket, n) VALUES (?1, ?2, ?3, ?4, ?5) "
+        "ON CONFLICT (board, scope, level, bucket) DO UPDATE SET n = n + excluded.n");
+}
+
+// A player's count moved from one value to another in one scope. Only the widths at which the
+// value leaves its range change; from the first width that holds both values on, all do.
+void moveRankCount(Connection& db, int board, int scope, std::int64_t from, std::int64_t to) {
+    auto change = countChange(db);
+    std::int64_t a = key(from), b = key(to);
+    for (int level = 0;
+         level < LEVELS && (a >> (BUCKET_BITS * level)) != (b >> (BUCKET_BITS * level)); ++level) {
+        change.bind(board, scope, level, a >> (BUCKET_BITS * level), -1).run();
+        change.bind(board, scope, level, b >> (BUCKET_BITS * level), +1).run();
+    }
+}
+
 } // namespace
 
 void adjustRankCount(Connection& db, int board, int scope, std::int64_t value, int delta) {
-    auto insert = db.prepare(
-        "INSERT INTO rank_counts (board, scope, level, bucket, n) VALUES (?1, ?2, ?3, ?4, ?5) "
-        "ON CONFLICT (board, scope, level, bucket) DO UPDATE SET n = n + excluded.n");
+    auto change = countChange(db);
     std::int64_t k = key(value);
     for (int level = 0; level < LEVELS; ++level) {
-        insert.bind(board, scope, level, k >> (BUCKET_BITS * level), delta).run();
+        change.bind(board, scope, level, k >> (BUCKET_BITS * level), delta).run();
     }
 }
 
@@ -82,9 +98,8 @@ void countOnBoard(Connection& db, int board, int country, std::int64_t value, in
 }
 
 void moveOnBoard(Connection& db, int board, int country, std::int64_t from, std::int64_t to) {
-    if (key(from) == key(to)) return;
-    countOnBoard(db, board, country, from, -1);
-    countOnBoard(db, board, country, to, +1);
+    moveRankCount(db, board, WORLD_SCOPE, from, to);
+    moveRankCount(db, board, country, from, to);
 }
 
 void countPlayersInRange(Connection& db, const std::string& firstId, const std::string& lastId) {

@@ -95,7 +95,8 @@ std::vector<LeaderboardRow> boardRows(Connection& db, const LeaderboardRequest& 
 
 } // namespace
 
-SqliteStore::SqliteStore(const std::string& path, size_t connections) : pool_(path, connections) {
+SqliteStore::SqliteStore(const std::string& path, size_t connections)
+    : pool_(path, connections), batches_(path, pool_.writers()) {
     auto lease = pool_.acquire();
     migrate(*lease);
 }
@@ -111,23 +112,20 @@ StoreResult<AccountClash> SqliteStore::findClash(const PlayerId& id, const std::
 }
 
 StoreResult<AccountClash> SqliteStore::createAccount(const NewAccount& account) {
-    return withConnection([&](Connection& db) {
-        return db.writeTransaction([&] {
-            if (db.prepare("SELECT 1 FROM players WHERE name = ?1").bind(account.name).step())
-                return AccountClash::NameTaken;
-            auto idUsed = db.prepare("SELECT 1 FROM players WHERE id = ?1 OR facebook_id = ?1 OR "
-                                     "(?2 IS NOT NULL AND facebook_id = ?2)");
-            if (idUsed.bind(account.id, account.facebookId).step()) return AccountClash::IdTaken;
-            db.prepare(
-                  "INSERT INTO players (id, name, country, facebook_id, password_hash, rating) "
-                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
-                .bind(account.id, account.name, account.country, account.facebookId,
-                      account.passwordHash, protocol::START_RATING)
-                .run();
-            countOnBoard(db, RATING_BOARD, account.country, protocol::START_RATING, +1);
-            countOnBoard(db, SCORE_BOARD, account.country, 0, +1);
-            return AccountClash::None;
-        });
+    return write([&](Connection& db) {
+        if (db.prepare("SELECT 1 FROM players WHERE name = ?1").bind(account.name).step())
+            return AccountClash::NameTaken;
+        auto idUsed = db.prepare("SELECT 1 FROM players WHERE id = ?1 OR facebook_id = ?1 OR "
+                                 "(?2 IS NOT NULL AND facebook_id = ?2)");
+        if (idUsed.bind(account.id, account.facebookId).step()) return AccountClash::IdTaken;
+        db.prepare("INSERT INTO players (id, name, country, facebook_id, password_hash, rating) "
+                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+            .bind(account.id, account.name, account.country, account.facebookId,
+                  account.passwordHash, protocol::START_RATING)
+            .run();
+        countOnBoard(db, RATING_BOARD, account.country, protocol::START_RATING, +1);
+        countOnBoard(db, SCORE_BOARD, account.country, 0, +1);
+        return AccountClash::None;
     });
 }
 
@@ -151,19 +149,17 @@ StoreResult<std::optional<PlayerId>> SqliteStore::facebookAccount(const std::str
 }
 
 StoreResult<bool> SqliteStore::setCountry(const PlayerId& id, int country) {
-    return withConnection([&](Connection& db) {
-        return db.writeTransaction([&] {
-            auto player = standing(db, id);
-            if (!player) return false;
-            if (player->country == country) return true;
-            db.prepare("UPDATE players SET country = ?2 WHERE id = ?1").bind(id, country).run();
-            for (auto [board, value] : {std::pair{RATING_BOARD, player->rating},
-                                        std::pair{SCORE_BOARD, player->totalScore}}) {
-                adjustRankCount(db, board, player->country, value, -1);
-                adjustRankCount(db, board, country, value, +1);
-            }
-            return true;
-        });
+    return write([&](Connection& db) {
+        auto player = standing(db, id);
+        if (!player) return false;
+        if (player->country == country) return true;
+        db.prepare("UPDATE players SET country = ?2 WHERE id = ?1").bind(id, country).run();
+        for (auto [board, value] : {std::pair{RATING_BOARD, player->rating},
+                                    std::pair{SCORE_BOARD, player->totalScore}}) {
+            adjustRankCount(db, board, player->country, value, -1);
+            adjustRankCount(db, board, country, value, +1);
+        }
+        return true;
     });
 }
 
@@ -184,20 +180,18 @@ StoreResult<std::optional<RatingRecord>> SqliteStore::ratingRecord(const PlayerI
 
 StoreResult<CoinCollection> SqliteStore::collectPromoCoins(const PlayerId& id) {
     using Outcome = CoinCollection::Outcome;
-    return withConnection([&](Connection& db) {
-        return db.writeTransaction([&] {
-            auto query = db.prepare("SELECT promo_coins FROM players WHERE id = ?1");
-            if (!query.bind(id).step()) return CoinCollection{Outcome::UnknownPlayer};
-            std::int64_t coins = query.integer(0);
-            if (coins <= 0) return CoinCollection{Outcome::NothingToCollect};
-            db.prepare("UPDATE players SET promo_coins = 0 WHERE id = ?1").bind(id).run();
-            return CoinCollection{Outcome::Collected, coins};
-        });
+    return write([&](Connection& db) {
+        auto query = db.prepare("SELECT promo_coins FROM players WHERE id = ?1");
+        if (!query.bind(id).step()) return CoinCollection{Outcome::UnknownPlayer};
+        std::int64_t coins = query.integer(0);
+        if (coins <= 0) return CoinCollection{Outcome::NothingToCollect};
+        db.prepare("UPDATE players SET promo_coins = 0 WHERE id = ?1").bind(id).run();
+        return CoinCollection{Outcome::Collected, coins};
     });
 }
 
 StoreResult<bool> SqliteStore::grantPromoCoins(const PlayerId& id, std::int64_t coins) {
-    return withConnection([&](Connection& db) {
+    return write([&](Connection& db) {
         db.prepare("UPDATE players SET promo_coins = promo_coins + ?2 WHERE id = ?1")
             .bind(id, coins)
             .run();
@@ -207,63 +201,57 @@ StoreResult<bool> SqliteStore::grantPromoCoins(const PlayerId& id, std::int64_t 
 
 StoreResult<std::optional<StartedChallenge>>
 SqliteStore::startChallenge(const ChallengeStart& start) {
-    return withConnection([&](Connection& db) {
-        return db.writeTransaction([&]() -> std::optional<StartedChallenge> {
-            auto player = standing(db, start.player);
-            if (!player) return std::nullopt;
-            auto waiting =
-                db.prepare("SELECT id, deck FROM games WHERE status = 0 AND joiner_id IS NULL "
-                           "AND host_id <> ?1 AND host_id <> ?2 ORDER BY id LIMIT 1");
-            if (waiting.bind(start.player, start.notAgainst.value_or("")).step()) {
-                GameId game = waiting.integer(0);
-                std::string deck = waiting.text(1);
-                db.prepare(
-                      "UPDATE games SET joiner_id = ?2, joined_at = ?3, joiner_entry_rating = ?4 "
-                      "WHERE id = ?1 AND joiner_id IS NULL")
-                    .bind(game, start.player, start.now, player->rating)
-                    .run();
-                if (db.changes() == 1) return StartedChallenge{false, game, deck};
-            }
-            db.prepare("INSERT INTO games (host_id, deck, created_at, host_entry_rating) "
-                       "VALUES (?1, ?2, ?3, ?4)")
-                .bind(start.player, start.deck, start.now, player->rating)
+    return write([&](Connection& db) -> std::optional<StartedChallenge> {
+        auto player = standing(db, start.player);
+        if (!player) return std::nullopt;
+        auto waiting =
+            db.prepare("SELECT id, deck FROM games WHERE status = 0 AND joiner_id IS NULL "
+                       "AND host_id <> ?1 AND host_id <> ?2 ORDER BY id LIMIT 1");
+        if (waiting.bind(start.player, start.notAgainst.value_or("")).step()) {
+            GameId game = waiting.integer(0);
+            std::string deck = waiting.text(1);
+            db.prepare("UPDATE games SET joiner_id = ?2, joined_at = ?3, joiner_entry_rating = ?4 "
+                       "WHERE id = ?1 AND joiner_id IS NULL")
+                .bind(game, start.player, start.now, player->rating)
                 .run();
-            return StartedChallenge{true, db.lastInsertId(), start.deck};
-        });
+            if (db.changes() == 1) return StartedChallenge{false, game, deck};
+        }
+        db.prepare("INSERT INTO games (host_id, deck, created_at, host_entry_rating) "
+                   "VALUES (?1, ?2, ?3, ?4)")
+            .bind(start.player, start.deck, start.now, player->rating)
+            .run();
+        return StartedChallenge{true, db.lastInsertId(), start.deck};
     });
 }
 
 StoreResult<ReportOutcome> SqliteStore::reportResult(const ResultReport& report) {
-    return withConnection([&](Connection& db) {
-        return db.writeTransaction([&] {
-            auto game =
-                db.prepare("SELECT host_id, joiner_id, status, host_score, joiner_score, "
-                           "host_entry_rating, joiner_entry_rating FROM games WHERE id = ?1");
-            if (!game.bind(report.gameId).step()) return ReportOutcome::UnknownGame;
-            PlayerId host = game.text(0);
-            std::optional<PlayerId> joiner = game.optionalText(1);
-            auto status = static_cast<GameStatus>(game.integer(2));
-            std::optional<int> hostScore = game.optionalInt(3);
-            std::optional<int> joinerScore = game.optionalInt(4);
-            int hostEntry = static_cast<int>(game.integer(5));
-            int joinerEntry = static_cast<int>(game.integer(6));
+    return write([&](Connection& db) {
+        auto game = db.prepare("SELECT host_id, joiner_id, status, host_score, joiner_score, "
+                               "host_entry_rating, joiner_entry_rating FROM games WHERE id = ?1");
+        if (!game.bind(report.gameId).step()) return ReportOutcome::UnknownGame;
+        PlayerId host = game.text(0);
+        std::optional<PlayerId> joiner = game.optionalText(1);
+        auto status = static_cast<GameStatus>(game.integer(2));
+        std::optional<int> hostScore = game.optionalInt(3);
+        std::optional<int> joinerScore = game.optionalInt(4);
+        int hostEntry = static_cast<int>(game.integer(5));
+        int joinerEntry = static_cast<int>(game.integer(6));
 
-            bool isHost = report.player == host;
-            if (!isHost && report.player != joiner) return ReportOutcome::NotAPlayer;
-            if (isHost ? hostScore : joinerScore) return ReportOutcome::AlreadyStored;
-            if (status != GameStatus::Waiting) return ReportOutcome::GameClosed;
+        bool isHost = report.player == host;
+        if (!isHost && report.player != joiner) return ReportOutcome::NotAPlayer;
+        if (isHost ? hostScore : joinerScore) return ReportOutcome::AlreadyStored;
+        if (status != GameStatus::Waiting) return ReportOutcome::GameClosed;
 
-            std::string side = isHost ? "host" : "joiner";
-            db.prepare("UPDATE games SET " + side + "_score = ?2, " + side +
-                       "_bonus = ?3 WHERE id = ?1")
-                .bind(report.gameId, report.score, report.timeBonus)
-                .run();
-            (isHost ? hostScore : joinerScore) = report.score;
-            if (hostScore && joinerScore)
-                decideGame(db, report.gameId, host, *joiner, *hostScore, *joinerScore, hostEntry,
-                           joinerEntry);
-            return ReportOutcome::Stored;
-        });
+        std::string side = isHost ? "host" : "joiner";
+        db.prepare("UPDATE games SET " + side + "_score = ?2, " + side +
+                   "_bonus = ?3 WHERE id = ?1")
+            .bind(report.gameId, report.score, report.timeBonus)
+            .run();
+        (isHost ? hostScore : joinerScore) = report.score;
+        if (hostScore && joinerScore)
+            decideGame(db, report.gameId, host, *joiner, *hostScore, *joinerScore, hostEntry,
+                       joinerEntry);
+        return ReportOutcome::Stored;
     });
 }
 
@@ -297,20 +285,18 @@ StoreResult<std::vector<GameView>> SqliteStore::playerGames(const PlayerId& id, 
 }
 
 StoreResult<SeenOutcome> SqliteStore::markSeen(const PlayerId& id, GameId game) {
-    return withConnection([&](Connection& db) {
-        return db.writeTransaction([&] {
-            auto players = db.prepare("SELECT host_id, joiner_id FROM games WHERE id = ?1");
-            if (!players.bind(game).step()) return SeenOutcome::UnknownGame;
-            std::string column;
-            if (players.text(0) == id)
-                column = "host_saw";
-            else if (players.optionalText(1) == id)
-                column = "joiner_saw";
-            else
-                return SeenOutcome::NotAPlayer;
-            db.prepare("UPDATE games SET " + column + " = 1 WHERE id = ?1").bind(game).run();
-            return SeenOutcome::Marked;
-        });
+    return write([&](Connection& db) {
+        auto players = db.prepare("SELECT host_id, joiner_id FROM games WHERE id = ?1");
+        if (!players.bind(game).step()) return SeenOutcome::UnknownGame;
+        std::string column;
+        if (players.text(0) == id)
+            column = "host_saw";
+        else if (players.optionalText(1) == id)
+            column = "joiner_saw";
+        else
+            return SeenOutcome::NotAPlayer;
+        db.prepare("UPDATE games SET " + column + " = 1 WHERE id = ?1").bind(game).run();
+        return SeenOutcome::Marked;
     });
 }
 
@@ -320,33 +306,31 @@ StoreResult<int> SqliteStore::closeOverdueGames(std::int64_t joinedBy) {
         PlayerId host, joiner;
         bool hostMissing, joinerMissing;
     };
-    return withConnection([&](Connection& db) {
-        return db.writeTransaction([&] {
-            std::vector<Overdue> overdue;
-            {
-                auto query = db.prepare(
-                    "SELECT id, host_id, joiner_id, host_score IS NULL, joiner_score IS NULL "
-                    "FROM games WHERE status = 0 AND joiner_id IS NOT NULL AND joined_at <= ?1");
-                query.bind(joinedBy);
-                while (query.step())
-                    overdue.push_back({query.integer(0), query.text(1), query.text(2),
-                                       query.integer(3) != 0, query.integer(4) != 0});
-            }
-            int closed = 0;
-            for (const auto& game : overdue) {
-                int status = (game.hostMissing ? 1 : 0) + (game.joinerMissing ? 2 : 0);
-                db.prepare("UPDATE games SET status = ?2 WHERE id = ?1 AND status = 0")
-                    .bind(game.id, status)
-                    .run();
-                if (db.changes() != 1) continue;
-                ++closed;
-                if (game.hostMissing)
-                    changeRating(db, game.host, -protocol::DISCONNECT_PENALTY, nullptr);
-                if (game.joinerMissing)
-                    changeRating(db, game.joiner, -protocol::DISCONNECT_PENALTY, nullptr);
-            }
-            return closed;
-        });
+    return write([&](Connection& db) {
+        std::vector<Overdue> overdue;
+        {
+            auto query = db.prepare(
+                "SELECT id, host_id, joiner_id, host_score IS NULL, joiner_score IS NULL "
+                "FROM games WHERE status = 0 AND joiner_id IS NOT NULL AND joined_at <= ?1");
+            query.bind(joinedBy);
+            while (query.step())
+                overdue.push_back({query.integer(0), query.text(1), query.text(2),
+                                   query.integer(3) != 0, query.integer(4) != 0});
+        }
+        int closed = 0;
+        for (const auto& game : overdue) {
+            int status = (game.hostMissing ? 1 : 0) + (game.joinerMissing ? 2 : 0);
+            db.prepare("UPDATE games SET status = ?2 WHERE id = ?1 AND status = 0")
+                .bind(game.id, status)
+                .run();
+            if (db.changes() != 1) continue;
+            ++closed;
+            if (game.hostMissing)
+                changeRating(db, game.host, -protocol::DISCONNECT_PENALTY, nullptr);
+            if (game.joinerMissing)
+                changeRating(db, game.joiner, -protocol::DISCONNECT_PENALTY, nullptr);
+        }
+        return closed;
     });
 }
 
@@ -411,10 +395,9 @@ StoreResult<LeaderboardPage> SqliteStore::leaderboard(const LeaderboardRequest& 
         }
         return rows;
     };
-    return withConnection([&](Connection& db) {
-        if (request.upload > 0) return db.writeTransaction([&] { return work(db); });
-        return db.readTransaction([&] { return work(db); });
-    });
+    if (request.upload > 0) return write(work);
+    return withConnection(
+        [&](Connection& db) { return db.readTransaction([&] { return work(db); }); });
 }
 
 StoreResult<Done> SqliteStore::seedPlayers(int count, unsigned seed) {

@@ -1,9 +1,10 @@
 #pragma once
-// The store on one SQLite file: the default for a server on one machine. Writers take the
-// database's write lock at the start of their transaction, so the checks and changes of one
-// operation are never interleaved with another's.
+// The store on one SQLite file: the default for a server on one machine. Writes take the
+// database's write lock at the start of their batch's transaction and run one after another, so
+// the checks and changes of one operation are never interleaved with another's.
 
 #include "server/store/sqlite/connection.h"
+#include "server/store/sqlite/write_batches.h"
 #include "server/store/store.h"
 
 #include <memory>
@@ -48,7 +49,18 @@ class SqliteStore final : public Store {
         }
     }
 
+    // Runs `work` in the next batch of writes; an error becomes a StoreFailure.
+    template <class Work>
+    auto write(Work&& work) -> StoreResult<decltype(work(std::declval<Connection&>()))> {
+        try {
+            return batches_.run(std::forward<Work>(work));
+        } catch (const std::exception& error) {
+            return StoreFailure{error.what()};
+        }
+    }
+
     ConnectionPool pool_;
+    WriteBatches batches_;
 };
 
 } // namespace server::sqlite

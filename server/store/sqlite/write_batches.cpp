@@ -1,0 +1,162 @@
+#include "server/store/sqlite/write_batches.h"
+
+#include "server/log.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+
+namespace server::sqlite {
+
+namespace {
+
+// Bounds the time the first write of a batch waits for the last.
+constexpr size_t MAX_BATCH = 256;
+// The log's length, in pages, at which the checkpointer copies it back (SQLite's own default).
+constexpr int CHECKPOINT_PAGES = 1000;
+// Under steady writes the checkpointer never copies the whole log: pages keep coming while it
+// copies. The log starts over only once it is copied whole, so at this length the writer copies
+// the rest itself between two batches, as soon as the checkpointer is close behind, and at the
+// longest length (about 256 MB of 4 KiB pages) at once, however far behind.
+constexpr int RESTART_PAGES = 16 * CHECKPOINT_PAGES;
+constexpr int CLOSE_BEHIND_PAGES = CHECKPOINT_PAGES / 2;
+constexpr int LONGEST_LOG_PAGES = 4 * RESTART_PAGES;
+
+} // namespace
+
+WriteBatches::WriteBatches(const std::string& path, std::mutex& writers)
+    : db_(path, writers), checkpointDb_(path, writers), checkpointer_([this] { checkpointLoop(); }),
+      writer_([this] { writeLoop(); }) {
+    db_.execute("PRAGMA wal_autocheckpoint = 0");
+    sqlite3_wal_hook(db_.handle(), &WriteBatches::afterCommit, this);
+}
+
+WriteBatches::~WriteBatches() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    queued_.notify_one();
+    writer_.join();
+    {
+        std::lock_guard lock(checkpointMutex_);
+        checkpointerStopping_ = true;
+    }
+    checkpointWanted_.notify_one();
+    checkpointer_.join();
+}
+
+int WriteBatches::afterCommit(void* self, sqlite3*, const char*, int logPages) {
+    auto& batches = *static_cast<WriteBatches*>(self);
+    batches.logPages_ = logPages;
+    if (logPages >= CHECKPOINT_PAGES) {
+        {
+            std::lock_guard lock(batches.checkpointMutex_);
+            batches.logLong_ = true;
+        }
+        batches.checkpointWanted_.notify_one();
+    }
+    return SQLITE_OK;
+}
+
+void WriteBatches::copyRestOfLog() {
+    logPages_ = 0;
+    backfilled_ = 0;
+    try {
+        db_.execute("PRAGMA wal_checkpoint(PASSIVE)");
+    } catch (const SqliteError& error) {
+        logLine(std::string("copying the write-ahead log back failed: ") + error.what());
+    }
+}
+
+void WriteBatches::checkpointLoop() {
+    pthread_setname_np(pthread_self(), "db-checkpoint");
+    std::unique_lock lock(checkpointMutex_);
+    for (;;) {
+        checkpointWanted_.wait(lock, [&] { return logLong_ || checkpointerStopping_; });
+        if (checkpointerStopping_) return;
+        logLong_ = false;
+        lock.unlock();
+        // Copies what no reader still needs, without waiting for readers or writers. One that
+        // fails is tried again after the next long commit; until then the log grows.
+        try {
+            int logged = 0, copied = 0;
+            if (sqlite3_wal_checkpoint_v2(checkpointDb_.handle(), nullptr,
+                                          SQLITE_CHECKPOINT_PASSIVE, &logged, &copied) != SQLITE_OK)
+                throw SqliteError(sqlite3_errmsg(checkpointDb_.handle()));
+            backfilled_ = copied;
+        } catch (const SqliteError& error) {
+            logLine(std::string("copying the write-ahead log back failed: ") + error.what());
+        }
+        lock.lock();
+    }
+}
+
+void WriteBatches::wait(Job& job) {
+    bool wakeWriter = false;
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(&job);
+        std::swap(wakeWriter, writerIdle_);
+    }
+    if (wakeWriter) queued_.notify_one();
+    job.finished.acquire();
+    for (Job* other : job.others)
+        other->finished.release();
+    if (job.error) std::rethrow_exception(job.error);
+}
+
+void WriteBatches::writeLoop() {
+    pthread_setname_np(pthread_self(), "db-writer");
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        if (queue_.empty()) {
+            if (stopping_) return;
+            writerIdle_ = true;
+            queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            writerIdle_ = false;
+            continue;
+        }
+        size_t taken = std::min(queue_.size(), MAX_BATCH);
+        std::vector<Job*> batch(queue_.begin(),
+                                queue_.begin() + static_cast<std::ptrdiff_t>(taken));
+        queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(taken));
+        lock.unlock();
+        writeBatch(batch);
+        batch.front()->others.assign(batch.begin() + 1, batch.end());
+        batch.front()->finished.release();
+        int behind = logPages_ - backfilled_.load();
+        if ((logPages_ >= RESTART_PAGES && behind <= CLOSE_BEHIND_PAGES) ||
+            logPages_ >= LONGEST_LOG_PAGES)
+            copyRestOfLog();
+        lock.lock();
+    }
+}
+
+void WriteBatches::writeBatch(const std::vector<Job*>& batch) {
+    try {
+        db_.writeTransaction([&] {
+            for (Job* job : batch) {
+                db_.prepare("SAVEPOINT batched").run();
+                try {
+                    job->work(db_);
+                    db_.prepare("RELEASE batched").run();
+                } catch (...) {
+                    job->error = std::current_exception();
+                    // Throws when the failure took the whole transaction with it (a full disk,
+                    // say); then the batch fails as a whole.
+                    db_.prepare("ROLLBACK TO batched").run();
+                    db_.prepare("RELEASE batched").run();
+                }
+            }
+            return true;
+        });
+    } catch (const std::exception& error) {
+        auto failure = std::make_exception_ptr(
+            SqliteError(std::string("the writes were not stored: ") + error.what()));
+        for (Job* job : batch)
+            if (!job->error) job->error = failure;
+    }
+}
+
+} // namespace server::sqlite
