@@ -189,24 +189,31 @@ Sql aroundSql(Board board, bool world) {
                direction + ", p.id" + direction + " LIMIT " + limit;
     };
     std::string sql =
-        "WITH me AS (SELECT id, country, " + column +
-        " AS v FROM players WHERE id = $1), "
+        "WITH me AS (SELECT id, name, " + column +
+        " AS v, facebook_id, country FROM players WHERE id = $1), "
         "above AS (SELECT n.* FROM me CROSS JOIN LATERAL (" +
         neighbours(">", "") +
         ") n), "
         "below AS (SELECT n.* FROM me CROSS JOIN LATERAL (" +
         neighbours("<", " DESC") +
-        ") n) "
-        "SELECT 0, " +
-        fields + ", " + countBetter(b, scope, "brindle_rank_key(me.v)") + ", " +
-        countLevel(b, scope, "brindle_rank_key(me.v)") + ", " +
-        countLevel(b, scope, "brindle_rank_key((SELECT max(v) FROM above))") +
-        " FROM me JOIN players p ON p.id = me.id "
+        ") n), "
+        "top AS (SELECT brindle_rank_key(max(v)) AS k FROM above) "
+        "SELECT 0, me.id, me.name, me.v, me.facebook_id, me.country, " +
+        countBetter(b, scope, "brindle_rank_key(me.v)") + ", " +
+        countLevel(b, scope, "brindle_rank_key(me.v)") + ", " + countLevel(b, scope, "top.k") +
+        " FROM me, top "
         "UNION ALL SELECT 1, id, name, v, facebook_id, country, NULL, NULL, NULL FROM above "
         "UNION ALL SELECT 2, id, name, v, facebook_id, country, NULL, NULL, NULL FROM below";
     static const char* const names[2][2] = {{"around_rating_country", "around_rating_world"},
                                             {"around_score_country", "around_score_world"}};
     return {names[board == Board::Score][world], sql};
+}
+
+// A page statement (topSql or aroundSql) of each board and scope, made once.
+template <Sql (*make)(Board, bool)> const Sql& madeOnce(Board board, bool world) {
+    static const std::array<Sql, 4> made{make(Board::Rating, false), make(Board::Rating, true),
+                                         make(Board::Score, false), make(Board::Score, true)};
+    return made[(board == Board::Score ? 2 : 0) + (world ? 1 : 0)];
 }
 
 // Ranks of a page that starts at the top of its board: every better player is on it.
@@ -628,10 +635,10 @@ StoreResult<LeaderboardPage> PostgresStore::leaderboard(const LeaderboardRequest
         bool needsPlayer = request.aroundPlayer || !request.wholeWorld;
         std::vector<LeaderboardRow> rows;
         if (request.aroundPlayer) {
-            rows = pageAround(
-                run(tx, db, aroundSql(request.board, request.wholeWorld), request.player));
+            rows = pageAround(run(tx, db, madeOnce<aroundSql>(request.board, request.wholeWorld),
+                                  request.player));
         } else {
-            Sql top = topSql(request.board, request.wholeWorld);
+            const Sql& top = madeOnce<topSql>(request.board, request.wholeWorld);
             auto result = request.wholeWorld ? run(tx, db, top) : run(tx, db, top, request.player);
             for (const auto& row : result)
                 rows.push_back(readBoardRow(row, 0));

@@ -19,7 +19,7 @@ constexpr int CHECKPOINT_PAGES = 1000;
 // the rest itself between two batches, as soon as the checkpointer is close behind, and at the
 // longest length (about 256 MB of 4 KiB pages) at once, however far behind.
 constexpr int RESTART_PAGES = 16 * CHECKPOINT_PAGES;
-constexpr int CLOSE_BEHIND_PAGES = CHECKPOINT_PAGES / 2;
+constexpr int CLOSE_BEHIND_PAGES = 2 * CHECKPOINT_PAGES;
 constexpr int LONGEST_LOG_PAGES = 4 * RESTART_PAGES;
 
 } // namespace
