@@ -15,18 +15,16 @@ constexpr size_t MAX_BATCH = 256;
 // The log's length, in pages, at which the checkpointer copies it back (SQLite's own default).
 constexpr int CHECKPOINT_PAGES = 1000;
 // Under steady writes the checkpointer never copies the whole log: pages keep coming while it
-// copies. The log starts over only once it is copied whole, so at this length the writer copies
-// the rest itself between two batches, as soon as the checkpointer is close behind, and at the
-// longest length (about 256 MB of 4 KiB pages) at once, however far behind.
-constexpr int RESTART_PAGES = 16 * CHECKPOINT_PAGES;
-constexpr int CLOSE_BEHIND_PAGES = 2 * CHECKPOINT_PAGES;
-constexpr int LONGEST_LOG_PAGES = 4 * RESTART_PAGES;
+// copies, and the log starts over only once it is copied whole. Once a copy leaves the log at
+// least this long (about 256 MB of 4 KiB pages), the checkpointer holds the writes back for one
+// more copy, which copies the pages written during the last.
+constexpr int LONGEST_LOG_PAGES = 64 * CHECKPOINT_PAGES;
 
 } // namespace
 
 WriteBatches::WriteBatches(const std::string& path, std::mutex& writers)
-    : db_(path, writers), checkpointDb_(path, writers), checkpointer_([this] { checkpointLoop(); }),
-      writer_([this] { writeLoop(); }) {
+    : writers_(writers), db_(path, writers), checkpointDb_(path, writers),
+      checkpointer_([this] { checkpointLoop(); }), writer_([this] { writeLoop(); }) {
     db_.execute("PRAGMA wal_autocheckpoint = 0");
     sqlite3_wal_hook(db_.handle(), &WriteBatches::afterCommit, this);
 }
@@ -59,14 +57,10 @@ int WriteBatches::afterCommit(void* self, sqlite3*, const char*, int logPages) {
     return SQLITE_OK;
 }
 
-void WriteBatches::copyRestOfLog() {
-    logPages_ = 0;
-    backfilled_ = 0;
-    try {
-        db_.execute("PRAGMA wal_checkpoint(PASSIVE)");
-    } catch (const SqliteError& error) {
-        logLine(std::string("copying the write-ahead log back failed: ") + error.what());
-    }
+void WriteBatches::copyLog() {
+    if (sqlite3_wal_checkpoint_v2(checkpointDb_.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                  nullptr, nullptr) != SQLITE_OK)
+        throw SqliteError(sqlite3_errmsg(checkpointDb_.handle()));
 }
 
 void WriteBatches::checkpointLoop() {
@@ -80,11 +74,13 @@ void WriteBatches::checkpointLoop() {
         // Copies what no reader still needs, without waiting for readers or writers. One that
         // fails is tried again after the next long commit; until then the log grows.
         try {
-            int logged = 0, copied = 0;
-            if (sqlite3_wal_checkpoint_v2(checkpointDb_.handle(), nullptr,
-                                          SQLITE_CHECKPOINT_PASSIVE, &logged, &copied) != SQLITE_OK)
-                throw SqliteError(sqlite3_errmsg(checkpointDb_.handle()));
-            backfilled_ = copied;
+            copyLog();
+            if (logPages_ >= LONGEST_LOG_PAGES) {
+                holdWanted_ = true;
+                std::lock_guard holdWrites(writers_);
+                holdWanted_ = false;
+                copyLog();
+            }
         } catch (const SqliteError& error) {
             logLine(std::string("copying the write-ahead log back failed: ") + error.what());
         }
@@ -122,13 +118,13 @@ void WriteBatches::writeLoop() {
                                 queue_.begin() + static_cast<std::ptrdiff_t>(taken));
         queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(taken));
         lock.unlock();
+        // The writer takes the write lock again at once after each batch; the checkpointer would
+        // seldom get it in between.
+        while (holdWanted_)
+            std::this_thread::yield();
         writeBatch(batch);
         batch.front()->others.assign(batch.begin() + 1, batch.end());
         batch.front()->finished.release();
-        int behind = logPages_ - backfilled_.load();
-        if ((logPages_ >= RESTART_PAGES && behind <= CLOSE_BEHIND_PAGES) ||
-            logPages_ >= LONGEST_LOG_PAGES)
-            copyRestOfLog();
         lock.lock();
     }
 }

@@ -4,7 +4,7 @@
 // time anyway: writers that arrive while a batch is being written share the next commit.
 //
 // The log the commits append to is copied back into the database file by a thread of its own, so
-// that the flushes to disk that copying takes do not hold up the writes.
+// that the flushes to disk that copying takes mostly do not hold up the writes.
 //
 // Each write runs inside its own savepoint, so one that fails leaves the others of its batch
 // untouched. A write's caller is answered only after its batch is committed; when the commit
@@ -57,13 +57,14 @@ class WriteBatches {
     void writeLoop();
     void writeBatch(const std::vector<Job*>& batch);
     void checkpointLoop();
-    void copyRestOfLog(); // so that the next commit starts the log over
+    void copyLog(); // copies what no reader still needs
     static int afterCommit(void* self, sqlite3*, const char*, int logPages);
 
+    std::mutex& writers_; // held by the writer for each batch
     Connection db_;
-    int logPages_ = 0; // the log's length after the last commit
+    std::atomic<int> logPages_{0};        // the log's length after the last commit
+    std::atomic<bool> holdWanted_{false}; // the checkpointer waits to hold the writes back
     Connection checkpointDb_;
-    std::atomic<int> backfilled_{0}; // the log's pages copied back by the checkpointer's last pass
     std::mutex checkpointMutex_;
     std::condition_variable checkpointWanted_;
     bool logLong_ = false; // a commit left the log longer than wanted
