@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <iomanip>
 #include <map>
 #include <set>
+#include <sstream>
 
 namespace servertest {
 namespace {
@@ -89,7 +93,12 @@ TEST_F(ChallengeTest, WholeChallengeDecidesRatesAndListsBothSides) {
         EXPECT_EQ(at(row, COL_SAW), 0);
         EXPECT_EQ(at(row, COL_MY_ELO), 1500);
         EXPECT_EQ(at(row, COL_OPP_ELO), 1500);
-        EXPECT_EQ(at(row, COL_MATCH_DATE).get<std::string>().size(), 19u);
+        std::string date = at(row, COL_MATCH_DATE);
+        EXPECT_EQ(date.size(), 19u);
+        std::tm parsed{};
+        std::istringstream(date) >> std::get_time(&parsed, "%Y-%m-%d %H:%M:%S");
+        EXPECT_LE(std::llabs(timegm(&parsed) - std::time(nullptr)), 60)
+            << "not the UTC time: " << date;
         EXPECT_EQ(at(row, COL_OPP_COUNTRY), 44);
     }
     EXPECT_LT(change, 0);
