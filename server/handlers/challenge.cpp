@@ -3,9 +3,11 @@
 #include "protocol/deck_text.h"
 #include "protocol/rating.h"
 #include "server/handlers/fields.h"
+#include "server/handlers/json_rows.h"
 #include "server/handlers/service.h"
 
-#include <ctime>
+#include <chrono>
+#include <cstdio>
 #include <variant>
 
 namespace server {
@@ -19,12 +21,20 @@ constexpr int LISTED_GAMES = 100;
 constexpr std::int64_t MAX_GAME_ID = 999999999999999999;
 constexpr int MAX_PLAUSIBLE = 1000000; // larger numbers are malformed, not merely impossible
 
+// By the calendar arithmetic of <chrono>: gmtime_r takes the C library's time zone lock, on
+// which the threads listing games queued.
 std::string dateText(std::int64_t unixSeconds) {
-    auto seconds = static_cast<std::time_t>(unixSeconds);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
+    using namespace std::chrono;
+    sys_seconds time{seconds{unixSeconds}};
+    auto day = floor<days>(time);
+    year_month_day date{day};
+    hh_mm_ss clock{time - day};
     char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(clock.hours().count()),
+                  static_cast<int>(clock.minutes().count()),
+                  static_cast<int>(clock.seconds().count()));
     return text;
 }
 
@@ -38,31 +48,31 @@ int outcomeFor(const GameView& game, bool isHost) {
 
 // One game as the lobby reads it, from the side of `player`. The opponent's result stays hidden
 // until the game is decided.
-nlohmann::json gameRow(const GameView& game, const PlayerId& player) {
+void writeGameRow(JsonRows& rows, const GameView& game, const PlayerId& player) {
     bool isHost = game.host.id == player;
     const GameSide& me = isHost ? game.host : *game.joiner;
     const GameSide* opponent = isHost ? (game.joiner ? &*game.joiner : nullptr) : &game.host;
     bool decided = game.status == GameStatus::Done;
-    return nlohmann::json::array({
-        game.id,
-        opponent ? opponent->name : "",
-        static_cast<int>(game.status),
-        player,
-        dateText(game.createdAt),
-        me.saw ? 1 : 0,
-        decided ? game.joinerRatingChange : 0,
-        me.score.value_or(0),
-        me.timeBonus.value_or(0),
-        me.entryRating,
-        decided ? opponent->score.value_or(0) : 0,
-        decided ? opponent->timeBonus.value_or(0) : 0,
-        opponent ? opponent->entryRating : 0,
-        outcomeFor(game, isHost),
-        isHost ? 1 : 0,
-        opponent ? opponent->country : UNKNOWN_COUNTRY,
-        opponent ? opponent->facebookId.value_or("NULL") : "NULL",
-        opponent ? opponent->id : "",
-    });
+    rows.beginRow();
+    rows.number(game.id);
+    rows.text(opponent ? opponent->name : "");
+    rows.number(static_cast<int>(game.status));
+    rows.text(player);
+    rows.text(dateText(game.createdAt));
+    rows.number(me.saw ? 1 : 0);
+    rows.number(decided ? game.joinerRatingChange : 0);
+    rows.number(me.score.value_or(0));
+    rows.number(me.timeBonus.value_or(0));
+    rows.number(me.entryRating);
+    rows.number(decided ? opponent->score.value_or(0) : 0);
+    rows.number(decided ? opponent->timeBonus.value_or(0) : 0);
+    rows.number(opponent ? opponent->entryRating : 0);
+    rows.number(outcomeFor(game, isHost));
+    rows.number(isHost ? 1 : 0);
+    rows.number(opponent ? opponent->country : UNKNOWN_COUNTRY);
+    rows.text(opponent ? opponent->facebookId.value_or("NULL") : "NULL");
+    rows.text(opponent ? opponent->id : "");
+    rows.endRow();
 }
 
 } // namespace
@@ -92,10 +102,10 @@ Answer listGames(Service& service, const protocol::Form& form) {
     if (!fields.ok()) return refusalAnswer(Refusal::BadRequest);
     auto games = service.store.playerGames(player, LISTED_GAMES);
     if (!games) return unavailableAnswer(games.failure());
-    auto rows = nlohmann::json::array();
+    JsonRows rows;
     for (const GameView& game : *games)
-        rows.push_back(gameRow(game, player));
-    return jsonAnswer(rows);
+        writeGameRow(rows, game, player);
+    return {200, rows.finish()};
 }
 
 Answer reportResult(Service& service, const protocol::Form& form) {

@@ -1,6 +1,7 @@
 // The two leaderboards, read a page at a time; a page request may carry quick-game points.
 
 #include "server/handlers/fields.h"
+#include "server/handlers/json_rows.h"
 #include "server/handlers/service.h"
 
 namespace server {
@@ -26,11 +27,18 @@ Answer readLeaderboard(Service& service, const protocol::Form& form) {
     auto page = service.store.leaderboard(request);
     if (!page) return unavailableAnswer(page.failure());
     if (!*page) return refusalAnswer(Refusal::Unknown);
-    auto rows = nlohmann::json::array();
-    for (const LeaderboardRow& row : **page)
-        rows.push_back(
-            {row.rank, row.name, row.value, row.id, row.facebookId.value_or("NULL"), row.country});
-    return jsonAnswer(rows);
+    JsonRows rows;
+    for (const LeaderboardRow& row : **page) {
+        rows.beginRow();
+        rows.number(row.rank);
+        rows.text(row.name);
+        rows.number(row.value);
+        rows.text(row.id);
+        rows.text(row.facebookId.value_or("NULL"));
+        rows.number(row.country);
+        rows.endRow();
+    }
+    return {200, rows.finish()};
 }
 
 } // namespace server
