@@ -6,6 +6,8 @@
 #include "server/store/sqlite/schema.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace server::sqlite {
 
@@ -74,19 +76,43 @@ LeaderboardRow readBoardRow(const Statement& row) {
                           row.text(0), row.optionalText(3), static_cast<int>(row.integer(4))};
 }
 
-// Rows of the board in rank order; `where` narrows them and `order` walks away from a start.
+// Which stretch of a board a query reads, in the order it walks: from the top down, or away
+// from a player up or down.
+enum class Stretch { Top, Above, Below };
+
+// The statement of a stretch, made once per board, scope and stretch. Parameters: ?1 the
+// player's value and ?2 his id (where the stretch starts), ?3 the country, ?4 the row limit.
+const std::string& stretchSql(Board board, bool world, Stretch stretch) {
+    static const auto statements = [] {
+        std::map<std::tuple<Board, bool, Stretch>, std::string> made;
+        for (Board b : {Board::Rating, Board::Score})
+            for (bool w : {false, true})
+                for (Stretch st : {Stretch::Top, Stretch::Above, Stretch::Below}) {
+                    std::string column = boardColumn(b);
+                    std::string pair = "(" + column + ", id)";
+                    std::string condition = st == Stretch::Above   ? pair + " > (?1, ?2)"
+                                            : st == Stretch::Below ? pair + " < (?1, ?2)"
+                                                                   : "";
+                    if (!w)
+                        condition = "country = ?3" + (condition.empty() ? "" : " AND " + condition);
+                    std::string order =
+                        st == Stretch::Above ? column + ", id" : column + " DESC, id DESC";
+                    made[{b, w, st}] = "SELECT id, name, " + column +
+                                       ", facebook_id, country FROM players" +
+                                       (condition.empty() ? "" : " WHERE " + condition) +
+                                       " ORDER BY " + order + " LIMIT ?4";
+                }
+        return made;
+    }();
+    return statements.at({board, world, stretch});
+}
+
+// Rows of a stretch of the board, in the order the stretch walks.
 std::vector<LeaderboardRow> boardRows(Connection& db, const LeaderboardRequest& request,
-                                      int country, const std::string& where,
-                                      const std::string& order, std::int64_t value,
-                                      const PlayerId& id, int limit) {
-    std::string column = boardColumn(request.board);
-    std::string sql = "SELECT id, name, " + column + ", facebook_id, country FROM players";
-    std::string condition = where;
-    if (!request.wholeWorld) condition = "country = ?3" + (where.empty() ? "" : " AND " + where);
-    if (!condition.empty()) sql += " WHERE " + condition;
-    sql += " ORDER BY " + order + " LIMIT ?4";
-    auto query = db.prepare(sql);
-    query.bind(value, id, country, limit);
+                                      Stretch stretch, int country, std::int64_t value,
+                                      size_t limit) {
+    auto query = db.prepare(stretchSql(request.board, request.wholeWorld, stretch));
+    query.bind(value, request.player, country, static_cast<std::int64_t>(limit));
     std::vector<LeaderboardRow> rows;
     while (query.step())
         rows.push_back(readBoardRow(query));
@@ -348,28 +374,21 @@ StoreResult<LeaderboardPage> SqliteStore::leaderboard(const LeaderboardRequest& 
         bool needsPlayer = request.aroundPlayer || !request.wholeWorld;
         if (needsPlayer && !player) return std::nullopt;
         int country = player ? player->country : 0;
-        std::string column = boardColumn(request.board);
-        std::string down = column + " DESC, id DESC";
-
         std::vector<LeaderboardRow> rows;
         if (!request.aroundPlayer) {
-            rows = boardRows(db, request, country, "", down, 0, "", WINDOW);
+            rows = boardRows(db, request, Stretch::Top, country, 0, WINDOW);
         } else {
             std::int64_t value =
                 request.board == Board::Rating ? player->rating : player->totalScore;
-            std::string pair = "(" + column + ", id)";
-            auto above = boardRows(db, request, country, pair + " > (?1, ?2)", column + ", id",
-                                   value, request.player, WINDOW - 1);
-            auto below = boardRows(db, request, country, pair + " < (?1, ?2)", down, value,
-                                   request.player, WINDOW - 1);
-            // The player in the middle of the page, moved off it only at either end of the board.
+            // The player in the middle of the page, moved off it only at either end of the board:
+            // as many rows above as the rows below leave room for.
+            auto below = boardRows(db, request, Stretch::Below, country, value, WINDOW - 1);
             size_t belowWanted = WINDOW / 2;
-            size_t aboveCount =
-                std::min(above.size(), WINDOW - 1 - std::min(below.size(), belowWanted));
-            size_t belowCount = std::min(below.size(), WINDOW - 1 - aboveCount);
-            rows.assign(above.rbegin() + static_cast<std::ptrdiff_t>(above.size() - aboveCount),
-                        above.rend());
-            auto self = db.prepare("SELECT id, name, " + column +
+            auto above = boardRows(db, request, Stretch::Above, country, value,
+                                   WINDOW - 1 - std::min(below.size(), belowWanted));
+            size_t belowCount = std::min(below.size(), WINDOW - 1 - above.size());
+            rows.assign(above.rbegin(), above.rend());
+            auto self = db.prepare(std::string("SELECT id, name, ") + boardColumn(request.board) +
                                    ", facebook_id, country FROM players WHERE id = ?1");
             self.bind(request.player).step();
             rows.push_back(readBoardRow(self));
