@@ -182,20 +182,23 @@ Sql aroundSql(Board board, bool world) {
     std::string fields = "p.id, p.name, p." + column + " AS v, p.facebook_id, p.country";
     std::string limit = std::to_string(WINDOW - 1);
     // The neighbours are read by a lateral join, so that the player's value bounds the index
-    // scans; they start right next to him whatever the population.
-    auto neighbours = [&](const char* comparison, const char* direction) {
+    // scans; they start right next to him whatever the population. Above him only as many are
+    // read as the rows below leave room for on the page.
+    auto neighbours = [&](const char* comparison, const char* direction, const std::string& rows) {
         return std::string("SELECT ") + fields + " FROM players p WHERE " + filter + "(p." +
                column + ", p.id) " + comparison + " (me.v, me.id) ORDER BY p." + column +
-               direction + ", p.id" + direction + " LIMIT " + limit;
+               direction + ", p.id" + direction + " LIMIT " + rows;
     };
     std::string sql =
         "WITH me AS (SELECT id, name, " + column +
         " AS v, facebook_id, country FROM players WHERE id = $1), "
-        "above AS (SELECT n.* FROM me CROSS JOIN LATERAL (" +
-        neighbours(">", "") +
-        ") n), "
         "below AS (SELECT n.* FROM me CROSS JOIN LATERAL (" +
-        neighbours("<", " DESC") +
+        neighbours("<", " DESC", limit) +
+        ") n), "
+        "above AS (SELECT n.* FROM me CROSS JOIN LATERAL (" +
+        neighbours(">", "",
+                   "(" + limit + " - LEAST((SELECT count(*) FROM below), " +
+                       std::to_string(WINDOW / 2) + "))") +
         ") n), "
         "top AS (SELECT brindle_rank_key(max(v)) AS k FROM above) "
         "SELECT 0, me.id, me.name, me.v, me.facebook_id, me.country, " +
