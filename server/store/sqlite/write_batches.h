@@ -1,7 +1,7 @@
 #pragma once
 // The writes of one process, run one after another on one connection and committed together. A
-// commit costs about the same for one write as for a hundred, and SQLite takes one writer at a
-// time anyway: writers that arrive while a batch is being written share the next commit.
+// commit has a cost of its own besides the pages it writes, and SQLite takes one writer at a time
+// anyway: writers that arrive while a batch is being written share the next commit.
 //
 // The log the commits append to is copied back into the database file by a thread of its own, so
 // that the flushes to disk that copying takes mostly do not hold up the writes.
