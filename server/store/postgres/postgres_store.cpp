@@ -553,7 +553,7 @@ StoreResult<std::vector<GameView>> PostgresStore::playerGames(const PlayerId& id
     // once, and per game only the other side is looked up.
     static const Sql GAMES{
         "player_games",
-        "WITH me AS (SELECT name, country, facebook_id FROM players WHERE id = $1) "
+        "WITH me AS MATERIALIZED (SELECT name, country, facebook_id FROM players WHERE id = $1) "
         "SELECT g.id, g.status, g.created_at, g.joiner_change, "
         "g.host_id, g.host_score, g.host_bonus, g.host_entry_rating, g.host_saw, "
         "g.joiner_id, g.joiner_score, g.joiner_bonus, g.joiner_entry_rating, g.joiner_saw, "
