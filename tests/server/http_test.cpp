@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,6 +46,15 @@ TEST(Http, LogsOneLinePerRequestWithoutSecrets) {
     EXPECT_EQ(server.stop(), 0);
     std::string log = server.log();
     // Lines read: time, method, path, status, duration.
+    auto isUtcStamp = [](const std::string& time) { // 2026-12-23T00:40:41.104Z
+        const std::string shape = "dddd-dd-ddTdd:dd:dd.dddZ";
+        if (time.size() != shape.size()) return false;
+        for (size_t i = 0; i < shape.size(); ++i)
+            if (shape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(time[i]))
+                                : time[i] != shape[i])
+                return false;
+        return true;
+    };
     std::vector<std::string> paths;
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);) {
@@ -50,6 +62,10 @@ TEST(Http, LogsOneLinePerRequestWithoutSecrets) {
         std::string time, method, path, status, took;
         words >> time >> method >> path >> status >> took;
         if (method != "POST" && method != "GET") continue;
+        EXPECT_TRUE(isUtcStamp(time)) << line;
+        std::tm utc{};
+        std::istringstream(time) >> std::get_time(&utc, "%Y-%m-%dT%H:%M:%S");
+        EXPECT_LT(std::abs(std::difftime(timegm(&utc), std::time(nullptr))), 120) << line;
         EXPECT_EQ(status.size(), 3u) << line;
         EXPECT_EQ(took.substr(took.size() - 2), "ms") << line;
         paths.push_back(path);
