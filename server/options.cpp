@@ -32,7 +32,8 @@ Options of the server:
                                urlImg, urlApp and optionally appID and os (an array of numbers)
   --result-deadline SECONDS    time after a join for both results before the game is closed
                                as disconnected (default 900)
-  --threads N                  request threads (default: twice the processors, at least 8)
+  --threads N                  request threads kept ready (default: twice the processors, at
+                               least 8); more connections at once get threads of their own
 )";
 
 namespace {

@@ -1,5 +1,6 @@
 #include "server/http/http_server.h"
 
+#include "server/http/connection_threads.h"
 #include "server/log.h"
 
 #include <httplib.h>
@@ -16,6 +17,9 @@ namespace server {
 namespace {
 
 thread_local std::chrono::steady_clock::time_point requestStart;
+
+// Connections served at once, each on a thread of its own; more wait for a thread to be free.
+constexpr size_t MOST_CONNECTION_THREADS = 1024;
 
 // Paths come from the network: keep the log line one printable line of bounded length.
 std::string printable(const std::string& text) {
@@ -53,7 +57,9 @@ void answer(httplib::Response& response, const Answer& result) {
 
 HttpServer::HttpServer(Service& service, int threads) : http_(std::make_unique<httplib::Server>()) {
     auto count = static_cast<size_t>(threads);
-    http_->new_task_queue = [count] { return new httplib::ThreadPool(count); };
+    http_->new_task_queue = [count] {
+        return new ConnectionThreads(count, MOST_CONNECTION_THREADS);
+    };
     http_->set_payload_max_length(MAX_BODY_BYTES);
     http_->set_keep_alive_max_count(1000);
     // A body declared too large is refused before a byte of it is read, and the client is asked
