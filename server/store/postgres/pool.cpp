@@ -81,7 +81,12 @@ void ConnectionPool::giveBack(std::unique_ptr<Connection> connection, bool broke
             idle_.push_back(std::move(connection));
         }
     }
-    available_.notify_all();
+    // A connection given back serves one waiting request; discarded ones make room for as many
+    // new connections, which any of the waiting requests may open.
+    if (broken)
+        available_.notify_all();
+    else
+        available_.notify_one();
     // Closed outside the lock: closing waits on the network.
 }
 
