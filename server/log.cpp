@@ -1,5 +1,7 @@
 #include "server/log.h"
 
+#include "server/utc_time.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -10,20 +12,11 @@ namespace server {
 
 namespace {
 
-// The time stamp by the calendar arithmetic of <chrono>: gmtime_r takes the C library's time zone
-// lock, on which every request's line queued.
 std::string utcStamp(std::chrono::system_clock::time_point now) {
-    using namespace std::chrono;
-    auto millis = floor<milliseconds>(now);
-    auto day = floor<days>(millis);
-    year_month_day date{day};
-    hh_mm_ss clock{millis - day};
+    UtcTime t = utcTime(std::chrono::floor<std::chrono::milliseconds>(now));
     char stamp[40];
-    std::snprintf(
-        stamp, sizeof stamp, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", static_cast<int>(date.year()),
-        static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-        static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
-        static_cast<int>(clock.seconds().count()), static_cast<int>(clock.subseconds().count()));
+    std::snprintf(stamp, sizeof stamp, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", t.year, t.month,
+                  t.day, t.hours, t.minutes, t.seconds, t.milliseconds);
     return stamp;
 }
 

@@ -5,6 +5,7 @@
 #include "server/handlers/fields.h"
 #include "server/handlers/json_rows.h"
 #include "server/handlers/service.h"
+#include "server/utc_time.h"
 
 #include <chrono>
 #include <cstdio>
@@ -21,20 +22,11 @@ constexpr int LISTED_GAMES = 100;
 constexpr std::int64_t MAX_GAME_ID = 999999999999999999;
 constexpr int MAX_PLAUSIBLE = 1000000; // larger numbers are malformed, not merely impossible
 
-// By the calendar arithmetic of <chrono>: gmtime_r takes the C library's time zone lock, on
-// which the threads listing games queued.
 std::string dateText(std::int64_t unixSeconds) {
-    using namespace std::chrono;
-    sys_seconds time{seconds{unixSeconds}};
-    auto day = floor<days>(time);
-    year_month_day date{day};
-    hh_mm_ss clock{time - day};
+    UtcTime t = utcTime(std::chrono::sys_seconds{std::chrono::seconds{unixSeconds}});
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<int>(clock.hours().count()),
-                  static_cast<int>(clock.minutes().count()),
-                  static_cast<int>(clock.seconds().count()));
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d", t.year, t.month, t.day,
+                  t.hours, t.minutes, t.seconds);
     return text;
 }
 
