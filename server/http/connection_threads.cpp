@@ -21,7 +21,7 @@ ConnectionThreads::ConnectionThreads(size_t kept, size_t most)
 }
 
 ConnectionThreads::~ConnectionThreads() {
-    shutdown();
+    ConnectionThreads::shutdown(); // a no-op after the library's own call
 }
 
 void ConnectionThreads::start() {

@@ -19,7 +19,7 @@
 
 namespace server {
 
-class ConnectionThreads : public httplib::TaskQueue {
+class ConnectionThreads final : public httplib::TaskQueue {
   public:
     // Starts `kept` threads, which stay until shutdown; at most `most` run at once.
     ConnectionThreads(size_t kept, size_t most);
