@@ -168,6 +168,14 @@ struct Reporting {
         }
     }
 
+    // Sends every entry, from `threads` threads at once; join them to wait for the end.
+    std::vector<std::thread> sendFrom(std::vector<const ServerProcess*> servers, size_t threads) {
+        std::vector<std::thread> senders;
+        for (size_t t = 0; t < threads; ++t)
+            senders.emplace_back([this, servers, t, threads] { send(servers, t, threads); });
+        return senders;
+    }
+
     void waitFor(int count) const {
         while (accepted < count)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -204,9 +212,7 @@ TEST_F(MultiServerTest, KillingOneServerMidLoadLosesNoAcceptedResult) {
     Reporting reporting;
     addResults(reporting, ids, games);
 
-    std::vector<std::thread> reporters;
-    for (size_t t = 0; t < 8; ++t)
-        reporters.emplace_back([&, t] { reporting.send({first.get(), second.get()}, t, 8); });
+    auto reporters = reporting.sendFrom({first.get(), second.get()}, 8);
     reporting.waitFor(static_cast<int>(reporting.entries.size() / 3));
     kill(first->pid(), SIGKILL);
     for (auto& reporter : reporters)
@@ -222,9 +228,7 @@ TEST_F(MultiServerTest, ServersRecoverByThemselvesWhenTheDatabaseRestarts) {
     Reporting reporting;
     addResults(reporting, ids, games);
 
-    std::vector<std::thread> reporters;
-    for (size_t t = 0; t < 8; ++t)
-        reporters.emplace_back([&, t] { reporting.send({first.get(), second.get()}, t, 8); });
+    auto reporters = reporting.sendFrom({first.get(), second.get()}, 8);
     reporting.waitFor(static_cast<int>(reporting.entries.size() / 3));
     ASSERT_TRUE(cluster.stop());
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
