@@ -61,6 +61,7 @@ void parseSessionTokenSave() {
     if (me.parse_id) saved["parse_id"] = *me.parse_id;
     if (me.country) saved["country"] = *me.country;
     if (me.loginMethod) saved["loginMethod"] = *me.loginMethod;
+    if (me.session) saved["session"] = *me.session;
     writeFileAtomically(savedLoginPath(), saved.dump());
 }
 
@@ -81,6 +82,18 @@ void parseSessionTokenLoad() {
     me.parse_id = textOf(field("parse_id"));
     me.country = numberOf(field("country"));
     me.loginMethod = numberOf(field("loginMethod"));
+    me.session = textOf(field("session"));
+}
+
+void parseSessionTokenDelete() {
+    std::error_code ignored;
+    std::filesystem::remove(savedLoginPath(), ignored);
+}
+
+void parseLogout(const std::function<void()>& then) {
+    parseSessionTokenDelete();
+    me = Player{};
+    if (then) then();
 }
 
 void parseCheckSession(const std::function<void()>& onLoggedIn,

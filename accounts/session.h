@@ -9,6 +9,8 @@ void parseSessionTokenSave();
 // Restores the login fields of `me` from the saved-login file; a missing or unreadable file
 // changes nothing.
 void parseSessionTokenLoad();
+// Removes the saved-login file.
+void parseSessionTokenDelete();
 
 // Runs `onLoggedIn` when the player has a name, else `onNotLoggedIn`. Sends nothing: a saved
 // login counts as logged in.
@@ -17,3 +19,6 @@ void parseCheckSession(const std::function<void()>& onLoggedIn,
 // Saves the login, then goes on by Global.actionAfterLogin: the lobby or a leaderboard, or the
 // country chooser first when the player has no country.
 void afterLogin();
+// Logs out: of the Facebook layer for a Facebook player, then deletes the saved-login file and
+// empties `me`; runs `then` when given.
+void parseLogout(const std::function<void()>& then = {});

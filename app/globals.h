@@ -39,6 +39,9 @@ struct Player {
     std::optional<std::string> id, username, fbID, parse_id;
     std::optional<int> country;
     std::optional<int> loginMethod; // 1 game account, 2 Facebook
+    // The game server's session token of this login; sent with every request that acts for the
+    // player.
+    std::optional<std::string> session;
     int gameID = 0;
     int isHost = 0;
     int hands = 0;

@@ -15,6 +15,7 @@
 #include "app/widget_theme.h"
 #include "game/deck.h"
 #include "game/scoring.h"
+#include "online/game_server.h"
 #include "online/offline_games.h"
 #include "storage/db.h"
 #include "storage/mirrors.h"
@@ -93,6 +94,7 @@ void runLoadSteps(const LaunchSettings& launch) {
     if (shopSettings[SHOP_AD_FREE].value == 0) startAds();
     if (noOnline) info[INFO_RATED] = 1;
     engine::runtime().setSystemEventHandler(onSystemEvent);
+    setSessionRefusedHandler([] { parseLogout(); });
     // A desktop has no hardware back key: Escape stands in for it there, as on Android.
     if (device.isAndroid || device.isDesktop)
         keyListener = engine::runtime().addKeyListener(androidKeyHandler);

@@ -10,11 +10,13 @@ int offlineGameExists() {
 
 std::vector<OfflineGame> getOfflineGame() {
     Statement select(db, "SELECT gameID, playerID, score, hands, isHost, status FROM onlineGame "
-                         "ORDER BY rowid DESC LIMIT 1");
-    if (!select.nextRow()) return {};
-    return {{select.integer(0), select.text(1), static_cast<int>(select.integer(2)),
-             static_cast<int>(select.integer(3)), select.integer(4) != 0,
-             static_cast<int>(select.integer(5))}};
+                         "ORDER BY rowid");
+    std::vector<OfflineGame> games;
+    while (select.nextRow())
+        games.push_back({select.integer(0), select.text(1), static_cast<int>(select.integer(2)),
+                         static_cast<int>(select.integer(3)), select.integer(4) != 0,
+                         static_cast<int>(select.integer(5))});
+    return games;
 }
 
 void insertOfflineGame(std::int64_t gameID, const std::string& playerID, int score, int hands,
@@ -38,7 +40,8 @@ void updateOfflineGame(std::int64_t gameID, int score, int hands) {
     update.run();
 }
 
-void deleteOfflineGame() {
-    Statement remove(db, "DELETE FROM onlineGame");
+void deleteOfflineGame(std::int64_t gameID) {
+    Statement remove(db, "DELETE FROM onlineGame WHERE gameID = ?");
+    remove.bind(1, gameID);
     remove.run();
 }

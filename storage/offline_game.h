@@ -17,9 +17,10 @@ struct OfflineGame {
 
 // The number of stored results.
 int offlineGameExists();
-// The newest stored result as the only entry; empty when none is stored.
+// Every stored result, oldest first; empty when none is stored.
 std::vector<OfflineGame> getOfflineGame();
 void insertOfflineGame(std::int64_t gameID, const std::string& playerID, int score, int hands,
                        bool isHost, int status);
 void updateOfflineGame(std::int64_t gameID, int score, int hands);
-void deleteOfflineGame();
+// Deletes the stored result of that game only: the others still wait for the server.
+void deleteOfflineGame(std::int64_t gameID);

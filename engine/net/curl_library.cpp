@@ -40,7 +40,9 @@ Opened open() {
                find(library, "curl_easy_getinfo", c.easy_getinfo) &&
                find(library, "curl_easy_strerror", c.easy_strerror) &&
                find(library, "curl_easy_escape", c.easy_escape) &&
-               find(library, "curl_free", c.free);
+               find(library, "curl_free", c.free) &&
+               find(library, "curl_slist_append", c.slist_append) &&
+               find(library, "curl_slist_free_all", c.slist_free_all);
     if (!all) {
         opened.error = "libcurl lacks a call the game needs (too old a version?)";
         return opened;

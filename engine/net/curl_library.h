@@ -26,6 +26,8 @@ struct CurlLibrary {
     decltype(&curl_easy_strerror) easy_strerror;
     decltype(&curl_easy_escape) easy_escape;
     decltype(&curl_free) free;
+    decltype(&curl_slist_append) slist_append;
+    decltype(&curl_slist_free_all) slist_free_all;
 };
 
 // The library's calls, opened and initialised once; null when it cannot be opened, with the

@@ -7,9 +7,11 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -23,6 +25,8 @@ struct Transfer {
     CURL* easy = nullptr;
     HttpCallback callback;
     std::string body;
+    std::map<std::string, std::string> headers;
+    curl_slist* sentHeaders = nullptr;
     bool tooLarge = false;
     std::filesystem::path downloadTo, partFile;
     std::FILE* file = nullptr;
@@ -39,6 +43,31 @@ std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* use
         return 0;
     }
     t.body.append(data, bytes);
+    return bytes;
+}
+
+// One header line of the answer; a status line starts the headers of the next answer (after a
+// redirect) afresh.
+std::size_t readHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
+    std::size_t bytes = size * count;
+    std::string_view line(data, bytes);
+    if (line.starts_with("HTTP/")) {
+        t.headers.clear();
+        return bytes;
+    }
+    auto colon = line.find(':');
+    if (colon == std::string_view::npos) return bytes;
+    std::string name(line.substr(0, colon));
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string_view value = line.substr(colon + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+        value.remove_prefix(1);
+    while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ' ||
+                              value.back() == '\t'))
+        value.remove_suffix(1);
+    t.headers[name] = std::string(value);
     return bytes;
 }
 
@@ -125,6 +154,14 @@ class HttpClient {
         curl_->easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout));
         curl_->easy_setopt(e, CURLOPT_WRITEFUNCTION, writeBody);
         curl_->easy_setopt(e, CURLOPT_WRITEDATA, &t);
+        curl_->easy_setopt(e, CURLOPT_HEADERFUNCTION, readHeader);
+        curl_->easy_setopt(e, CURLOPT_HEADERDATA, &t);
+        for (const std::string& header : request.headers) {
+            curl_slist* list = curl_->slist_append(t.sentHeaders, header.c_str());
+            if (!list) return "cannot start a request";
+            t.sentHeaders = list;
+        }
+        if (t.sentHeaders) curl_->easy_setopt(e, CURLOPT_HTTPHEADER, t.sentHeaders);
         curl_->easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
         curl_->easy_setopt(e, CURLOPT_PRIVATE, reinterpret_cast<void*>(id));
         if (request.post) {
@@ -141,6 +178,10 @@ class HttpClient {
             curl_->multi_remove_handle(multi_, t.easy);
             curl_->easy_cleanup(t.easy);
             t.easy = nullptr;
+        }
+        if (t.sentHeaders) {
+            curl_->slist_free_all(t.sentHeaders);
+            t.sentHeaders = nullptr;
         }
         if (t.file) {
             std::fclose(t.file);
@@ -160,6 +201,7 @@ class HttpClient {
             curl_->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
             response.status = static_cast<int>(status);
             response.body = std::move(t.body);
+            response.headers = std::move(t.headers);
         } else {
             response.error = t.tooLarge   ? "the answer is too large"
                              : t.error[0] ? t.error
@@ -227,6 +269,11 @@ class HttpClient {
 
 } // namespace
 
+std::string HttpResponse::header(const std::string& name) const {
+    auto found = headers.find(name);
+    return found == headers.end() ? std::string() : found->second;
+}
+
 void HttpHandle::cancel() {
     if (id_ && HttpClient::made()) HttpClient::instance().cancel(id_);
 }
@@ -239,17 +286,17 @@ HttpHandle httpRequest(HttpRequest request, HttpCallback callback) {
 }
 
 HttpHandle httpGet(const std::string& url, HttpCallback callback, Millis timeout) {
-    return httpRequest({url, false, {}, {}, timeout}, std::move(callback));
+    return httpRequest({url, false, {}, {}, timeout, {}}, std::move(callback));
 }
 
 HttpHandle httpPostForm(const std::string& url, const FormFields& form, HttpCallback callback,
                         Millis timeout) {
-    return httpRequest({url, true, form, {}, timeout}, std::move(callback));
+    return httpRequest({url, true, form, {}, timeout, {}}, std::move(callback));
 }
 
 HttpHandle httpDownload(const std::string& url, const std::filesystem::path& file,
                         HttpCallback callback, Millis timeout) {
-    return httpRequest({url, false, {}, file, timeout}, std::move(callback));
+    return httpRequest({url, false, {}, file, timeout, {}}, std::move(callback));
 }
 
 int httpRequestsInFlight() {

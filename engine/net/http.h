@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +21,11 @@ struct HttpResponse {
     int status = 0;    // the HTTP status; 0 when no answer came
     std::string body;  // empty for downloads
     std::string error; // why no answer came; empty when one did
+    // The answer's headers, names in lower case; of a name sent twice, the last.
+    std::map<std::string, std::string> headers;
     bool failed() const { return !error.empty(); }
+    // The named header (name in lower case), or the empty text.
+    std::string header(const std::string& name) const;
 };
 
 using HttpCallback = std::function<void(const HttpResponse&)>;
@@ -37,6 +42,8 @@ struct HttpRequest {
     // any other answer leaves the file as it was.
     std::filesystem::path downloadTo;
     Millis timeout = HTTP_DEFAULT_TIMEOUT; // for the whole exchange, in real time
+    // Sent beside libcurl's own, as "Name: value" lines.
+    std::vector<std::string> headers;
 };
 
 class HttpHandle {

@@ -20,23 +20,27 @@ TEST_F(StorageTest, EmptyOfflineGameTableHasNoRecord) {
     EXPECT_TRUE(getOfflineGame().empty());
 }
 
-TEST_F(StorageTest, OfflineGameIsInsertedUpdatedReadAndDeleted) {
+TEST_F(StorageTest, OfflineGamesAreReadOldestFirstAndDeletedOneByOne) {
     startUp();
     insertOfflineGame(41, "0042", 900, 0, true, 0);
     insertOfflineGame(77, "it's me", 0, 0, false, 2);
     EXPECT_EQ(offlineGameExists(), 2);
 
-    std::vector<OfflineGame> newest = getOfflineGame();
-    ASSERT_EQ(newest.size(), 1u);
-    expectGame(newest[0], 77, "it's me", 0, 0, false, 2);
-
     updateOfflineGame(41, 1250, 0);
     updateOfflineGame(77, 1310, 120);
     restart();
-    expectGame(getOfflineGame().at(0), 77, "it's me", 1310, 120, false, 2);
-    deleteOfflineGame();
+    std::vector<OfflineGame> stored = getOfflineGame();
+    ASSERT_EQ(stored.size(), 2u);
+    expectGame(stored[0], 41, "0042", 1250, 0, true, 0);
+    expectGame(stored[1], 77, "it's me", 1310, 120, false, 2);
+
+    // The newer result accepted first: the older one still waits.
+    deleteOfflineGame(77);
+    stored = getOfflineGame();
+    ASSERT_EQ(stored.size(), 1u);
+    expectGame(stored[0], 41, "0042", 1250, 0, true, 0);
+    deleteOfflineGame(41);
     EXPECT_EQ(offlineGameExists(), 0);
-    EXPECT_TRUE(getOfflineGame().empty());
 }
 
 TEST_F(StorageTest, OfflineGameUpdateTouchesOnlyItsGame) {
@@ -44,7 +48,7 @@ TEST_F(StorageTest, OfflineGameUpdateTouchesOnlyItsGame) {
     insertOfflineGame(77, "5", 0, 0, false, 0);
     insertOfflineGame(41, "5", 900, 0, true, 0);
     updateOfflineGame(77, 1310, 120);
-    expectGame(getOfflineGame().at(0), 41, "5", 900, 0, true, 0);
+    expectGame(getOfflineGame().at(1), 41, "5", 900, 0, true, 0);
 }
 
 } // namespace

@@ -1,0 +1,59 @@
+#pragma once
+// The game server's endpoints and the one way every request to it is sent: a POST of a
+// URL-encoded form whose fields go in the order given, answered as text. Requests that act for
+// the logged-in player also carry the player's session token; nothing else is added.
+
+#include "engine/net/http.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+inline const std::string PHP_URL_INSERT_GAME = "game2015.php";
+inline const std::string PHP_URL_SELECT_GAME = "gameSelect2015.php";
+inline const std::string PHP_URL_SCORE_GAME = "gameScoreUpdate.php";
+inline const std::string PHP_URL_UPDATE_GAME_SEEN = "gameSawUpdate.php";
+inline const std::string PHP_URL_SELECT_LEADERBOARD = "leaderboardSelect.php";
+inline const std::string PHP_URL_ELO = "ELO.php";
+inline const std::string PHP_URL_UPDATE_COINS = "coinsUpdate.php";
+inline const std::string PHP_URL_CREATE_USER = "createUser.php";
+inline const std::string PHP_URL_LOGIN_USER = "loginUser.php";
+inline const std::string PHP_URL_CHECK_USER = "checkUser.php";
+inline const std::string PHP_URL_UPDATE_COUNTRY = "updatePlayerCountry.php";
+
+// How an answer read: what the caller shows for each is said where the request is declared.
+enum class Answer {
+    Accepted,         // the answer the request hoped for ("OK", or JSON of the expected shape)
+    Refused,          // a refusal code, or other text where "OK" was expected
+    NotJson,          // text where JSON was expected: the server counts as down
+    TransportFailure, // no answer came
+};
+
+// The header in which the server hands out a session token.
+inline const std::string SESSION_TOKEN_HEADER = "x-session-token";
+
+// The address of an endpoint: the setting server_url, then the game's folder.
+std::string gameServerUrl(const std::string& endpoint);
+
+enum class Acting {
+    Anonymous, // reads and account requests
+    ForPlayer, // changes something of the logged-in player: sends `me.session`
+};
+
+// Sends the fields to the endpoint. An acting request that the server answers 401 (the session
+// is missing, unknown or lapsed) runs the session-refused handler before `onAnswer`.
+engine::HttpHandle postGameServer(const std::string& endpoint, const engine::FormFields& fields,
+                                  Acting acting, engine::HttpCallback onAnswer);
+
+// What a refused session does to the player; set once at start-up (the account client logs out).
+void setSessionRefusedHandler(std::function<void()> handler);
+
+// The answer without white space at either end.
+std::string_view trimmedAnswer(std::string_view answer);
+// "OK" once trimmed; "ok" is not.
+bool isOkAnswer(std::string_view answer);
+
+// The alerts the screens show for the server's answers: "Error (e4)" with "Please try again.",
+// and the answer that should have been JSON and was not.
+void alertRefusal(const std::string& code);
+void alertServerDown();

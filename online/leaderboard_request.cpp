@@ -1,0 +1,67 @@
+#include "online/leaderboard_request.h"
+
+#include "online/answer_values.h"
+
+#include <cmath>
+
+namespace {
+
+using nlohmann::json;
+
+std::optional<long long> wholeNumber(const json& value) {
+    auto number = answerNumber(value);
+    if (!number || std::fabs(*number) > 9e15) return std::nullopt;
+    return static_cast<long long>(std::llround(*number));
+}
+
+std::optional<std::string> idText(const json& value) {
+    if (!value.is_string() && !value.is_number()) return std::nullopt;
+    return answerText(value);
+}
+
+} // namespace
+
+LeaderboardAnswer readLeaderboardAnswer(const std::string& body) {
+    LeaderboardAnswer answer;
+    if (body == "e1" || body == "e2" || body == "e3") {
+        answer.kind = Answer::Refused;
+        answer.code = body;
+        return answer;
+    }
+    answer.kind = Answer::NotJson;
+    json rows = json::parse(body, nullptr, false);
+    if (!rows.is_array()) return answer;
+    for (const json& row : rows) {
+        auto no = wholeNumber(elementAt(row, 1));
+        auto name = idText(elementAt(row, 2));
+        auto value = wholeNumber(elementAt(row, 3));
+        auto id = idText(elementAt(row, 4));
+        if (!no || !name || !value || !id) {
+            answer.rows.clear();
+            return answer;
+        }
+        LeaderboardRow read{*no, *name, *value, *id};
+        read.fbID = idText(elementAt(row, 5)).value_or("NULL");
+        if (auto country = answerInt(elementAt(row, 6))) read.country = *country;
+        answer.rows.push_back(std::move(read));
+    }
+    answer.kind = Answer::Accepted;
+    return answer;
+}
+
+engine::HttpHandle selectLeaderboard(const LeaderboardQuery& query,
+                                     std::function<void(const LeaderboardAnswer&)> onAnswer) {
+    engine::FormFields form = {{"player", query.player},
+                               {"type", std::to_string(query.type)},
+                               {"leaderboardID", std::to_string(query.leaderboardID)}};
+    bool uploads = query.score > 0;
+    if (uploads) form.push_back({"score", std::to_string(query.score)});
+    form.push_back({"playerName", query.playerName});
+    form.push_back({"world", query.world ? "1" : "0"});
+    return postGameServer(PHP_URL_SELECT_LEADERBOARD, form,
+                          uploads ? Acting::ForPlayer : Acting::Anonymous,
+                          [onAnswer = std::move(onAnswer)](const engine::HttpResponse& response) {
+                              onAnswer(response.failed() ? LeaderboardAnswer{}
+                                                         : readLeaderboardAnswer(response.body));
+                          });
+}
