@@ -4,7 +4,6 @@
 #include "app/coins.h"
 #include "app/config.h"
 #include "app/constants.h"
-#include "app/flags.h"
 #include "app/globals.h"
 #include "app/header_bar.h"
 #include "app/screen_kit.h"
@@ -61,10 +60,6 @@ const engine::Color LOSS_RED = color(250, 0, 0);
 
 void backToLobby() {
     engine::scenes().gotoScene(SCENE_CHALLENGE_MODE, {ANIM_FADE, BACK_FADE_MS, {}});
-}
-
-bool coinsOn() {
-    return !freeVersion && !noCoins;
 }
 
 bool isDash(const json& value) {
