@@ -187,15 +187,33 @@ void installFontMeasurer() {
 
 Canvas::Canvas(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // Textures take their scale mode from this hint when they are made: every picture drawn
+    // scaled or turned is filtered, never stepped pixel by pixel.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "linear", SDL_HINT_OVERRIDE);
 }
 
 Canvas::~Canvas() {
-    for (auto& [path, entry] : textures_)
-        destroyTexture(entry);
+    forgetPictures();
     for (auto& [key, entry] : texts_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
+}
+
+void Canvas::forgetPictures() {
+    for (auto& [path, entry] : textures_)
+        destroyTexture(entry);
+    textures_.clear();
     for (auto& [image, entry] : turned_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
+    turned_.clear();
+}
+
+std::optional<std::pair<int, int>> Canvas::loadedSize(const std::string& path) const {
+    auto it = textures_.find(path);
+    if (it == textures_.end()) return std::nullopt;
+    SDL_Texture* shown = it->second.texture ? it->second.texture : it->second.tinted;
+    int w = 0, h = 0;
+    if (!shown || SDL_QueryTexture(shown, nullptr, nullptr, &w, &h) != 0) return std::nullopt;
+    return std::pair{w, h};
 }
 
 SDL_Texture* Canvas::texture(const std::string& path, double pixelWidth, double pixelHeight) {
@@ -477,6 +495,9 @@ void Canvas::drawObject(const DisplayObject& object, const Matrix& parent, doubl
 
 void Canvas::draw(Stage& stage, const ContentArea& area) {
     ++frame_;
+    // A new window size: every picture is loaded again at the size it now covers, as at start,
+    // rather than stretched from the size it covered before.
+    if (area.scale != pixelScale_) forgetPictures();
     pixelScale_ = area.scale;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);

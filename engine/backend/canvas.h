@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -34,6 +35,8 @@ class Canvas {
     void draw(Stage& stage, const ContentArea& area);
     // Draws, then writes the frame as PNG or JPEG (by the file's extension). Returns success.
     bool capture(Stage& stage, const ContentArea& area, const std::filesystem::path& file);
+    // The pixel size a picture is held at for drawing, if it is loaded.
+    std::optional<std::pair<int, int>> loadedSize(const std::string& path) const;
 
   private:
     void drawObject(const DisplayObject& object, const Matrix& parent, double alpha, Color tint);
@@ -48,7 +51,7 @@ class Canvas {
     static constexpr double ASIS = -1;
 
     SDL_Renderer* renderer_;
-    double pixelScale_ = 1;
+    double pixelScale_ = 0; // physical pixels per content unit of the last frame
     struct TextureEntry {
         SDL_Texture* texture = nullptr;
         double factorX = 1, factorY = 1; // loaded size over the file's size
@@ -66,6 +69,7 @@ class Canvas {
     SDL_Texture* base(const std::string& path, TextureEntry& entry);
     SDL_Texture* tinted(const std::string& path, TextureEntry& entry, SDL_Color c);
     void destroyTexture(TextureEntry& entry);
+    void forgetPictures();
     // A turned picture's own turned copy, by the picture drawn.
     struct TurnedEntry {
         SDL_Texture* source = nullptr; // what it was turned from
