@@ -34,6 +34,7 @@ class HeadlessBackend : public Backend {
     }
 
     bool isHeadless() const override { return true; }
+    std::pair<int, int> pixelSize() const override { return {width_, height_}; }
 
   private:
     // The offscreen surface has the screen's current size: a resized screen gets a new one.
