@@ -48,6 +48,7 @@ std::shared_ptr<engine::Rect> screenVeil(engine::Group& parent, engine::Color fi
     veil->y = -Global.visakY;
     veil->fill = fill;
     veil->isHitTestable = true;
+    veil->coversScreen = true;
     return veil;
 }
 
@@ -353,6 +354,7 @@ std::shared_ptr<engine::Image> screenPicture(const std::string& path) {
                                                    Global.screenHeight + 2 * Global.visakY);
     picture->x = Global.screenWidth / 2;
     picture->y = Global.screenHeight / 2;
+    picture->coversScreen = true;
     stage().scenes()->insert(0, picture);
     return picture;
 }

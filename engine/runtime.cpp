@@ -257,6 +257,13 @@ bool Runtime::key(const std::string& name, KeyEvent::Phase phase, bool shift) {
     return handled;
 }
 
+void Runtime::resize(int pixelWidth, int pixelHeight) {
+    BackendEvent event;
+    event.type = BackendEvent::Type::Resize;
+    event.width = pixelWidth, event.height = pixelHeight;
+    handle(event);
+}
+
 bool Runtime::capture(const std::filesystem::path& file) {
     if (!backend_) return false;
     ++framesDrawn_;

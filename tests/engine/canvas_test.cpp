@@ -121,4 +121,28 @@ TEST_F(CanvasTest, APictureDrawnLargerThanItIsHeldIsFilteredNotStepped) {
     EXPECT_GE(greys, 1);
 }
 
+TEST_F(CanvasTest, OnlyWhatCoversTheScreenDrawsIntoTheLetterboxBands) {
+    // A 20x20 content area in the middle of the 40x40 screen.
+    area.width = area.height = 20;
+    area.offsetX = area.offsetY = 10;
+    auto pixel = [&](int x, int y) {
+        Uint8 r, g, b;
+        SDL_GetRGB(static_cast<Uint32*>(surface->pixels)[y * surface->w + x], surface->format, &r,
+                   &g, &b);
+        return r;
+    };
+    image->x = image->y = -5; // reaches 5 pixels into the bands
+    canvas->draw(stage, area);
+    EXPECT_EQ(pixel(12, 12), 255);
+    EXPECT_EQ(pixel(7, 7), 0);
+    // A small veil that covers the screen is stretched over all of it, bands included.
+    image->isVisible = false;
+    auto veil = stage.root().add<engine::Rect>(3, 3);
+    veil->fill = {1, 1, 1, 1};
+    veil->coversScreen = true;
+    canvas->draw(stage, area);
+    for (auto [x, y] : {std::pair{0, 0}, {39, 39}, {0, 39}, {20, 20}})
+        EXPECT_EQ(pixel(x, y), 255) << x << "," << y;
+}
+
 } // namespace
