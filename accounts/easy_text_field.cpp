@@ -83,12 +83,6 @@ Field::Field(bool isFake, double width, double height, Options options)
         buildNative(width, height);
 }
 
-Field::~Field() {
-    listenTimer_.cancel();
-    if (keyListener_) engine::runtime().removeKeyListener(keyListener_);
-    if (frameListener_) engine::runtime().removeEnterFrame(frameListener_);
-}
-
 void Field::buildNative(double width, double height) {
     auto frame = add<engine::Rect>(width, height);
     frame->fill = LIGHT_GREY;
@@ -123,20 +117,32 @@ void Field::buildEmulated(double width, double height) {
             setKeyboardFocus(std::static_pointer_cast<Field>(shared_from_this()));
         return true;
     });
-    // The key that opened this form must not land in it.
-    listenTimer_ = engine::performWithDelay(LISTEN_AFTER_MS, [this] { startListening(); });
-    frameListener_ = engine::runtime().addEnterFrame([this] { refreshLabel(); });
     refreshLabel();
 }
 
-void Field::startListening() {
-    keyListener_ = engine::runtime().addKeyListener([this](const engine::KeyEvent& key) {
-        if (isRemoved()) {
-            engine::runtime().removeKeyListener(keyListener_);
-            keyListener_ = 0;
-            return false;
-        }
-        return onKey(key);
+// The listeners hold the field weakly and remove themselves at their first event after it is
+// gone, so a field needs no taking down.
+void Field::listen() {
+    engine::Weak<Field> self = std::static_pointer_cast<Field>(shared_from_this());
+    auto frameId = std::make_shared<int>(0);
+    *frameId = engine::runtime().addEnterFrame([self, frameId] {
+        if (auto field = alive(self))
+            field->refreshLabel();
+        else
+            engine::runtime().removeEnterFrame(*frameId);
+    });
+    // The key that opened this form must not land in it.
+    engine::performWithDelay(LISTEN_AFTER_MS, [self] {
+        if (!alive(self)) return;
+        auto keyId = std::make_shared<int>(0);
+        *keyId = engine::runtime().addKeyListener([self, keyId](const engine::KeyEvent& key) {
+            auto field = alive(self);
+            if (!field) {
+                engine::runtime().removeKeyListener(*keyId);
+                return false;
+            }
+            return field->onKey(key);
+        });
     });
 }
 
@@ -197,11 +203,6 @@ void Field::type(const std::string& typed) {
 }
 
 void Field::refreshLabel() {
-    if (isRemoved()) {
-        engine::runtime().removeEnterFrame(frameListener_);
-        frameListener_ = 0;
-        return;
-    }
     std::string shown;
     size_t count = characterCount(text);
     if (count == 0) {
@@ -221,6 +222,7 @@ std::shared_ptr<Field> create(engine::Group* parent, double x, double y, double 
     auto field = into.add<Field>(usesEmulatedFields(), width, height, std::move(options));
     field->x = x;
     field->y = y;
+    if (field->fake) field->listen();
     return field;
 }
 

@@ -6,7 +6,6 @@
 // keyboard-focus operation here serves both kinds.
 
 #include "engine/anim/clock.h"
-#include "engine/anim/timer.h"
 #include "engine/backend/backend.h"
 #include "engine/display/display.h"
 #include "engine/ui/text_field.h"
@@ -40,7 +39,6 @@ struct Options {
 class Field : public engine::Group {
   public:
     Field(bool fake, double width, double height, Options options);
-    ~Field() override;
 
     std::string text;
     std::string placeholder;
@@ -64,10 +62,11 @@ class Field : public engine::Group {
 
   private:
     friend void setKeyboardFocus(const std::shared_ptr<Field>& field);
+    friend std::shared_ptr<Field> create(engine::Group*, double, double, double, double, Options);
     bool notify(const std::string& phase);
     void buildNative(double width, double height);
     void buildEmulated(double width, double height);
-    void startListening();
+    void listen();
     bool onKey(const engine::KeyEvent& key);
     void type(const std::string& typed);
     void refreshLabel();
@@ -76,8 +75,6 @@ class Field : public engine::Group {
     std::shared_ptr<engine::ui::TextField> native_;
     std::shared_ptr<engine::Rect> box_;
     std::shared_ptr<engine::Text> label_;
-    engine::Timer listenTimer_;
-    int keyListener_ = 0, frameListener_ = 0;
 };
 
 // The emulated kind exactly where the platform calls itself "Win".
