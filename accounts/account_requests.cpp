@@ -5,8 +5,8 @@
 #include "app/globals.h"
 #include "app/screen_kit.h"
 #include "app/sound.h"
+#include "online/game_server.h"
 
-#include "engine/net/http.h"
 #include "engine/ui/alert.h"
 
 #include <nlohmann/json.hpp>
@@ -20,10 +20,6 @@ namespace {
 const std::string WRONG_LOGIN = "Username and/or password are incorrect.";
 const std::string NAME_TAKEN = "Username already exists.";
 
-std::string endpointUrl(const std::string& endpoint) {
-    return config.get("server_url") + "BrindleSolitaire/php/" + endpoint;
-}
-
 std::string orNull(const std::optional<std::string>& value) {
     return value ? *value : "NULL";
 }
@@ -33,7 +29,13 @@ std::string orNull(std::optional<int> value) {
 }
 
 std::string trimmed(const engine::HttpResponse& answer) {
-    return trim(answer.body);
+    return std::string(trimmedAnswer(answer.body));
+}
+
+// A login the server answered keeps the session token it handed out with it.
+void keepSession(const engine::HttpResponse& answer) {
+    std::string token = answer.header(SESSION_TOKEN_HEADER);
+    if (!token.empty()) me.session = token;
 }
 
 // An answer the server gave at all: a transport failure and a server failure (5xx) alike
@@ -47,15 +49,15 @@ void serverError(const std::string& title) {
 }
 
 // Sends when a connection is up, under the CONNECTING overlay that the answer takes away.
-void send(const std::string& endpoint, const engine::FormFields& fields,
+void send(const std::string& endpoint, const engine::FormFields& fields, Acting acting,
           std::function<void(const engine::HttpResponse&)> onAnswer) {
     if (!isNetworkOn()) return;
     showLoading(CONNECTING);
-    engine::httpPostForm(endpointUrl(endpoint), fields,
-                         [onAnswer = std::move(onAnswer)](const engine::HttpResponse& answer) {
-                             removeLoading();
-                             onAnswer(answer);
-                         });
+    postGameServer(endpoint, fields, acting,
+                   [onAnswer = std::move(onAnswer)](const engine::HttpResponse& answer) {
+                       removeLoading();
+                       onAnswer(answer);
+                   });
 }
 
 std::string textOf(const nlohmann::json& value) {
@@ -76,6 +78,8 @@ std::optional<int> countryOf(const nlohmann::json& value) {
 }
 
 } // namespace
+
+std::string facebookAccessToken;
 
 std::string passwordDigest(const std::string& password) {
     const std::string key = config.get("master_key");
@@ -101,7 +105,9 @@ void varnoCreateUser(const std::string& id, const std::string& username,
                                  {"country", orNull(country)},
                                  {"fbID", orNull(fbID)},
                                  {"pwd", pwd}};
-    send("createUser.php", fields,
+    // A Facebook account is made only for the holder of a token of that Facebook user.
+    if (fbID) fields.push_back({"fbToken", facebookAccessToken});
+    send(PHP_URL_CREATE_USER, fields, Acting::Anonymous,
          [id, username, fbID, onDone, onFail](const engine::HttpResponse& answer) {
              // A failure already alerted hands the caller no message, so a form can come back.
              if (!answered(answer)) {
@@ -111,6 +117,7 @@ void varnoCreateUser(const std::string& id, const std::string& username,
              }
              std::string text = trimmed(answer);
              if (text == "OK") {
+                 keepSession(answer);
                  me.id = id;
                  me.username = username;
                  me.fbID = fbID;
@@ -126,7 +133,7 @@ void varnoCreateUser(const std::string& id, const std::string& username,
 
 void varnoLoginUser(const std::string& username, const std::string& pwd,
                     std::function<void()> onDone, std::function<void(const std::string&)> onFail) {
-    send("loginUser.php", {{"player1", username}, {"pwd", pwd}},
+    send(PHP_URL_LOGIN_USER, {{"player1", username}, {"pwd", pwd}}, Acting::Anonymous,
          [onDone, onFail](const engine::HttpResponse& answer) {
              auto matches = nlohmann::json::parse(answer.body, nullptr, false);
              // Text that is no list of accounts is a server out of order, like no answer.
@@ -140,6 +147,7 @@ void varnoLoginUser(const std::string& username, const std::string& pwd,
                  return;
              }
              const auto& account = matches[0];
+             keepSession(answer);
              me.username = textOf(account[0]);
              me.id = textOf(account[1]);
              me.country = countryOf(account[2]);
@@ -155,8 +163,9 @@ void varnoUpdatePlayerCountry(const std::optional<std::string>& id,
                                  {"player1", username.value_or("")},
                                  {"country", orNull(country)},
                                  {"fbID", orNull(fbID)}};
-    send("updatePlayerCountry.php", fields, [then](const engine::HttpResponse& answer) {
-        if (!answered(answer) || trimmed(answer) != "OK") serverError("E21");
-        if (then) then();
-    });
+    send(PHP_URL_UPDATE_COUNTRY, fields, Acting::ForPlayer,
+         [then](const engine::HttpResponse& answer) {
+             if (!answered(answer) || trimmed(answer) != "OK") serverError("E21");
+             if (then) then();
+         });
 }

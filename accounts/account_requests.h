@@ -9,6 +9,9 @@
 #include <optional>
 #include <string>
 
+// The access token of the Facebook login in progress, for the requests that must prove it.
+extern std::string facebookAccessToken;
+
 // HMAC-MD5 of the password as typed, keyed with the setting master_key, as 32 lower-case
 // hexadecimal digits.
 std::string passwordDigest(const std::string& password);

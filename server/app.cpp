@@ -116,7 +116,8 @@ int serve(const ServeOptions& options) {
     auto promoted = loadPromotedGames(options.promoFile);
     if (!store || !promoted) return 1;
     FacebookIdentity facebook(options.graphUrl);
-    Service service{*store, facebook, std::move(*promoted), unixNow};
+    Service service{*store, facebook, std::move(*promoted), unixNow,
+                    options.sessionLifetimeSeconds};
     HttpServer http(service, threads);
     int port = http.bind(options.bind, options.port);
     if (port < 0) {

@@ -32,6 +32,8 @@ Options of the server:
                                urlImg, urlApp and optionally appID and os (an array of numbers)
   --result-deadline SECONDS    time after a join for both results before the game is closed
                                as disconnected (default 900)
+  --session-lifetime SECONDS   how long a session token may go unused before it lapses
+                               (default 7776000, 90 days)
   --threads N                  request threads kept ready (default: twice the processors, at
                                least 8); more connections at once get threads of their own
 )";
@@ -99,7 +101,7 @@ std::variant<bool, OptionsError> readStore(const Values& values, std::string& da
 
 std::variant<Command, OptionsError> parseServe(const std::vector<std::string>& args) {
     auto read = readPairs(args, {"bind", "port", "db", "postgres", "facebook-graph-url",
-                                 "promo-file", "result-deadline", "threads"});
+                                 "promo-file", "result-deadline", "session-lifetime", "threads"});
     if (auto* error = std::get_if<OptionsError>(&read)) return *error;
     const Values& values = std::get<Values>(read);
     ServeOptions options;
@@ -113,6 +115,9 @@ std::variant<Command, OptionsError> parseServe(const std::vector<std::string>& a
     if (auto error = readNumber(values, "port", 0, 65535, port)) return *error;
     if (auto error = readNumber(values, "result-deadline", 1, 86400 * 30, deadline)) return *error;
     if (auto error = readNumber(values, "threads", 1, 1024, threads)) return *error;
+    if (auto error = readNumber(values, "session-lifetime", 1, 86400LL * 3650,
+                                options.sessionLifetimeSeconds))
+        return *error;
     options.port = static_cast<int>(port);
     options.resultDeadlineSeconds = static_cast<int>(deadline);
     options.threads = static_cast<int>(threads);

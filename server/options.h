@@ -16,7 +16,8 @@ struct ServeOptions {
     std::string graphUrl = "https://graph.facebook.com";
     std::optional<std::string> promoFile;
     int resultDeadlineSeconds = 900;
-    int threads = 0; // 0: chosen from the number of processors
+    std::int64_t sessionLifetimeSeconds = 90 * 86400; // a session unused this long lapses
+    int threads = 0;                                  // 0: chosen from the number of processors
 };
 
 struct GrantCoinsOptions {

@@ -52,7 +52,7 @@ Answer createUser(Service& service, const protocol::Form& form) {
     auto created = service.store.createAccount(account);
     if (!created) return unavailableAnswer(created.failure());
     if (*created != AccountClash::None) return clashAnswer(*created);
-    return okAnswer();
+    return withNewSession(service, account.id, okAnswer());
 }
 
 Answer loginUser(Service& service, const protocol::Form& form) {
@@ -62,14 +62,15 @@ Answer loginUser(Service& service, const protocol::Form& form) {
     if (!fields.ok()) return refusalAnswer(Refusal::BadRequest);
     auto record = service.store.loginRecord(name);
     if (!record) return unavailableAnswer(record.failure());
-    auto matches = nlohmann::json::array();
     if (!*record) {
         verifyAgainstNothing(digest);
     } else if (verifyPasswordDigest(digest, (*record)->passwordHash)) {
         const LoginRecord& account = **record;
-        matches.push_back({account.name, account.id, account.country});
+        return withNewSession(
+            service, account.id,
+            jsonAnswer(nlohmann::json::array({{account.name, account.id, account.country}})));
     }
-    return jsonAnswer(matches);
+    return jsonAnswer(nlohmann::json::array());
 }
 
 Answer checkUser(Service& service, const protocol::Form& form) {
@@ -82,7 +83,8 @@ Answer checkUser(Service& service, const protocol::Form& form) {
     auto account = service.store.facebookAccount(facebookId);
     if (!account) return unavailableAnswer(account.failure());
     if (!*account) return refusalAnswer(Refusal::Unknown);
-    return {200, protocol::refusalCode(Refusal::NameTaken) + **account};
+    return withNewSession(service, **account,
+                          {200, protocol::refusalCode(Refusal::NameTaken) + **account});
 }
 
 Answer updateCountry(Service& service, const protocol::Form& form) {

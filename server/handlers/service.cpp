@@ -24,17 +24,18 @@ Answer unavailableAnswer(const std::string& failure) {
 
 const std::vector<Endpoint>& endpoints() {
     static const std::vector<Endpoint> all = {
-        {"/BrindleSolitaire/php/game2015.php", startChallenge},
+        {"/BrindleSolitaire/php/game2015.php", startChallenge, "player"},
         {"/BrindleSolitaire/php/gameSelect2015.php", listGames},
-        {"/BrindleSolitaire/php/gameScoreUpdate.php", reportResult},
-        {"/BrindleSolitaire/php/gameSawUpdate.php", markSeen},
-        {"/BrindleSolitaire/php/leaderboardSelect.php", readLeaderboard},
+        {"/BrindleSolitaire/php/gameScoreUpdate.php", reportResult, "playerID"},
+        {"/BrindleSolitaire/php/gameSawUpdate.php", markSeen, "playerID"},
+        // Reading a page is open; uploading points acts for the player.
+        {"/BrindleSolitaire/php/leaderboardSelect.php", readLeaderboard, "player", "score"},
         {"/BrindleSolitaire/php/ELO.php", readRating},
-        {"/BrindleSolitaire/php/coinsUpdate.php", collectCoins},
+        {"/BrindleSolitaire/php/coinsUpdate.php", collectCoins, "playerID"},
         {"/BrindleSolitaire/php/createUser.php", createUser},
         {"/BrindleSolitaire/php/loginUser.php", loginUser},
         {"/BrindleSolitaire/php/checkUser.php", checkUser},
-        {"/BrindleSolitaire/php/updatePlayerCountry.php", updateCountry},
+        {"/BrindleSolitaire/php/updatePlayerCountry.php", updateCountry, "id"},
         {"/ourGames/ourGames3.php", listPromotedGames},
     };
     return all;

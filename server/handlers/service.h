@@ -19,6 +19,7 @@ namespace server {
 struct Answer {
     int status = 200;
     std::string body;
+    std::vector<std::pair<std::string, std::string>> headers = {};
 };
 
 Answer okAnswer();
@@ -34,11 +35,14 @@ struct PromotedGame {
     std::string title, description, picturePath, storeAddress;
 };
 
+constexpr std::int64_t DEFAULT_SESSION_LIFETIME_SECONDS = 90 * 86400;
+
 struct Service {
     Store& store;
     const FacebookIdentity& facebook;
     std::vector<PromotedGame> promotedGames;
-    std::function<std::int64_t()> now; // unix seconds
+    std::function<std::int64_t()> now;                                      // unix seconds
+    std::int64_t sessionLifetimeSeconds = DEFAULT_SESSION_LIFETIME_SECONDS; // unused this long
 };
 
 using Handler = Answer (*)(Service&, const protocol::Form&);
@@ -46,7 +50,21 @@ using Handler = Answer (*)(Service&, const protocol::Form&);
 struct Endpoint {
     const char* path;
     Handler handler;
+    // The field naming the player a request acts for: such a request must carry a session token
+    // of that player. Null: anyone may ask.
+    const char* actingPlayer = nullptr;
+    // When set, the request acts for the player only when it carries this field.
+    const char* actsWith = nullptr;
 };
+
+// Answers one request to the endpoint: an acting request whose "Authorization: Bearer" token is
+// missing, unknown or lapsed is refused with "e4" (401), one of another player with "e4" (403),
+// and changes nothing; every other request goes to the handler.
+Answer serve(Service& service, const Endpoint& endpoint, const protocol::Form& form,
+             const std::string& authorization);
+// The answer with a new session token of the player in its X-Session-Token header; "e6" when the
+// store cannot keep the session.
+Answer withNewSession(Service& service, const PlayerId& player, Answer answer);
 
 // Every endpoint with its path below the site root, e.g. "/BrindleSolitaire/php/ELO.php".
 const std::vector<Endpoint>& endpoints();

@@ -50,6 +50,8 @@ std::uint64_t declaredLength(const httplib::Request& request) {
 
 void answer(httplib::Response& response, const Answer& result) {
     response.status = result.status;
+    for (const auto& [name, value] : result.headers)
+        response.set_header(name, value);
     response.set_content(result.body, "text/plain; charset=utf-8");
 }
 
@@ -95,29 +97,29 @@ HttpServer::HttpServer(Service& service, int threads) : http_(std::make_unique<h
         answer(response, okAnswer());
     });
     for (const Endpoint& endpoint : endpoints()) {
-        Handler handler = endpoint.handler;
         // Read through a content reader: the library's own form handling caps form bodies far
         // below our limit and parses them a second time.
-        http_->Post(exactPath(endpoint.path),
-                    [&service, handler](const httplib::Request&, httplib::Response& response,
-                                        const httplib::ContentReader& reader) {
-                        std::string body;
-                        bool complete = reader([&body](const char* data, size_t length) {
-                            body.append(data, length);
-                            return true;
-                        });
-                        if (!complete) { // too large without a length, or cut off
-                            answer(response,
-                                   {response.status >= 400 ? response.status : 400,
-                                    protocol::refusalCode(protocol::Refusal::BadRequest)});
-                            return;
-                        }
-                        auto form = protocol::decodeForm(body);
-                        if (auto* decoded = std::get_if<protocol::Form>(&form))
-                            answer(response, handler(service, *decoded));
-                        else
-                            answer(response, refusalAnswer(protocol::Refusal::BadRequest));
-                    });
+        http_->Post(
+            exactPath(endpoint.path),
+            [&service, &endpoint](const httplib::Request& request, httplib::Response& response,
+                                  const httplib::ContentReader& reader) {
+                std::string body;
+                bool complete = reader([&body](const char* data, size_t length) {
+                    body.append(data, length);
+                    return true;
+                });
+                if (!complete) { // too large without a length, or cut off
+                    answer(response, {response.status >= 400 ? response.status : 400,
+                                      protocol::refusalCode(protocol::Refusal::BadRequest)});
+                    return;
+                }
+                auto form = protocol::decodeForm(body);
+                if (auto* decoded = std::get_if<protocol::Form>(&form))
+                    answer(response, server::serve(service, endpoint, *decoded,
+                                                   request.get_header_value("Authorization")));
+                else
+                    answer(response, refusalAnswer(protocol::Refusal::BadRequest));
+            });
         http_->Get(exactPath(endpoint.path),
                    [](const httplib::Request&, httplib::Response& response) {
                        response.set_header("Allow", "POST");

@@ -156,6 +156,11 @@ struct LeaderboardRow {
 // nullopt: the request needs the player's record and the player is unknown.
 using LeaderboardPage = std::optional<std::vector<LeaderboardRow>>;
 
+// ---- sessions
+
+// A session's last use is moved on at most this often: a lifetime of days needs no finer mark.
+constexpr std::int64_t SESSION_REFRESH_SECONDS = 86400;
+
 // ---- the interface
 
 class Store {
@@ -192,6 +197,18 @@ class Store {
 
     // Adds `count` players with made-up names, ratings, scores and countries (benchmarks).
     virtual StoreResult<Done> seedPlayers(int count, unsigned seed) = 0;
+
+    // ---- sessions: only a hash of each token handed out is kept
+
+    // Keeps a new session of the player, last used `now`; drops every session last used before
+    // `lapsedBefore`.
+    virtual StoreResult<Done> createSession(const std::string& tokenHash, const PlayerId& player,
+                                            std::int64_t now, std::int64_t lapsedBefore) = 0;
+    // The player of a session last used at or after `lapsedBefore`, its last use moved to `now`
+    // (at most once a day, so that most acting requests write nothing more); nullopt when there is
+    // no such session.
+    virtual StoreResult<std::optional<PlayerId>>
+    sessionPlayer(const std::string& tokenHash, std::int64_t now, std::int64_t lapsedBefore) = 0;
 };
 
 } // namespace server

@@ -19,6 +19,7 @@ class ChooseCountryTest : public AccountScreens {
         createAccount(ID, "ada", "secret");
         me.id = ID;
         me.username = "ada";
+        me.session = servertest::sessionOf(ID); // as the sign-up on this device would keep it
         me.loginMethod = 1;
     }
     // In, and the list slid into place.

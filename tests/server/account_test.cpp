@@ -99,7 +99,7 @@ TEST_F(AccountTest, CountryUpdateChangesOnlyThatPlayersCountry) {
     EXPECT_EQ(rating(server, "1002")[0][5], 44);
     EXPECT_EQ(update("1001", "NULL"), "OK");
     EXPECT_EQ(rating(server, "1001")[0][5], 197);
-    EXPECT_EQ(update("9999", "12"), "e3");
+    EXPECT_EQ(update("9999", "12"), "e4") << "nobody holds a session of an unknown player";
     EXPECT_EQ(update("1001", "198"), "e1");
     EXPECT_EQ(rating(server, "1001")[0][5], 197);
 }
@@ -120,7 +120,7 @@ TEST_F(AccountTest, PromoCoinsAreHandedOverOnce) {
         collector.join();
     EXPECT_EQ(std::count(answers.begin(), answers.end(), "OK"), 1);
     EXPECT_EQ(rating(server, "1001")[0][6], 0);
-    EXPECT_EQ(server.post("coinsUpdate.php", {{"playerID", "4242"}}).body, "e3");
+    EXPECT_EQ(server.post("coinsUpdate.php", {{"playerID", "4242"}}).body, "e4");
     EXPECT_EQ(rating(server, "4242"), json::array()) << "an unknown player has no record";
 }
 

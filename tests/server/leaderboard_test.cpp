@@ -46,9 +46,18 @@ TEST_F(LeaderboardTest, UploadsAddUpOnEitherBoardForKnownPlayersOnly) {
     board(server, "100", AROUND, SCORES, COUNTRY, "50");
     json rows = board(server, "100", TOP, SCORES, WORLD);
     EXPECT_EQ(rows, json::parse(R"([[1,"n100",300,"100","100",44]])"));
-    // Points from nobody, or from an unknown id, are taken (the game clears them) but go nowhere.
+    // Points from nobody are taken (the game clears them) but go nowhere; an unknown id holds no
+    // session to upload with.
     EXPECT_TRUE(board(server, "0", TOP, SCORES, WORLD, "999").is_array());
-    EXPECT_TRUE(board(server, "4242", TOP, SCORES, WORLD, "999").is_array());
+    EXPECT_EQ(server
+                  .post("leaderboardSelect.php", {{"player", "4242"},
+                                                  {"type", "1"},
+                                                  {"leaderboardID", "2"},
+                                                  {"score", "999"},
+                                                  {"playerName", ""},
+                                                  {"world", "1"}})
+                  .body,
+              "e4");
     EXPECT_EQ(board(server, "100", TOP, SCORES, WORLD), rows);
     EXPECT_EQ(server
                   .post("leaderboardSelect.php", {{"player", "4242"},

@@ -47,6 +47,17 @@ std::string createBody(const std::string& id, const std::string& name, const std
                  {"fbToken", "good-" + id}});
 }
 
+// The session of the player a body names, as the game would send it with that body.
+std::string bearerOfNamedPlayer(const std::string& body) {
+    auto decoded = protocol::decodeForm(body);
+    auto* form = std::get_if<protocol::Form>(&decoded);
+    if (!form) return {};
+    for (const char* field : {"player", "playerID", "id"})
+        if (const std::string* player = form->find(field); player && !sessionOf(*player).empty())
+            return "Bearer " + sessionOf(*player);
+    return {};
+}
+
 TEST(Refusals, LeaveTheStoredStateUnchanged) {
     FakeGraph graph;
     ServerProcess server({"--facebook-graph-url", graph.url()});
@@ -64,13 +75,13 @@ TEST(Refusals, LeaveTheStoredStateUnchanged) {
     std::string digest = digestOf("pw");
 
     const std::vector<BadRequest> cases = {
-        {"game2015.php", startBody("1003", deck), "e3"},
-        {"game2015.php", startBody("1003", "[1,2,3]"), "e1"},
-        {"game2015.php", startBody("1003", "[" + std::string(52 * 2, '1') + "]"), "e1"},
-        {"game2015.php", startBody("1003", "not json"), "e1"},
+        {"game2015.php", startBody("1003", deck), "e4"}, // nobody holds a session of 1003
+        {"game2015.php", startBody("1001", "[1,2,3]"), "e1"},
+        {"game2015.php", startBody("1001", "[" + std::string(52 * 2, '1') + "]"), "e1"},
+        {"game2015.php", startBody("1001", "not json"), "e1"},
         {"game2015.php", startBody("10a3", deck), "e1"},
-        {"game2015.php", startBody("1003", deck, "abc"), "e1"},
-        {"game2015.php", form({{"player", "1003"}, {"playerName", "x"}, {"oppNot", ""}}), "e1"},
+        {"game2015.php", startBody("1001", deck, "abc"), "e1"},
+        {"game2015.php", form({{"player", "1001"}, {"playerName", "x"}, {"oppNot", ""}}), "e1"},
         {"game2015.php", "player=1003&playerName=x&oppNot=&deck=%zz", "e1"},
         {"game2015.php", "player=1003&player=1004&playerName=x&oppNot=&deck=" + deck, "e1"},
         {"gameScoreUpdate.php", resultBody(id, "1720", "301", "1002"), "e5"},
@@ -105,7 +116,8 @@ TEST(Refusals, LeaveTheStoredStateUnchanged) {
     };
     const std::string before = observableState(server, {"1001", "1002"});
     for (const BadRequest& bad : cases) {
-        Reply reply = server.postRaw("/BrindleSolitaire/php/" + bad.endpoint, bad.body);
+        Reply reply = server.postRaw("/BrindleSolitaire/php/" + bad.endpoint, bad.body,
+                                     bearerOfNamedPlayer(bad.body));
         EXPECT_EQ(reply.body, bad.answer) << bad.endpoint << " " << bad.body;
         EXPECT_NE(reply.status, 500);
         EXPECT_EQ(observableState(server, {"1001", "1002"}), before)

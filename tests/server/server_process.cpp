@@ -2,12 +2,15 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <signal.h>
 #include <sstream>
 #include <stdexcept>
@@ -59,13 +62,22 @@ ServerProcess::ServerProcess(std::vector<std::string> extraArgs) {
         (std::filesystem::temp_directory_path() / "brindle-server-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
     folder_ = pattern;
-    std::vector<std::string> args = {BRINDLE_SERVER_BINARY, "--bind", "127.0.0.1", "--port", "0"};
+    args_ = {BRINDLE_SERVER_BINARY, "--bind", "127.0.0.1", "--port", "0"};
     for (auto& arg : storeArgs())
-        args.push_back(arg);
+        args_.push_back(arg);
     for (auto& arg : extraArgs)
-        args.push_back(arg);
-    pid_ = spawn(args, folder_ + "/server.log");
+        args_.push_back(arg);
+    launch();
+}
 
+void ServerProcess::restart() {
+    stop();
+    launch();
+}
+
+void ServerProcess::launch() {
+    std::filesystem::remove(folder_ + "/server.log");
+    pid_ = spawn(args_, folder_ + "/server.log");
     const std::string listening = "listening on 127.0.0.1:";
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
@@ -107,16 +119,84 @@ std::vector<std::string> ServerProcess::storeArgs() const {
     return splitWords(args);
 }
 
-Reply ServerProcess::postRaw(const std::string& path, const std::string& body) const {
+namespace {
+
+std::mutex sessionsMutex;
+std::map<std::string, std::string> sessions;
+
+// The field that names the player an endpoint's request acts for (as the game's client knows it).
+const char* actingField(const std::string& endpoint, const protocol::FormFields& fields) {
+    static const std::map<std::string, const char*> acting = {
+        {"game2015.php", "player"},        {"gameScoreUpdate.php", "playerID"},
+        {"gameSawUpdate.php", "playerID"}, {"coinsUpdate.php", "playerID"},
+        {"updatePlayerCountry.php", "id"}, {"leaderboardSelect.php", "player"}};
+    auto found = acting.find(endpoint);
+    if (found == acting.end()) return nullptr;
+    bool uploads = std::any_of(fields.begin(), fields.end(),
+                               [](const auto& field) { return field.first == "score"; });
+    return endpoint == "leaderboardSelect.php" && !uploads ? nullptr : found->second;
+}
+
+std::string fieldValue(const protocol::FormFields& fields, const std::string& name) {
+    for (const auto& [n, value] : fields)
+        if (n == name) return value;
+    return {};
+}
+
+// The player a handed-out token belongs to, from the request and its answer.
+std::string sessionPlayer(const std::string& endpoint, const protocol::FormFields& fields,
+                          const std::string& body) {
+    if (endpoint == "createUser.php") return fieldValue(fields, "id");
+    if (endpoint == "checkUser.php") return body.size() > 2 ? body.substr(2) : "";
+    auto matches = nlohmann::json::parse(body, nullptr, false);
+    if (matches.is_array() && !matches.empty() && matches[0].is_array() && matches[0].size() > 1 &&
+        matches[0][1].is_string())
+        return matches[0][1].get<std::string>();
+    return {};
+}
+
+} // namespace
+
+std::string sessionOf(const std::string& player) {
+    std::lock_guard lock(sessionsMutex);
+    auto found = sessions.find(player);
+    return found == sessions.end() ? std::string() : found->second;
+}
+
+Reply ServerProcess::send(const std::string& path, const std::string& body,
+                          const std::string& authorization) const {
     httplib::Client client("127.0.0.1", port_);
     client.set_read_timeout(60, 0);
-    auto result = client.Post(path.c_str(), body, "application/x-www-form-urlencoded");
+    httplib::Headers headers;
+    if (!authorization.empty()) headers.emplace("Authorization", authorization);
+    auto result = client.Post(path.c_str(), headers, body, "application/x-www-form-urlencoded");
     if (!result) return {0, httplib::to_string(result.error())};
-    return {result->status, result->body};
+    return {result->status, result->body, result->get_header_value("X-Session-Token")};
+}
+
+Reply ServerProcess::postRaw(const std::string& path, const std::string& body,
+                             const std::string& authorization) const {
+    return send(path, body, authorization);
+}
+
+Reply ServerProcess::postAuthorized(const std::string& endpoint, const protocol::FormFields& fields,
+                                    const std::string& authorization) const {
+    return send("/BrindleSolitaire/php/" + endpoint, protocol::encodeForm(fields), authorization);
 }
 
 Reply ServerProcess::post(const std::string& endpoint, const protocol::FormFields& fields) const {
-    return postRaw("/BrindleSolitaire/php/" + endpoint, protocol::encodeForm(fields));
+    std::string authorization;
+    if (const char* field = actingField(endpoint, fields)) {
+        std::string token = sessionOf(fieldValue(fields, field));
+        if (!token.empty()) authorization = "Bearer " + token;
+    }
+    Reply reply = postAuthorized(endpoint, fields, authorization);
+    if (!reply.sessionToken.empty()) {
+        std::string player = sessionPlayer(endpoint, fields, reply.body);
+        std::lock_guard lock(sessionsMutex);
+        sessions[player] = reply.sessionToken;
+    }
+    return reply;
 }
 
 Reply ServerProcess::get(const std::string& path) const {

@@ -18,7 +18,12 @@ namespace servertest {
 struct Reply {
     int status = 0; // 0: no answer at all
     std::string body;
+    std::string sessionToken = {}; // the X-Session-Token header, when the answer had one
 };
+
+// The session token the server last handed out for a player, shared by every server of a test
+// (they may share one database); empty when none.
+std::string sessionOf(const std::string& player);
 
 class ServerProcess {
   public:
@@ -31,9 +36,15 @@ class ServerProcess {
     int pid() const { return pid_; }
     const std::string& folder() const { return folder_; }
 
-    // POSTs the fields, form-encoded, to "/BrindleSolitaire/php/" + endpoint.
+    // POSTs the fields, form-encoded, to "/BrindleSolitaire/php/" + endpoint, as the game does: a
+    // request that acts for a player carries that player's last session token, and a token the
+    // answer hands out is kept for its player.
     Reply post(const std::string& endpoint, const protocol::FormFields& fields) const;
-    Reply postRaw(const std::string& path, const std::string& body) const;
+    // The same with exactly this Authorization header (none when empty), and nothing kept.
+    Reply postAuthorized(const std::string& endpoint, const protocol::FormFields& fields,
+                         const std::string& authorization) const;
+    Reply postRaw(const std::string& path, const std::string& body,
+                  const std::string& authorization = {}) const;
     Reply get(const std::string& path) const;
     // The answer body, parsed as JSON (discarded when it is not JSON).
     nlohmann::json postJson(const std::string& endpoint, const protocol::FormFields& fields) const;
@@ -43,12 +54,18 @@ class ServerProcess {
 
     // Sends SIGTERM and answers the exit code (-1 when it did not exit normally).
     int stop();
+    // Stops the server and starts it again on the same store (on another port).
+    void restart();
     std::string log() const;
 
   private:
     std::vector<std::string> storeArgs() const;
+    void launch();
+    Reply send(const std::string& path, const std::string& body,
+               const std::string& authorization) const;
 
     std::string folder_;
+    std::vector<std::string> args_;
     int pid_ = -1;
     int port_ = 0;
 };

@@ -760,4 +760,39 @@ StoreResult<Done> PostgresStore::seedPlayers(int count, unsigned seed) {
     });
 }
 
+StoreResult<Done> PostgresStore::createSession(const std::string& tokenHash, const PlayerId& player,
+                                               std::int64_t now, std::int64_t lapsedBefore) {
+    static const Sql DROP_LAPSED{"drop_lapsed_sessions",
+                                 "DELETE FROM sessions WHERE last_used < $1"};
+    static const Sql CREATE{"create_session",
+                            "INSERT INTO sessions (token_hash, player_id, last_used) "
+                            "VALUES ($1, $2, $3)"};
+    return withConnection([&](Connection& db) {
+        pqxx::work tx(db.raw());
+        run(tx, db, DROP_LAPSED, lapsedBefore);
+        run(tx, db, CREATE, tokenHash, player, now);
+        tx.commit();
+        return Done{};
+    });
+}
+
+StoreResult<std::optional<PlayerId>> PostgresStore::sessionPlayer(const std::string& tokenHash,
+                                                                  std::int64_t now,
+                                                                  std::int64_t lapsedBefore) {
+    // One statement reads the session and, once a day, moves its last use on.
+    static const Sql USE{
+        "use_session",
+        "WITH found AS (SELECT player_id, last_used FROM sessions "
+        "WHERE token_hash = $1 AND last_used >= $3), "
+        "touched AS (UPDATE sessions SET last_used = $2::bigint WHERE token_hash = $1 "
+        "AND last_used >= $3 AND last_used <= $2::bigint - $4::bigint) "
+        "SELECT player_id FROM found"};
+    return withConnection([&](Connection& db) -> std::optional<PlayerId> {
+        pqxx::nontransaction tx(db.raw());
+        auto rows = run(tx, db, USE, tokenHash, now, lapsedBefore, SESSION_REFRESH_SECONDS);
+        if (rows.empty()) return std::nullopt;
+        return rows[0][0].as<std::string>();
+    });
+}
+
 } // namespace server::postgres

@@ -36,6 +36,12 @@ class PostgresStore final : public Store {
 
     StoreResult<Done> seedPlayers(int count, unsigned seed) override;
 
+    StoreResult<Done> createSession(const std::string& tokenHash, const PlayerId& player,
+                                    std::int64_t now, std::int64_t lapsedBefore) override;
+    StoreResult<std::optional<PlayerId>> sessionPlayer(const std::string& tokenHash,
+                                                       std::int64_t now,
+                                                       std::int64_t lapsedBefore) override;
+
   private:
     // Runs `work` on a pooled connection. Any error becomes a StoreFailure (the transaction was
     // rolled back, or its end is unknown and the client's resend is harmless); a connection that

@@ -178,6 +178,14 @@ $$;
 
 DROP FUNCTION brindle_add_to_child(integer[], integer, integer);
 )sql",
+    R"sql(
+CREATE TABLE sessions (
+    token_hash text COLLATE "C" PRIMARY KEY,
+    player_id text COLLATE "C" NOT NULL REFERENCES players (id),
+    last_used bigint NOT NULL
+);
+CREATE INDEX sessions_by_last_use ON sessions (last_used);
+)sql",
 };
 
 // The tables live in the first schema of the search path (several servers' data may share one

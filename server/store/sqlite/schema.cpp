@@ -62,6 +62,14 @@ CREATE TABLE rank_counts (
     PRIMARY KEY (board, scope, level, bucket)
 ) WITHOUT ROWID;
 )sql",
+    R"sql(
+CREATE TABLE sessions (
+    token_hash TEXT PRIMARY KEY NOT NULL,
+    player_id TEXT NOT NULL REFERENCES players (id),
+    last_used INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX sessions_by_last_use ON sessions (last_used);
+)sql",
 };
 
 } // namespace

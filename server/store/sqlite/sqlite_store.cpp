@@ -442,4 +442,41 @@ StoreResult<Done> SqliteStore::seedPlayers(int count, unsigned seed) {
     });
 }
 
+StoreResult<Done> SqliteStore::createSession(const std::string& tokenHash, const PlayerId& player,
+                                             std::int64_t now, std::int64_t lapsedBefore) {
+    return write([&](Connection& db) {
+        db.prepare("DELETE FROM sessions WHERE last_used < ?1").bind(lapsedBefore).run();
+        db.prepare("INSERT INTO sessions (token_hash, player_id, last_used) VALUES (?1, ?2, ?3)")
+            .bind(tokenHash, player, now)
+            .run();
+        return Done{};
+    });
+}
+
+StoreResult<std::optional<PlayerId>> SqliteStore::sessionPlayer(const std::string& tokenHash,
+                                                                std::int64_t now,
+                                                                std::int64_t lapsedBefore) {
+    struct Found {
+        PlayerId player;
+        std::int64_t lastUsed;
+    };
+    auto found = withConnection([&](Connection& db) -> std::optional<Found> {
+        auto query = db.prepare("SELECT player_id, last_used FROM sessions WHERE token_hash = ?1");
+        if (!query.bind(tokenHash).step()) return std::nullopt;
+        return Found{query.text(0), query.integer(1)};
+    });
+    if (!found) return StoreFailure{found.failure()};
+    if (!*found || (*found)->lastUsed < lapsedBefore) return std::optional<PlayerId>();
+    if (now - (*found)->lastUsed >= SESSION_REFRESH_SECONDS) {
+        auto touched = write([&](Connection& db) {
+            db.prepare("UPDATE sessions SET last_used = ?2 WHERE token_hash = ?1")
+                .bind(tokenHash, now)
+                .run();
+            return Done{};
+        });
+        if (!touched) return StoreFailure{touched.failure()};
+    }
+    return std::optional<PlayerId>((*found)->player);
+}
+
 } // namespace server::sqlite

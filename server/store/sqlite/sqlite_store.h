@@ -37,6 +37,12 @@ class SqliteStore final : public Store {
 
     StoreResult<Done> seedPlayers(int count, unsigned seed) override;
 
+    StoreResult<Done> createSession(const std::string& tokenHash, const PlayerId& player,
+                                    std::int64_t now, std::int64_t lapsedBefore) override;
+    StoreResult<std::optional<PlayerId>> sessionPlayer(const std::string& tokenHash,
+                                                       std::int64_t now,
+                                                       std::int64_t lapsedBefore) override;
+
   private:
     // Runs `work` on a pooled connection; an error becomes a StoreFailure.
     template <class Work>
