@@ -4,6 +4,8 @@
 #include "game/deal_preview.h"
 #include "screens/declare_offline.h"
 #include "screens/game_screen.h"
+#include "screens/help.h"
+#include "screens/settings_screen.h"
 
 #include "engine/scene/scene.h"
 
@@ -13,4 +15,7 @@ void registerScenes() {
     engine::scenes().registerScene(SCENE_GAME, [] { return std::make_unique<GameScreen>(); });
     engine::scenes().registerScene(SCENE_DECLARE_OFFLINE,
                                    [] { return std::make_unique<DeclareOffline>(); });
+    engine::scenes().registerScene(SCENE_SETTINGS,
+                                   [] { return std::make_unique<SettingsScreen>(); });
+    engine::scenes().registerScene(SCENE_HELP, [] { return std::make_unique<Help>(); });
 }
