@@ -56,7 +56,9 @@ void Help::addBackButton(engine::Group& view) {
 void Help::fadeIn() {
     fade_.cancel();
     webView_->alpha = 0;
-    fade_ = engine::tweenTo(webView_, {{{engine::Prop::Alpha, 1}}, FADE_IN_MS, FADE_IN_DELAY_MS});
+    fade_ = engine::tweenTo(
+        webView_,
+        {{{engine::Prop::Alpha, 1}}, FADE_IN_MS, FADE_IN_DELAY_MS, engine::Easing::Linear, {}});
 }
 
 void Help::back() {
