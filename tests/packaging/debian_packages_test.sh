@@ -20,8 +20,9 @@ server_deb=$(echo "$work"/build/brindle-server_*.deb)
 dpkg-deb --field "$game_deb" Depends
 dpkg-deb --field "$server_deb" Depends
 
-# Tags that remain are overridden inside the packages, each with its reason.
-lintian --fail-on error,warning --display-info --show-overrides "$game_deb" "$server_deb"
+# Tags that remain are overridden inside the packages, each with its reason (lintian counts
+# them as failures when asked to show them).
+lintian --fail-on error,warning --display-info "$game_deb" "$server_deb"
 
 app_id=example.brindle.freecell
 game_paths=(
@@ -97,8 +98,8 @@ for path in "${game_paths[@]}" "${server_paths[@]}"; do
 done
 [[ "$(in_root brindle-server --help)" == Usage:* ]]
 in_root id brindle-server
-[ "$(stat -c %U:%a "$root/var/lib/brindle-server")" = brindle-server:750 ]
-[ "$(stat -c %U:%a "$root/etc/brindle-server/brindle-server.env")" = root:600 ]
+[ "$(in_root stat -c %U:%a /var/lib/brindle-server)" = brindle-server:750 ]
+[ "$(in_root stat -c %U:%a /etc/brindle-server/brindle-server.env)" = root:600 ]
 [ -L "$root/etc/systemd/system/multi-user.target.wants/brindle-server.service" ]
 
 mkdir -p "$root/tmp/run"
