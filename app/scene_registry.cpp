@@ -2,6 +2,8 @@
 
 #include "app/constants.h"
 #include "game/deal_preview.h"
+#include "online/challenge_mode.h"
+#include "online/declare_winner.h"
 #include "screens/declare_offline.h"
 #include "screens/game_screen.h"
 
@@ -11,6 +13,10 @@ void registerScenes() {
     // The dealing start screen stands in for the main menu until that exists.
     engine::scenes().registerScene(SCENE_MAIN_MENU, [] { return std::make_unique<DealPreview>(); });
     engine::scenes().registerScene(SCENE_GAME, [] { return std::make_unique<GameScreen>(); });
+    engine::scenes().registerScene(SCENE_CHALLENGE_MODE,
+                                   [] { return std::make_unique<ChallengeMode>(); });
+    engine::scenes().registerScene(SCENE_DECLARE_WINNER,
+                                   [] { return std::make_unique<DeclareWinner>(); });
     engine::scenes().registerScene(SCENE_DECLARE_OFFLINE,
                                    [] { return std::make_unique<DeclareOffline>(); });
 }
