@@ -119,6 +119,10 @@ int serve(const ServeOptions& options) {
     Service service{*store, facebook, std::move(*promoted), unixNow,
                     options.sessionLifetimeSeconds};
     HttpServer http(service, threads);
+    if (options.promoPictures && !http.servePictures(*options.promoPictures)) {
+        logLine("cannot serve the promotion pictures from " + *options.promoPictures);
+        return 1;
+    }
     int port = http.bind(options.bind, options.port);
     if (port < 0) {
         logLine("cannot listen on " + options.bind + ":" + std::to_string(options.port));
