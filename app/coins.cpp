@@ -2,8 +2,8 @@
 
 #include "app/flags.h"
 #include "app/globals.h"
-#include "app/strings.h"
 #include "storage/mirrors.h"
+#include "storage/rows.h"
 
 // The flying coin arrives with the background chooser; until then only the payment is made.
 void shopCoinEarn(int amount, double, double, bool addToCoins) {

@@ -6,21 +6,12 @@ GlobalRecord Global;
 Player me;
 CardSettings cardSettings;
 
-Mirror<int> settings;
-Mirror<int> info;
-Mirror<std::string> online;
-Mirror<ShopItem> shopSettings;
-Mirror<Achievement> achievements;
-
 bool isCreateScene = false;
 bool isChallange = false;
 std::optional<protocol::Deck> fixedQuickDeal;
 int gamePoints = 0;
 int gameTime = 0;
 nlohmann::json tempResult = nlohmann::json::array();
-
-std::optional<std::string> type_current;
-std::optional<bool> world;
 
 CardSettings makeCardSettings(double contentWidth) {
     CardSettings c;

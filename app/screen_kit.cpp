@@ -4,7 +4,7 @@
 #include "app/globals.h"
 #include "app/screen_kit_setup.h"
 #include "app/sound.h"
-#include "app/strings.h"
+#include "storage/rows.h"
 
 #include "engine/anim/tween.h"
 #include "engine/fx/glyph_set.h"

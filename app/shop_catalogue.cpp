@@ -1,7 +1,7 @@
 #include "app/shop_catalogue.h"
 
 #include "app/globals.h"
-#include "app/strings.h"
+#include "storage/rows.h"
 
 void defineShopCatalogue() {
     shopSettings.clear();

@@ -3,8 +3,8 @@
 #include "app/globals.h"
 #include "app/screen_kit.h"
 #include "app/shared.h"
-#include "app/strings.h"
 #include "game/camera.h"
+#include "storage/rows.h"
 
 #include "engine/anim/tween.h"
 #include "engine/fx/bitmap_text.h"

@@ -1,10 +1,10 @@
 #include "game/deal.h"
 
 #include "app/globals.h"
-#include "app/strings.h"
 #include "game/deck.h"
 #include "game/layout.h"
 #include "game/table.h"
+#include "storage/rows.h"
 
 #include "engine/platform/random.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The 52 card records, the deal order and the shuffle that makes it.
 
-#include "app/mirror.h"
 #include "protocol/deck_text.h"
+#include "storage/mirror.h"
 
 struct Card {
     int suit = 0;      // 1 spade, 2 heart, 3 diamond, 4 club

@@ -1,13 +1,13 @@
 #include "game/rules.h"
 
 #include "app/globals.h"
-#include "app/strings.h"
 #include "game/camera.h"
 #include "game/card_input.h"
 #include "game/effects.h"
 #include "game/play_hooks.h"
 #include "game/play_sounds.h"
 #include "game/scoring.h"
+#include "storage/rows.h"
 
 DropTarget closestCard;
 PlayHooks playHooks;

@@ -2,7 +2,6 @@
 
 #include "app/coins.h"
 #include "app/globals.h"
-#include "app/strings.h"
 #include "game/camera.h"
 #include "game/effects.h"
 #include "game/layout.h"
@@ -10,6 +9,7 @@
 #include "game/play_sounds.h"
 #include "game/table.h"
 #include "storage/mirrors.h"
+#include "storage/rows.h"
 
 #include "engine/anim/timer.h"
 

@@ -5,12 +5,12 @@
 #include "app/globals.h"
 #include "app/screen_kit.h"
 #include "app/sound.h"
-#include "app/strings.h"
 #include "game/camera.h"
 #include "game/effects.h"
 #include "game/layout.h"
 #include "game/scoring.h"
 #include "game/table.h"
+#include "storage/rows.h"
 
 #include "engine/audio/audio.h"
 #include "engine/scene/scene.h"

@@ -9,7 +9,6 @@
 #include "app/screen_kit_setup.h"
 #include "app/shared.h"
 #include "app/sound.h"
-#include "app/strings.h"
 #include "game/camera.h"
 #include "game/card_input.h"
 #include "game/deal.h"
@@ -21,6 +20,7 @@
 #include "game/win_sequence.h"
 #include "storage/mirrors.h"
 #include "storage/offline_game.h"
+#include "storage/rows.h"
 
 #include "engine/audio/audio.h"
 #include "engine/fx/bitmap_text.h"

@@ -6,10 +6,10 @@
 #include "app/screen_kit.h"
 #include "app/screen_kit_setup.h"
 #include "app/shop_catalogue.h"
-#include "app/strings.h"
 #include "game/camera.h"
 #include "game/effects.h"
 #include "game/table.h"
+#include "storage/rows.h"
 
 #include "engine/backend/canvas.h"
 #include "engine/fx/particles.h"

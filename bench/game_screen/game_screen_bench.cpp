@@ -8,7 +8,6 @@
 
 #include "app/device.h"
 #include "app/globals.h"
-#include "app/lifecycle.h"
 #include "game/camera.h"
 #include "game/card_input.h"
 #include "game/effects.h"
@@ -16,6 +15,7 @@
 #include "game/table.h"
 #include "game/win_sequence.h"
 #include "screens/game_screen.h"
+#include "startup/lifecycle.h"
 #include "storage/db.h"
 
 #include "engine/backend/canvas.h"

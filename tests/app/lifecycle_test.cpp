@@ -3,10 +3,10 @@
 #include "app/constants.h"
 #include "app/flags.h"
 #include "app/globals.h"
-#include "app/strings.h"
 #include "game/scoring.h"
 #include "storage/mirrors.h"
 #include "storage/offline_game.h"
+#include "storage/rows.h"
 
 #include "engine/platform/console.h"
 

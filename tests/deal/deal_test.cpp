@@ -2,12 +2,12 @@
 
 #include "app/globals.h"
 #include "app/shop_catalogue.h"
-#include "app/strings.h"
 #include "game/deal.h"
 #include "game/deck.h"
 #include "game/layout.h"
 #include "game/table.h"
 #include "protocol/deck_text.h"
+#include "storage/rows.h"
 
 #include "engine/platform/random.h"
 
@@ -34,8 +34,11 @@ class Deal : public GameFixture {
     engine::Millis deal(int precision) {
         settings[SETTINGS_CARD_PRECISION] = precision;
         engine::Millis start = engine::now();
-        initialDeal1({&timers, &tweens, [&] { lastStepAt = engine::now() - start; },
-                      [&] { dealtAt = engine::now() - start; }, {}});
+        initialDeal1({&timers,
+                      &tweens,
+                      [&] { lastStepAt = engine::now() - start; },
+                      [&] { dealtAt = engine::now() - start; },
+                      {}});
         engine::runtime().advance(6000);
         return dealtAt;
     }

@@ -5,8 +5,6 @@
 
 #include "app/flags.h"
 #include "app/globals.h"
-#include "app/lifecycle.h"
-#include "app/strings.h"
 #include "game/camera.h"
 #include "game/card_input.h"
 #include "game/deal.h"
@@ -18,7 +16,9 @@
 #include "game/rules.h"
 #include "game/scoring.h"
 #include "game/table.h"
+#include "startup/lifecycle.h"
 #include "storage/db.h"
+#include "storage/rows.h"
 #include "table_touches.h"
 
 #include "engine/platform/folders.h"

@@ -2,7 +2,7 @@
 
 #include "app/constants.h"
 #include "app/shop_catalogue.h"
-#include "app/strings.h"
+#include "storage/rows.h"
 
 #include "engine/ui/alert.h"
 

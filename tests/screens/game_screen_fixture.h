@@ -8,11 +8,11 @@
 
 #include "app/constants.h"
 #include "app/globals.h"
-#include "app/strings.h"
 #include "game/deck.h"
 #include "game/scoring.h"
 #include "game/win_sequence.h"
 #include "screens/game_screen.h"
+#include "storage/rows.h"
 
 #include "engine/fx/bitmap_text.h"
 #include "engine/ui/window.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The game's fixed texts, image paths, ids and the row indices of the stored tables.
+// The row indices of the stored tables and the database's file names.
 
 #include <string>
 

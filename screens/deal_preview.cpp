@@ -1,14 +1,14 @@
-#include "game/deal_preview.h"
+#include "screens/deal_preview.h"
 
 #include "app/back_key.h"
 #include "app/constants.h"
 #include "app/globals.h"
 #include "app/pressable.h"
 #include "app/screen_kit.h"
-#include "app/strings.h"
 #include "game/deal.h"
 #include "game/deck.h"
 #include "game/table.h"
+#include "storage/rows.h"
 
 #include "engine/runtime.h"
 

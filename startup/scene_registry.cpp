@@ -1,7 +1,7 @@
-#include "app/scene_registry.h"
+#include "startup/scene_registry.h"
 
 #include "app/constants.h"
-#include "game/deal_preview.h"
+#include "screens/deal_preview.h"
 #include "screens/declare_offline.h"
 #include "screens/game_screen.h"
 
