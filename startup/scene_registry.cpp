@@ -1,8 +1,10 @@
 #include "startup/scene_registry.h"
 
 #include "app/constants.h"
+#include "screens/challenge_mode.h"
 #include "screens/deal_preview.h"
 #include "screens/declare_offline.h"
+#include "screens/declare_winner.h"
 #include "screens/game_screen.h"
 
 #include "engine/scene/scene.h"
@@ -11,6 +13,10 @@ void registerScenes() {
     // The dealing start screen stands in for the main menu until that exists.
     engine::scenes().registerScene(SCENE_MAIN_MENU, [] { return std::make_unique<DealPreview>(); });
     engine::scenes().registerScene(SCENE_GAME, [] { return std::make_unique<GameScreen>(); });
+    engine::scenes().registerScene(SCENE_CHALLENGE_MODE,
+                                   [] { return std::make_unique<ChallengeMode>(); });
+    engine::scenes().registerScene(SCENE_DECLARE_WINNER,
+                                   [] { return std::make_unique<DeclareWinner>(); });
     engine::scenes().registerScene(SCENE_DECLARE_OFFLINE,
                                    [] { return std::make_unique<DeclareOffline>(); });
 }
