@@ -1,0 +1,3 @@
+#pragma once
+// Moved to storage/mirror.h; this name is kept while work begun before the move catches up.
+#include "storage/mirror.h"

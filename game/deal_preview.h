@@ -1,0 +1,3 @@
+#pragma once
+// Moved to screens/deal_preview.h; this name is kept while work begun before the move catches up.
+#include "screens/deal_preview.h"
