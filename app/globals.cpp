@@ -22,12 +22,16 @@ CardSettings makeCardSettings(double contentWidth) {
     return c;
 }
 
-void buildGlobals(const engine::ContentArea& area) {
-    Global = GlobalRecord{};
+void followContentArea(const engine::ContentArea& area) {
     Global.screenWidth = area.width;
     Global.screenHeight = area.height;
     Global.visakX = area.marginX;
     Global.visakY = area.marginY;
+}
+
+void buildGlobals(const engine::ContentArea& area) {
+    Global = GlobalRecord{};
+    followContentArea(area);
     Global.bottom = area.height * 1.5;
     Global.top = area.height * 0.5;
     Global.dealY = area.height * 0.5 + 100;

@@ -87,3 +87,5 @@ extern nlohmann::json tempResult;
 
 // Builds `Global`, `cardSettings` and a fresh `me` for the content area (load step 13).
 void buildGlobals(const engine::ContentArea& area);
+// Takes the screen size and the margins beyond it from the content area as the window now is.
+void followContentArea(const engine::ContentArea& area);

@@ -3,6 +3,18 @@
 #include "app/globals.h"
 #include "storage/rows.h"
 
+int chosenTableEntry() {
+    int chosen = info.has(INFO_BACKGROUND) ? info.at(INFO_BACKGROUND) : 0;
+    return shopSettings.has(chosen) ? chosen : SHOP_GREEN_CASINO;
+}
+
+const ShopItem& chosenTable() {
+    // Before the catalogue is defined nothing is tinted.
+    static const ShopItem untinted;
+    int entry = chosenTableEntry();
+    return shopSettings.has(entry) ? shopSettings.at(entry) : untinted;
+}
+
 void defineShopCatalogue() {
     shopSettings.clear();
     // name, price, value, thumbnail, table picture, tint, drop-target tint, card back

@@ -3,8 +3,7 @@
 // window shows real cards, and its one button starts a quick game. It stands under the main menu's
 // scene name, so every way back to the main menu reaches it.
 
-#include "engine/anim/timer.h"
-#include "engine/anim/tween.h"
+#include "engine/anim/stash.h"
 #include "engine/scene/scene.h"
 
 #include <memory>
@@ -12,13 +11,12 @@
 
 class DealPreview : public engine::Scene {
   public:
-    void create(engine::Group& view, const engine::SceneParams& params) override;
+    void create(engine::Group& screen, const engine::SceneParams& params) override;
     void enter(const engine::SceneParams& params) override;
     void exit() override;
 
   private:
-    std::vector<engine::Timer> timers_;
-    std::vector<engine::Tween> tweens_;
+    engine::Stash stash_;
     std::shared_ptr<engine::Group> centre_;
     engine::Weak<engine::Group> table_;
 };

@@ -4,8 +4,8 @@
 // revealed by an arrow that spins to the winner and a medal that moves to the winner's side. It
 // reads the rows the lobby put into `tempResult` and always returns to the lobby.
 
+#include "engine/anim/stash.h"
 #include "engine/anim/timer.h"
-#include "engine/anim/tween.h"
 #include "engine/fx/bitmap_text.h"
 #include "engine/scene/scene.h"
 
@@ -25,7 +25,7 @@ std::string flagPicture(const std::string& country);
 
 class DeclareWinner : public engine::Scene {
   public:
-    void create(engine::Group& view, const engine::SceneParams& params) override;
+    void create(engine::Group& screen, const engine::SceneParams& params) override;
     void enter(const engine::SceneParams& params) override;
     void exit() override;
 
@@ -44,7 +44,7 @@ class DeclareWinner : public engine::Scene {
     void fetchPicture(const std::string& fbID, int side);
     void slideMedalIn();
     void medalLanded();
-    engine::Tween& keep(engine::Tween tween);
+    engine::Tween keep(engine::Tween tween);
     std::shared_ptr<engine::fx::BitmapText> flyIn(const std::string& text, double x, double y,
                                                   double scale, engine::Millis delay,
                                                   engine::TextAlign align, engine::Color tint = {},
@@ -56,6 +56,6 @@ class DeclareWinner : public engine::Scene {
     bool disconnected_ = false;
     int m_ = 0;
     std::shared_ptr<engine::Image> medal_;
-    std::vector<engine::Tween> tweens_;
+    engine::Stash tweens_;
     engine::Timer coinTimer_;
 };

@@ -27,8 +27,6 @@
 #include "engine/runtime.h"
 #include "engine/scene/scene.h"
 
-#include <SDL.h>
-
 #include <chrono>
 
 namespace {
@@ -74,6 +72,7 @@ void runLoadSteps(const LaunchSettings& launch) {
     loadWidgetTheme();
     loadSoundTable();
     buildGlobals(engine::runtime().content());
+    engine::runtime().setContentHandler(followContentArea);
     card.clear();
     cardPile.clear();
     // 14: errors that nothing caught are handled, so only the failing handler stops.
@@ -106,14 +105,14 @@ void startOrResume() {
     info[INFO_ENTER] += 1;
     updateInfo();
     seedFromClock();
-    SDL_DisableScreenSaver();
+    engine::runtime().keepScreenAwake(true);
     reserveChannels();
     setSoundLevel();
     loadData();
 }
 
 void applicationEnd() {
-    SDL_EnableScreenSaver();
+    engine::runtime().keepScreenAwake(false);
     releaseChannels();
     if (engine::scenes().currentName() == SCENE_GAME && isChallange)
         updateOfflineGame(me.gameID, points, 0);

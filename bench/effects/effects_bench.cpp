@@ -56,7 +56,10 @@ void buildWonTable(bool effects) {
     particleInit();
     snow::init(5, 10, 4, 10000);
     snow::start();
-    printFall2("CONGRATULATIONS!", {false, 153}, CAPTION_STAYS, CAPTION_GREEN, 1.3);
+    printFall2("CONGRATULATIONS!", {.yOffset = captionAboveMiddle(153),
+                                    .outDelay = CAPTION_STAYS,
+                                    .colour = CaptionColour::Green,
+                                    .scale = 1.3});
     // Long enough for the flakes to fill the screen.
     engine::runtime().advance(15000);
 }
@@ -80,7 +83,8 @@ void keepEmitting() {
     double w = Global.screenWidth, h = Global.screenHeight;
     for (int suit = 1; suit <= 4; ++suit) {
         auto emitter = engine::fx::findEmitter(std::to_string(suit));
-        if (emitter && !emitter->isEmitting()) particleEmitter(w * suit / 5, h * 0.6, suit);
+        if (emitter && !emitter->isEmitting())
+            particleEmitter(w * suit / 5, h * 0.6, static_cast<Suit>(suit));
     }
 }
 

@@ -169,7 +169,8 @@ void BM_CardFallWithSnow(benchmark::State& state) {
         game.frame([&] {
             for (int suit = 1; suit <= 4; ++suit) {
                 auto emitter = engine::fx::findEmitter(std::to_string(suit));
-                if (emitter && !emitter->isEmitting()) particleEmitter(w * suit / 5, h * 0.6, suit);
+                if (emitter && !emitter->isEmitting())
+                    particleEmitter(w * suit / 5, h * 0.6, static_cast<Suit>(suit));
             }
         });
     }

@@ -120,7 +120,7 @@ TEST_P(ProbeBuildTest, OnlyABuildWithoutOnlineFeaturesProbesAndLogsEvents) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, ProbeBuildTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "NoOnline" : "Online"; });
+                         [](const auto& param) { return param.param ? "NoOnline" : "Online"; });
 
 TEST_F(ProbeTest, AProbeWithoutAnOkAnswerLeavesTheNetworkOff) {
     noOnline = true;
