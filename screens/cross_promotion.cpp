@@ -168,9 +168,9 @@ void addBackButton(engine::Group& layer) {
     list->tweens.keep(engine::tweenTo(
         back, {{{Prop::XScale, 1}, {Prop::YScale, 1}}, 800, 1000, Easing::InOutQuad, {}}));
     makeListControl(*back, [] {
-        auto layer = list->layer.lock();
+        auto shown = list->layer.lock();
         list->tweens.keep(
-            engine::tweenTo(layer, {{{Prop::Alpha, 0}}, LAYER_FADE_MS, 0, Easing::Linear, close}));
+            engine::tweenTo(shown, {{{Prop::Alpha, 0}}, LAYER_FADE_MS, 0, Easing::Linear, close}));
     });
 }
 
