@@ -1,5 +1,9 @@
 #include "app/scene_registry.h"
 
+#include "accounts/choose_country.h"
+#include "accounts/create_account.h"
+#include "accounts/login_form.h"
+#include "accounts/login_menus.h"
 #include "app/constants.h"
 #include "game/deal_preview.h"
 #include "online/challenge_mode.h"
@@ -19,4 +23,12 @@ void registerScenes() {
                                    [] { return std::make_unique<DeclareWinner>(); });
     engine::scenes().registerScene(SCENE_DECLARE_OFFLINE,
                                    [] { return std::make_unique<DeclareOffline>(); });
+    engine::scenes().registerScene(SCENE_LOGIN_MENU, [] { return std::make_unique<LoginMenu>(); });
+    engine::scenes().registerScene(SCENE_LOGIN_CUSTOM,
+                                   [] { return std::make_unique<LoginCustom>(); });
+    engine::scenes().registerScene(SCENE_LOGIN, [] { return std::make_unique<Login>(); });
+    engine::scenes().registerScene(SCENE_CREATE_ACCOUNT,
+                                   [] { return std::make_unique<CreateAccount>(); });
+    engine::scenes().registerScene(SCENE_CHOOSE_COUNTRY,
+                                   [] { return std::make_unique<ChooseCountry>(); });
 }
