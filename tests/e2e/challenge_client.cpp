@@ -5,23 +5,40 @@
 // Usage: challenge_client DOCUMENTS RESOURCES SERVER_URL SEED
 //   lobby             the lobby, once its list is in: ok <state word of each row, by commas>
 //   start             START GAME until the game screen deals: ok <host 1|0> <game id> <deck>
+//   win               the deal won through touches, then the main menu: ok <seconds left>
+//   finish            FINISH confirmed, then the main menu: ok <points>
+//   arrive            the lobby, reached from the main menu once the score was taken: ok <words>
+//   refresh           "Refresh", and the list once it is in: ok <words>
+//   open ROW          the result of the row (from 1) to its end, then back in the lobby:
+//                     ok <coins before> <coins after> <arrow rotation, or "none"> <own change>
+//   coins             coins switched on, as builds with coins have them: ok
 //   quit
+// Lines that start with neither word are not answers (the touch helpers' own reports).
 
 #include "app/config.h"
 #include "app/constants.h"
 #include "app/device.h"
+#include "app/flags.h"
 #include "app/globals.h"
 #include "app/lifecycle.h"
 #include "app/screen_kit.h"
+#include "app/strings.h"
 #include "game/deck.h"
+#include "game/scoring.h"
+#include "game/table_touches.h"
+#include "game/win_sequence.h"
+#include "online/challenge_games.h"
 #include "protocol/deck_text.h"
+#include "screens/game_screen.h"
 #include "storage/db.h"
+#include "storage/mirrors.h"
 
 #include "engine/net/http.h"
 #include "engine/platform/folders.h"
 #include "engine/runtime.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/window.h"
 
 #include <functional>
 #include <iostream>
@@ -30,6 +47,9 @@
 #include <vector>
 
 namespace {
+
+// The deal of the game being played, as the start left it in the deal order.
+protocol::Deck dealt{};
 
 void advance(engine::Millis ms) {
     engine::runtime().advance(ms);
@@ -51,6 +71,14 @@ bool idle() {
 
 std::string current() {
     return engine::scenes().currentName();
+}
+
+// What keeps the screen from being ready.
+std::string noList() {
+    return "error not ready: " + std::to_string(engine::httpRequestsInFlight()) +
+           " requests in flight, overlay " + (loadingPage.lock() ? "up" : "gone") +
+           ", transition " + (engine::scenes().inTransition() ? "running" : "done") + ", on " +
+           current();
 }
 
 engine::DisplayRef named(const std::string& name) {
@@ -88,7 +116,7 @@ std::string lobby() {
     if (current() != SCENE_CHALLENGE_MODE)
         engine::scenes().gotoScene(SCENE_CHALLENGE_MODE, {ANIM_FADE, 250, {}});
     advance(300);
-    if (!runUntil(idle)) return "error the list did not come";
+    if (!runUntil(idle)) return noList();
     if (current() != SCENE_CHALLENGE_MODE) return "error left the lobby for " + current();
     return "ok " + stateWords();
 }
@@ -99,8 +127,108 @@ std::string start() {
     tapOn(button);
     if (!runUntil([] { return current() == SCENE_GAME; }, 20000))
         return "error no game started, on " + current();
-    std::string deck = protocol::encodeDeck(pileAsDeck());
+    dealt = pileAsDeck();
+    std::string deck = protocol::encodeDeck(dealt);
     return "ok " + std::to_string(me.isHost) + " " + std::to_string(me.gameID) + " " + deck;
+}
+
+bool dealDone() {
+    return current() == SCENE_GAME && !busy && table.group;
+}
+
+std::string playedToTheMenu(const std::string& result) {
+    if (!runUntil([] { return current() == SCENE_MAIN_MENU; }, 30000))
+        return "error the game did not end, on " + current();
+    return "ok " + result;
+}
+
+std::string win() {
+    if (!runUntil(dealDone, 10000)) return "error no dealt game";
+    solver::Board board;
+    for (int i = 0; i < protocol::DECK_SIZE; ++i)
+        board.columns[i % 8].push_back(dealt[i]);
+    auto moves = solver::solve(board);
+    if (!moves || moves->empty()) return "error the deal found no solution";
+    for (std::size_t i = 0; i + 1 < moves->size(); ++i)
+        playMove((*moves)[i]);
+    const auto& last = moves->back();
+    tap(last.kind == solver::Kind::FreeToHome ? table.freeCells[last.from + 1].card
+                                              : table.columnTop[last.from + 1]);
+    if (!runUntil(winSequenceStarted, 5000)) return "error the last card did not win";
+    int left = gameClock;
+    // The win sequence ends at a tap once the kings have gone.
+    advance(3100);
+    engine::runtime().tap(200, 300);
+    return playedToTheMenu(std::to_string(left));
+}
+
+const engine::DisplayObject* findText(const engine::DisplayObject& object,
+                                      const std::string& wanted) {
+    if (auto* text = dynamic_cast<const engine::Text*>(&object); text && text->text() == wanted)
+        return text;
+    if (auto* group = dynamic_cast<const engine::Group*>(&object))
+        for (const auto& child : group->children())
+            if (auto* found = findText(*child, wanted)) return found;
+    return nullptr;
+}
+
+std::string finish() {
+    if (!runUntil(dealDone, 10000)) return "error no dealt game";
+    int reached = points;
+    auto button = named("menuButton");
+    if (!button) return "error no menu button";
+    // Only the button's left half shows at the right edge.
+    engine::runtime().tap(Global.screenWidth - 20, button->y);
+    advance(1100);
+    auto finishButton = named("FINISH");
+    if (!finishButton) return "error no FINISH";
+    tapOn(finishButton);
+    advance(300);
+    auto window = engine::ui::findWindow(CONFIRM_FINISH);
+    const auto* yes = window ? findText(*window, YES) : nullptr;
+    if (!yes) return "error no confirmation";
+    auto p = yes->contentPosition();
+    engine::runtime().tap(p.x, p.y);
+    return playedToTheMenu(std::to_string(reached));
+}
+
+std::string arrive() {
+    if (!runUntil([] { return current() == SCENE_CHALLENGE_MODE; }, 20000))
+        return "error no lobby, on " + current();
+    if (!runUntil(idle)) return noList();
+    return "ok " + stateWords();
+}
+
+std::string refresh() {
+    auto button = named("Refresh");
+    if (current() != SCENE_CHALLENGE_MODE || !button) return "error not in the lobby";
+    tapOn(button);
+    advance(100);
+    if (!runUntil(idle)) return noList();
+    return "ok " + stateWords();
+}
+
+std::string open(int row) {
+    auto rows = lobbyRows();
+    if (current() != SCENE_CHALLENGE_MODE || row < 1 || row > static_cast<int>(rows.size()))
+        return "error no row " + std::to_string(row);
+    int before = info[INFO_COINS];
+    tapOn(rows[row - 1]->findByName("eye"));
+    advance(300);
+    if (current() != SCENE_DECLARE_WINNER) return "error no result, on " + current();
+    // The reveal, the table and the coin flight all end within this.
+    advance(16000);
+    auto arrow = named("images/rest/arrow.png");
+    std::string turned = arrow ? std::to_string(static_cast<int>(arrow->rotation)) : "none";
+    const auto& mine = tempResult["rows"][0];
+    std::string change = mine.contains("gameELO") ? textOf(mine["gameELO"]) : "none";
+    std::string answer = "ok " + std::to_string(before) + " " + std::to_string(info[INFO_COINS]) +
+                         " " + turned + " " + change;
+    engine::runtime().key("back", engine::KeyEvent::Phase::Down);
+    engine::runtime().key("back", engine::KeyEvent::Phase::Up);
+    advance(400);
+    if (!runUntil(idle)) return noList();
+    return answer;
 }
 
 } // namespace
@@ -138,7 +266,23 @@ int main(int argc, char** argv) {
             answer = lobby();
         else if (command == "start")
             answer = start();
-        else if (command == "quit")
+        else if (command == "win")
+            answer = win();
+        else if (command == "finish")
+            answer = finish();
+        else if (command == "arrive")
+            answer = arrive();
+        else if (command == "refresh")
+            answer = refresh();
+        else if (command == "open") {
+            int row = 0;
+            words >> row;
+            answer = open(row);
+        } else if (command == "coins") {
+            noCoins = false;
+            freeVersion = false;
+            answer = "ok";
+        } else if (command == "quit")
             break;
         else
             answer = "error unknown command " + command;

@@ -73,6 +73,12 @@ TEST_F(ChallengeEndToEnd, TwoPlayersPlayOneDealAndSeeTheWinner) {
     EXPECT_EQ(joined[0], "0");
     EXPECT_EQ(joined[1], hosted[1]);
     EXPECT_EQ(joined[2], hosted[2]) << "B deals A's deal card for card";
+
+    auto won = okWords(a.ask("win"));
+    ASSERT_EQ(won.size(), 1u);
+    EXPECT_GT(std::stoi(won[0]), 0) << "A wins with seconds left";
+    auto finished = okWords(b.ask("finish"));
+    ASSERT_EQ(finished.size(), 1u);
 }
 
 } // namespace

@@ -16,8 +16,8 @@ class ClientProcess {
         std::filesystem::create_directories(documents);
         std::string args[] = {BRINDLE_CHALLENGE_CLIENT, documents.string(), BRINDLE_RESOURCE_DIR,
                               serverUrl, std::to_string(seed)};
-        char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(),
-                        args[4].data(), nullptr};
+        char* argv[] = {args[0].data(), args[1].data(), args[2].data(),
+                        args[3].data(), args[4].data(), nullptr};
         std::string log = (documents / "client.log").string();
         int in[2], out[2];
         if (::pipe(in) != 0 || ::pipe(out) != 0) return;
@@ -44,15 +44,21 @@ class ClientProcess {
     ClientProcess(const ClientProcess&) = delete;
     ClientProcess& operator=(const ClientProcess&) = delete;
 
-    // Sends one command and answers the line that comes back, or "" when the client is gone.
+    // Sends one command and answers the answer line that comes back, or "" when the client is
+    // gone. Other lines (reports of the client's touch helpers) are passed on to the log.
     std::string ask(const std::string& command) {
         if (!input_ || !output_) return "";
         std::fprintf(input_, "%s\n", command.c_str());
         std::fflush(input_);
-        std::string line;
-        for (int c; (c = std::fgetc(output_)) != EOF && c != '\n';)
-            line += static_cast<char>(c);
-        return line;
+        for (;;) {
+            std::string line;
+            int c;
+            while ((c = std::fgetc(output_)) != EOF && c != '\n')
+                line += static_cast<char>(c);
+            if (line.rfind("ok", 0) == 0 || line.rfind("error", 0) == 0) return line;
+            if (c == EOF) return "";
+            std::fprintf(stderr, "client: %s\n", line.c_str());
+        }
     }
 
   private:
