@@ -45,8 +45,11 @@ class ChallengeEndToEnd : public ::testing::Test {
     void saveLogin(const std::string& documents, const std::string& id, const std::string& name,
                    int country) {
         std::filesystem::create_directories(folder / documents);
-        nlohmann::json login = {
-            {"username", name}, {"id", id}, {"country", country}, {"loginMethod", 1}};
+        nlohmann::json login = {{"username", name},
+                                {"id", id},
+                                {"country", country},
+                                {"loginMethod", 1},
+                                {"session", servertest::sessionOf(id)}};
         std::ofstream(folder / documents / "lq_st.txt") << login.dump();
     }
 
