@@ -1,10 +1,12 @@
 #include "accounts/session.h"
 
+#include "accounts/account_requests.h"
 #include "app/constants.h"
 #include "app/globals.h"
 #include "online/open_leaderboard.h"
 #include "storage/atomic_file.h"
 
+#include "engine/platform/facebook.h"
 #include "engine/platform/folders.h"
 #include "engine/scene/scene.h"
 
@@ -91,6 +93,8 @@ void parseSessionTokenDelete() {
 }
 
 void parseLogout(const std::function<void()>& then) {
+    if (me.loginMethod == 2) engine::facebook::logout();
+    facebookAccessToken.clear();
     parseSessionTokenDelete();
     me = Player{};
     if (then) then();

@@ -4,6 +4,17 @@
 #include <climits>
 #include <cmath>
 
+std::string_view trimmedAnswer(std::string_view answer) {
+    constexpr std::string_view blanks = " \t\r\n\v\f";
+    auto first = answer.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return answer.substr(first, answer.find_last_not_of(blanks) - first + 1);
+}
+
+bool isOkAnswer(std::string_view answer) {
+    return trimmedAnswer(answer) == "OK";
+}
+
 const nlohmann::json& elementAt(const nlohmann::json& row, std::size_t position) {
     static const nlohmann::json absent;
     if (!row.is_array() || position == 0 || position > row.size()) return absent;

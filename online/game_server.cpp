@@ -45,17 +45,6 @@ void setSessionRefusedHandler(std::function<void()> handler) {
     sessionRefusedHandler() = std::move(handler);
 }
 
-std::string_view trimmedAnswer(std::string_view answer) {
-    constexpr std::string_view blanks = " \t\r\n\v\f";
-    auto first = answer.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    return answer.substr(first, answer.find_last_not_of(blanks) - first + 1);
-}
-
-bool isOkAnswer(std::string_view answer) {
-    return trimmedAnswer(answer) == "OK";
-}
-
 void alertRefusal(const std::string& code) {
     engine::ui::showAlert(ERROR + " (" + code + ")", TRY_AGAIN, {OK});
 }

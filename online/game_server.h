@@ -3,6 +3,8 @@
 // URL-encoded form whose fields go in the order given, answered as text. Requests that act for
 // the logged-in player also carry the player's session token; nothing else is added.
 
+#include "online/answer_values.h"
+
 #include "engine/net/http.h"
 
 #include <functional>
@@ -20,14 +22,6 @@ inline const std::string PHP_URL_CREATE_USER = "createUser.php";
 inline const std::string PHP_URL_LOGIN_USER = "loginUser.php";
 inline const std::string PHP_URL_CHECK_USER = "checkUser.php";
 inline const std::string PHP_URL_UPDATE_COUNTRY = "updatePlayerCountry.php";
-
-// How an answer read: what the caller shows for each is said where the request is declared.
-enum class Answer {
-    Accepted,         // the answer the request hoped for ("OK", or JSON of the expected shape)
-    Refused,          // a refusal code, or other text where "OK" was expected
-    NotJson,          // text where JSON was expected: the server counts as down
-    TransportFailure, // no answer came
-};
 
 // The header in which the server hands out a session token.
 inline const std::string SESSION_TOKEN_HEADER = "x-session-token";
@@ -47,11 +41,6 @@ engine::HttpHandle postGameServer(const std::string& endpoint, const engine::For
 
 // What a refused session does to the player; set once at start-up (the account client logs out).
 void setSessionRefusedHandler(std::function<void()> handler);
-
-// The answer without white space at either end.
-std::string_view trimmedAnswer(std::string_view answer);
-// "OK" once trimmed; "ok" is not.
-bool isOkAnswer(std::string_view answer);
 
 // The alerts the screens show for the server's answers: "Error (e4)" with "Please try again.",
 // and the answer that should have been JSON and was not.

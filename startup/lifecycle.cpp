@@ -3,6 +3,7 @@
 #include "accounts/session.h"
 #include "ads/my_ads.h"
 #include "app/back_key.h"
+#include "app/config.h"
 #include "app/constants.h"
 #include "app/country.h"
 #include "app/flags.h"
@@ -23,6 +24,7 @@
 #include "storage/rows.h"
 #include "storage/saved_data.h"
 
+#include "engine/platform/facebook.h"
 #include "engine/platform/guard.h"
 #include "engine/platform/random.h"
 #include "engine/runtime.h"
@@ -97,6 +99,9 @@ void runLoadSteps(const LaunchSettings& launch) {
     if (noOnline) info[INFO_RATED] = 1;
     engine::runtime().setSystemEventHandler(onSystemEvent);
     setSessionRefusedHandler([] { parseLogout(); });
+    engine::facebook::configure({config.get("facebook_graph_url"), config.get("facebook_login_url"),
+                                 config.get("facebook_dialog_url"),
+                                 config.get("facebook_client_token")});
     // A desktop has no hardware back key: Escape stands in for it there, as on Android.
     if (device.isAndroid || device.isDesktop)
         keyListener = engine::runtime().addKeyListener(androidKeyHandler);

@@ -42,7 +42,13 @@ Opened open() {
                find(library, "curl_easy_escape", c.easy_escape) &&
                find(library, "curl_free", c.free) &&
                find(library, "curl_slist_append", c.slist_append) &&
-               find(library, "curl_slist_free_all", c.slist_free_all);
+               find(library, "curl_slist_free_all", c.slist_free_all) &&
+               find(library, "curl_mime_init", c.mime_init) &&
+               find(library, "curl_mime_addpart", c.mime_addpart) &&
+               find(library, "curl_mime_name", c.mime_name) &&
+               find(library, "curl_mime_data", c.mime_data) &&
+               find(library, "curl_mime_filedata", c.mime_filedata) &&
+               find(library, "curl_mime_free", c.mime_free);
     if (!all) {
         opened.error = "libcurl lacks a call the game needs (too old a version?)";
         return opened;

@@ -28,6 +28,12 @@ struct CurlLibrary {
     decltype(&curl_free) free;
     decltype(&curl_slist_append) slist_append;
     decltype(&curl_slist_free_all) slist_free_all;
+    decltype(&curl_mime_init) mime_init;
+    decltype(&curl_mime_addpart) mime_addpart;
+    decltype(&curl_mime_name) mime_name;
+    decltype(&curl_mime_data) mime_data;
+    decltype(&curl_mime_filedata) mime_filedata;
+    decltype(&curl_mime_free) mime_free;
 };
 
 // The library's calls, opened and initialised once; null when it cannot be opened, with the

@@ -27,6 +27,7 @@ struct Transfer {
     std::string body;
     std::map<std::string, std::string> headers;
     curl_slist* sentHeaders = nullptr;
+    curl_mime* parts = nullptr;
     bool tooLarge = false;
     std::filesystem::path downloadTo, partFile;
     std::FILE* file = nullptr;
@@ -164,7 +165,20 @@ class HttpClient {
         if (t.sentHeaders) curl_->easy_setopt(e, CURLOPT_HTTPHEADER, t.sentHeaders);
         curl_->easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
         curl_->easy_setopt(e, CURLOPT_PRIVATE, reinterpret_cast<void*>(id));
-        if (request.post) {
+        if (request.post && !request.fileField.empty()) {
+            t.parts = curl_->mime_init(e);
+            if (!t.parts) return "cannot start a request";
+            for (const auto& [name, value] : request.form) {
+                curl_mimepart* part = curl_->mime_addpart(t.parts);
+                curl_->mime_name(part, name.c_str());
+                curl_->mime_data(part, value.data(), value.size());
+            }
+            curl_mimepart* part = curl_->mime_addpart(t.parts);
+            curl_->mime_name(part, request.fileField.c_str());
+            if (curl_->mime_filedata(part, request.file.c_str()) != CURLE_OK)
+                return "cannot read " + request.file.string();
+            curl_->easy_setopt(e, CURLOPT_MIMEPOST, t.parts);
+        } else if (request.post) {
             std::string body = formEncode(request.form);
             curl_->easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
             curl_->easy_setopt(e, CURLOPT_COPYPOSTFIELDS, body.c_str());
@@ -182,6 +196,10 @@ class HttpClient {
         if (t.sentHeaders) {
             curl_->slist_free_all(t.sentHeaders);
             t.sentHeaders = nullptr;
+        }
+        if (t.parts) {
+            curl_->mime_free(t.parts);
+            t.parts = nullptr;
         }
         if (t.file) {
             std::fclose(t.file);
@@ -286,17 +304,29 @@ HttpHandle httpRequest(HttpRequest request, HttpCallback callback) {
 }
 
 HttpHandle httpGet(const std::string& url, HttpCallback callback, Millis timeout) {
-    return httpRequest({url, false, {}, {}, timeout, {}}, std::move(callback));
+    HttpRequest request;
+    request.url = url;
+    request.timeout = timeout;
+    return httpRequest(std::move(request), std::move(callback));
 }
 
 HttpHandle httpPostForm(const std::string& url, const FormFields& form, HttpCallback callback,
                         Millis timeout) {
-    return httpRequest({url, true, form, {}, timeout, {}}, std::move(callback));
+    HttpRequest request;
+    request.url = url;
+    request.post = true;
+    request.form = form;
+    request.timeout = timeout;
+    return httpRequest(std::move(request), std::move(callback));
 }
 
 HttpHandle httpDownload(const std::string& url, const std::filesystem::path& file,
                         HttpCallback callback, Millis timeout) {
-    return httpRequest({url, false, {}, file, timeout, {}}, std::move(callback));
+    HttpRequest request;
+    request.url = url;
+    request.downloadTo = file;
+    request.timeout = timeout;
+    return httpRequest(std::move(request), std::move(callback));
 }
 
 int httpRequestsInFlight() {

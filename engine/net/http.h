@@ -44,6 +44,10 @@ struct HttpRequest {
     Millis timeout = HTTP_DEFAULT_TIMEOUT; // for the whole exchange, in real time
     // Sent beside libcurl's own, as "Name: value" lines.
     std::vector<std::string> headers;
+    // When set, a POST goes as multipart/form-data: the form's fields, then this file under
+    // this name.
+    std::string fileField;
+    std::filesystem::path file;
 };
 
 class HttpHandle {
