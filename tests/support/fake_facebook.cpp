@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -65,6 +66,9 @@ FakeFacebook::FakeFacebook() : running_(std::make_unique<Running>()) {
     r.server.set_keep_alive_max_count(1);
     r.port = r.server.bind_to_any_port("127.0.0.1");
     r.thread = std::thread([&r] { r.server.listen_after_bind(); });
+    // A stop before the loop has started would be missed, and the join would wait for ever.
+    while (!r.server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 FakeFacebook::~FakeFacebook() {
