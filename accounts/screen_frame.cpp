@@ -15,13 +15,15 @@ std::shared_ptr<engine::Text> addFooter(engine::Group& view, double size, double
     auto footer = createText(&view, NO_SPAM_FOOTER, size, FONT7, Global.screenWidth / 2,
                              Global.screenHeight - fromBottom, "", "W");
     // The stretched script face runs past a narrow screen's edges at the larger size.
-    double room = Global.screenWidth - 2 * FOOTER_MARGIN;
-    double shown = footer->width * footer->xScale;
-    if (shown > room) {
-        footer->xScale *= room / shown;
-        footer->yScale *= room / shown;
-    }
+    shrinkToWidth(*footer, Global.screenWidth - 2 * FOOTER_MARGIN);
     return footer;
+}
+
+void shrinkToWidth(engine::Text& text, double width) {
+    double shown = text.width * text.xScale;
+    if (shown <= width) return;
+    text.xScale *= width / shown;
+    text.yScale *= width / shown;
 }
 
 std::shared_ptr<engine::Group> addFormButton(engine::Group& view, const std::string& caption,

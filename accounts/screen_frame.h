@@ -21,3 +21,6 @@ std::shared_ptr<engine::Group> addFormButton(engine::Group& view, const std::str
 
 // Goes to a scene with a fade.
 void fadeTo(const std::string& scene, int ms);
+
+// Shrinks the text, both ways alike, when it is wider than `width` on screen.
+void shrinkToWidth(engine::Text& text, double width);

@@ -4,6 +4,7 @@
 #include "accounts/create_account.h"
 #include "accounts/login_form.h"
 #include "accounts/login_menus.h"
+#include "accounts/online_me.h"
 #include "app/constants.h"
 #include "game/deal_preview.h"
 #include "online/challenge_mode.h"
@@ -31,4 +32,5 @@ void registerScenes() {
                                    [] { return std::make_unique<CreateAccount>(); });
     engine::scenes().registerScene(SCENE_CHOOSE_COUNTRY,
                                    [] { return std::make_unique<ChooseCountry>(); });
+    engine::scenes().registerScene(SCENE_ONLINE_ME, [] { return std::make_unique<OnlineMe>(); });
 }
