@@ -145,6 +145,27 @@ TEST_F(OnlineMeTest, FailedRatingRequestsAreAlertedOverAnEmptyRecord) {
     }
 }
 
+TEST_F(OnlineMeTest, PostingHidesTheControlsForTheCaptureAndShowsThemAgain) {
+    me.loginMethod = 2; // a Facebook player; no picture to fetch without a Facebook id
+    open();
+    ASSERT_TRUE(visible("Post to Facebook"));
+    auto temporary = folder / "temporary" / "me.jpg";
+    pressNamed("Post to Facebook");
+    advance(100);
+    EXPECT_FALSE(visible("Post to Facebook"));
+    EXPECT_FALSE(visible("back"));
+    EXPECT_FALSE(visible(INFO2));
+    EXPECT_TRUE(visible("flag")) << "everything else stays in the picture";
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+    advance(500);
+    EXPECT_TRUE(std::filesystem::exists(temporary));
+    EXPECT_TRUE(visible("Post to Facebook"));
+    EXPECT_TRUE(visible("back"));
+    EXPECT_TRUE(visible(INFO2));
+    EXPECT_EQ(takeAlerts(),
+              std::vector<std::string>{"Error: Facebook is not available in this build."});
+}
+
 // A picture of the profile with coins on offer, into <build>/screenshots/ for a person to look at.
 TEST_F(OnlineMeTest, Screenshot) {
     ASSERT_EQ(server->runSubcommand("grant-coins", {"--player", ID, "--coins", "50"}), 0);
