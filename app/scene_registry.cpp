@@ -11,6 +11,8 @@
 #include "online/declare_winner.h"
 #include "screens/declare_offline.h"
 #include "screens/game_screen.h"
+#include "screens/help.h"
+#include "screens/settings_screen.h"
 
 #include "engine/scene/scene.h"
 
@@ -33,4 +35,7 @@ void registerScenes() {
     engine::scenes().registerScene(SCENE_CHOOSE_COUNTRY,
                                    [] { return std::make_unique<ChooseCountry>(); });
     engine::scenes().registerScene(SCENE_ONLINE_ME, [] { return std::make_unique<OnlineMe>(); });
+    engine::scenes().registerScene(SCENE_SETTINGS,
+                                   [] { return std::make_unique<SettingsScreen>(); });
+    engine::scenes().registerScene(SCENE_HELP, [] { return std::make_unique<Help>(); });
 }
