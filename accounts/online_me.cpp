@@ -112,9 +112,7 @@ void OnlineMe::enter(const engine::SceneParams&) {
 
 void OnlineMe::exit() {
     alive_.reset();
-    clearLocalTransitionsStash(tweens_);
-    for (auto& timer : timers_)
-        timer.cancel();
+    clearLocalTransitionsStash(stash_);
     pictureDownload_.cancel();
     for (const auto& line : {classLine_, ratingLine_, recordLine_})
         if (line) line->stopWobble();
@@ -237,7 +235,7 @@ void OnlineMe::post(bool toFacebook) {
         if (auto object = weak.lock()) object->isVisible = false;
     playSound(Sound.sndCamera);
     showLoading("Capturing...");
-    timers_.push_back(engine::performWithDelay(CAPTURE_DELAY_MS, [this, toFacebook] {
+    stash_.keep(engine::performWithDelay(CAPTURE_DELAY_MS, [this, toFacebook] {
         hideLoading();
         engine::runtime().capture(engine::pathFor(ME_PICTURE, engine::Folder::Temporary));
         removeLoading();

@@ -2,8 +2,7 @@
 // The player's profile: name, flag, rating and its class, the win/loss/tie record and today's
 // date, with posting a picture of it and collecting promotional coins the server holds.
 
-#include "engine/anim/timer.h"
-#include "engine/anim/tween.h"
+#include "engine/anim/stash.h"
 #include "engine/display/display.h"
 #include "engine/fx/bitmap_text.h"
 #include "engine/net/http.h"
@@ -37,8 +36,7 @@ class OnlineMe : public engine::Scene {
     std::vector<std::weak_ptr<engine::DisplayObject>> postHides_; // out of the posted picture
     std::shared_ptr<engine::DisplayObject> promoButton_;
     int promoCoins_ = 0;
-    std::vector<engine::Tween> tweens_;
-    std::vector<engine::Timer> timers_;
+    engine::Stash stash_;
     engine::HttpHandle pictureDownload_;
     // Answers that come after the screen was left find this false.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
