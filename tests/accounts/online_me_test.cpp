@@ -41,6 +41,7 @@ class OnlineMeTest : public AccountScreens {
         createAccount(ID, "grace", "secret");
         me.id = ID;
         me.username = "grace";
+        me.session = servertest::sessionOf(ID); // as the sign-up on this device would keep it
         me.loginMethod = 1;
     }
     void open() {
