@@ -12,7 +12,8 @@ struct Config {
 };
 
 // Keys: server_url (the game server's base URL), master_key (the password-hashing key),
-// facebook_app_id, homepage, promo_url, probe_url, analytics_file, analytics_key, store.
+// facebook_app_id, facebook_graph_url (where public profile pictures come from), homepage,
+// promo_url, probe_url, analytics_file, analytics_key, store.
 Config loadConfig(const std::string& settingsFile, const std::vector<std::string>& overrides,
                   std::string& error);
 

@@ -2,6 +2,7 @@
 
 #include "app/constants.h"
 #include "game/deal_preview.h"
+#include "online/leaderboard.h"
 #include "screens/declare_offline.h"
 #include "screens/game_screen.h"
 
@@ -13,4 +14,6 @@ void registerScenes() {
     engine::scenes().registerScene(SCENE_GAME, [] { return std::make_unique<GameScreen>(); });
     engine::scenes().registerScene(SCENE_DECLARE_OFFLINE,
                                    [] { return std::make_unique<DeclareOffline>(); });
+    engine::scenes().registerScene(SCENE_LEADERBOARD,
+                                   [] { return std::make_unique<Leaderboard>(); });
 }
