@@ -240,5 +240,57 @@ TEST_F(LeaderboardTest, PicturesComeForFacebookIdsAndAZeroFacebookIdStandsForThe
     EXPECT_TRUE(row(2).findByName("frame")) << "a player without Facebook gets the frame only";
 }
 
+TEST_F(LeaderboardTest, PicturesOfAPageThatWasReplacedAreNotShown) {
+    for (const char* id : {"701", "702", "703"})
+        makePlayer(id, std::string("p") + id, std::stoi(id));
+    logIn("702", "p702");
+    world = true;
+    graph.delayPictures(std::chrono::milliseconds(1500));
+    openLeaderboard(SCORE_BOARD);
+    ASSERT_TRUE(pumpUntil([] { return rowCount() == 3; }));
+    engine::runtime().advance(600); // the loading overlay takes every touch until it has gone
+    std::weak_ptr<engine::DisplayObject> firstPage = list().content().child(0);
+    press("Top 20");
+    ASSERT_TRUE(pumpUntil([&] { return rowCount() == 3 && firstPage.expired(); }));
+    ASSERT_TRUE(pumpUntil(
+        [&] { return graph.pictures().size() == 6 && engine::httpRequestsInFlight() == 0; }));
+    for (int i = 1; i <= 3; ++i) {
+        int pictures = 0;
+        for (const auto& child : row(i).children())
+            pictures += child->name == "facebookPicture";
+        EXPECT_EQ(pictures, 1) << i;
+    }
+}
+
+TEST_F(LeaderboardTest, BackGoesToTheLoginSceneWhenSetElseToThePreviousScreen) {
+    struct Case {
+        std::optional<std::string> loginScene;
+        bool byKey;
+        std::string landing;
+    };
+    const Case cases[] = {{std::nullopt, false, SCENE_DECLARE_OFFLINE},
+                          {std::nullopt, true, SCENE_DECLARE_OFFLINE},
+                          {SCENE_MAIN_MENU, false, SCENE_MAIN_MENU},
+                          {SCENE_MAIN_MENU, true, SCENE_MAIN_MENU}};
+    for (const auto& c : cases) {
+        Global.loginScene = c.loginScene;
+        engine::scenes().gotoScene(SCENE_DECLARE_OFFLINE);
+        open(SCORE_BOARD);
+        EXPECT_TRUE(isLB_shown);
+        if (c.byKey) {
+            engine::runtime().key("back", engine::KeyEvent::Phase::Down);
+            engine::runtime().key("back", engine::KeyEvent::Phase::Up);
+        } else {
+            press("back");
+        }
+        EXPECT_EQ(engine::scenes().currentName(), c.landing) << c.byKey;
+        EXPECT_FALSE(isLB_shown);
+        engine::runtime().advance(230);
+        EXPECT_TRUE(engine::scenes().inTransition()) << "a fade of 250 ms";
+        engine::runtime().advance(40);
+        EXPECT_FALSE(engine::scenes().inTransition());
+    }
+}
+
 } // namespace
 } // namespace lbtest

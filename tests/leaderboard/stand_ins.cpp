@@ -86,6 +86,7 @@ std::vector<Sent> Recorder::sent() const {
 
 struct Graph::Impl {
     std::mutex mutex;
+    std::chrono::milliseconds delay{0};
     std::vector<std::string> pictures;
     Listening listening;
 };
@@ -104,11 +105,14 @@ Graph::Graph() : impl_(std::make_unique<Impl>()) {
     impl->listening.server.Get(R"(/(\d+)/picture)", [impl](const httplib::Request& request,
                                                            httplib::Response& response) {
         std::string id = request.matches[1];
+        std::chrono::milliseconds delay;
         {
             std::lock_guard lock(impl->mutex);
             impl->pictures.push_back(request.path + "?width=" + request.get_param_value("width") +
                                      "&height=" + request.get_param_value("height"));
+            delay = impl->delay;
         }
+        std::this_thread::sleep_for(delay);
         std::ifstream file(std::string(BRINDLE_RESOURCE_DIR) + "/images/cards/back" +
                                std::to_string(std::stoull(id) % 6 + 1) + ".png",
                            std::ios::binary);
@@ -122,6 +126,11 @@ Graph::~Graph() = default;
 
 std::string Graph::url() const {
     return impl_->listening.url();
+}
+
+void Graph::delayPictures(std::chrono::milliseconds delay) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->delay = delay;
 }
 
 std::vector<std::string> Graph::pictures() const {

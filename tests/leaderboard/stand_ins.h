@@ -6,6 +6,7 @@
 
 #include "protocol/form.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ class Graph {
     std::string url() const;
     // Path and size of every picture asked for.
     std::vector<std::string> pictures() const;
+    // Pictures are answered this much later from now on.
+    void delayPictures(std::chrono::milliseconds delay);
 
   private:
     struct Impl;
