@@ -186,11 +186,13 @@ void Leaderboard::addHeader(engine::Group& view, const std::string& title) {
     help->x = w + Global.visakX - HELP_ICON_SIZE / 2 - 10;
     help->y = HEADER_HEIGHT / 2;
     makePressable(*help, Sound.sndClick[1], [] {
-        engine::scenes().showOverlay(SCENE_HELP,
-                                     {ANIM_FADE,
-                                      HELP_FADE_MS,
-                                      {{"page", HELP_PAGE}, {"title", HELP + " - " + LEADERBOARD}},
-                                      true});
+        engine::scenes().showOverlay(SCENE_HELP, {ANIM_FADE,
+                                                  HELP_FADE_MS,
+                                                  {{"url", HELP_PAGE},
+                                                   {"title", HELP + " - " + LEADERBOARD},
+                                                   {"isOverlay", true},
+                                                   {"needBackGround", true}},
+                                                  true});
         Global.overlayOn = 1;
     });
     controls_.insert(controls_.end(), {bar, caption, help});

@@ -22,9 +22,10 @@
 
 namespace lbtest {
 
-// Stands in for a screen that is not part of these tests.
+// Stands in for a screen that is not part of these tests; keeps what it was given.
 struct Landing : engine::Scene {
-    void create(engine::Group&, const engine::SceneParams&) override {}
+    static inline engine::SceneParams given;
+    void create(engine::Group&, const engine::SceneParams& params) override { given = params; }
 };
 
 constexpr int CHALLENGE_BOARD = 1, SCORE_BOARD = 2;
@@ -44,8 +45,8 @@ class LeaderboardFixture : public GameFixture {
         engine::scenes().reset();
         engine::scenes().registerScene(SCENE_LEADERBOARD,
                                        [] { return std::make_unique<Leaderboard>(); });
-        for (const auto& name :
-             {SCENE_MAIN_MENU, SCENE_LOGIN_MENU, SCENE_LOGIN_CUSTOM, SCENE_DECLARE_OFFLINE})
+        for (const auto& name : {SCENE_MAIN_MENU, SCENE_LOGIN_MENU, SCENE_LOGIN_CUSTOM,
+                                 SCENE_DECLARE_OFFLINE, SCENE_HELP})
             engine::scenes().registerScene(name, [] { return std::make_unique<Landing>(); });
         engine::scenes().gotoScene(SCENE_MAIN_MENU);
     }

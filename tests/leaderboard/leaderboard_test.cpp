@@ -292,5 +292,16 @@ TEST_F(LeaderboardTest, BackGoesToTheLoginSceneWhenSetElseToThePreviousScreen) {
     }
 }
 
+TEST_F(LeaderboardTest, TheHelpIconShowsTheLeaderboardsPageOverTheScreen) {
+    open(SCORE_BOARD);
+    press("help");
+    EXPECT_EQ(engine::scenes().overlayName(), SCENE_HELP);
+    EXPECT_EQ(engine::scenes().currentName(), SCENE_LEADERBOARD);
+    EXPECT_EQ(engine::param<std::string>(Landing::given, "url", ""), "html/leaderboards");
+    EXPECT_EQ(engine::param<std::string>(Landing::given, "title", ""), "Help - Leaderboards");
+    EXPECT_TRUE(engine::param<bool>(Landing::given, "isOverlay", false));
+    EXPECT_EQ(Global.overlayOn, 1);
+}
+
 } // namespace
 } // namespace lbtest
