@@ -21,6 +21,8 @@ const std::map<std::string, std::string> defaults = {
     {"analytics_file", "analytics.jsonl"},
     {"analytics_key", "BRINDLELOCALSINK0001"},
     {"store", "1"},
+    {"ad_banner_unit", ""},
+    {"ad_interstitial_unit", ""},
 };
 
 std::string environmentName(const std::string& key) {

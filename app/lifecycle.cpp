@@ -1,7 +1,7 @@
 #include "app/lifecycle.h"
 
 #include "accounts/session.h"
-#include "ads/ads.h"
+#include "ads/my_ads.h"
 #include "app/back_key.h"
 #include "app/constants.h"
 #include "app/country.h"
@@ -90,7 +90,7 @@ void runLoadSteps(const LaunchSettings& launch) {
             shopSettings[item].value = 1;
         updateShop();
     }
-    if (shopSettings[SHOP_AD_FREE].value == 0) startAds();
+    if (shopSettings[SHOP_AD_FREE].value == 0) myAds::initAds();
     if (noOnline) info[INFO_RATED] = 1;
     engine::runtime().setSystemEventHandler(onSystemEvent);
     // A desktop has no hardware back key: Escape stands in for it there, as on Android.
@@ -138,7 +138,7 @@ void onSystemEvent(engine::SystemEvent event) {
         closeDB();
         if (keyListener) engine::runtime().removeKeyListener(keyListener);
         keyListener = 0;
-        cleanupAds();
+        myAds::cleanUp();
         break;
     }
 }

@@ -1,0 +1,76 @@
+#include "ads/my_ads.h"
+
+#include "ads/ad_layer.h"
+#include "app/config.h"
+#include "app/flags.h"
+#include "app/sound.h"
+#include "game/camera.h"
+
+#include <string>
+
+namespace myAds {
+
+State M;
+
+namespace {
+
+// Kept clear between the banner and the table.
+constexpr double BANNER_GAP = 6;
+
+std::function<void()> crossPromotion;
+
+std::string bannerUnit() {
+    return config.get("ad_banner_unit");
+}
+
+void listener(const adlayer::AdEvent& event) {
+    if (freeVersion) {
+        // The free edition shows no ads: the module goes for the rest of the run.
+        adlayer::drop();
+        return;
+    }
+    if (event.type == adlayer::AdType::Interstitial && event.isError) {
+        if (crossPromotion) crossPromotion();
+        return;
+    }
+    if (event.type == adlayer::AdType::Banner && !event.isError) {
+        M.bannerHeight = adlayer::height();
+        if (!M.gotBannerHeight) {
+            M.gotBannerHeight = true;
+            cameraMoveForAds(*M.bannerHeight + BANNER_GAP);
+        }
+    }
+}
+
+} // namespace
+
+void initAds(bool showBanner) {
+    M = State{};
+    adlayer::drop();
+    if (!isNetworkOn()) return;
+    adlayer::init("admob", bannerUnit(), listener);
+    if (showBanner) showBannerAdMob();
+}
+
+void showBannerAdMob() {
+    adlayer::show(adlayer::AdType::Banner, bannerUnit(), 0, 0);
+}
+
+void fullscreenAdMob() {
+    if (!isNetworkOn()) return;
+    adlayer::show(adlayer::AdType::Interstitial, config.get("ad_interstitial_unit"), 0, 0);
+}
+
+void hide() {
+    adlayer::hide();
+}
+
+void cleanUp() {
+    adlayer::drop();
+}
+
+void setCrossPromotion(std::function<void()> show) {
+    crossPromotion = std::move(show);
+}
+
+} // namespace myAds
