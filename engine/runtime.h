@@ -64,6 +64,8 @@ class Runtime {
     void tap(double x, double y);
     bool key(const std::string& name, KeyEvent::Phase phase, bool shift = false);
     bool capture(const std::filesystem::path& file);
+    // The window resized to this many physical pixels, as the window system reports it.
+    void resize(int pixelWidth, int pixelHeight);
     std::uint64_t framesDrawn() const { return framesDrawn_; }
 
   private:

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -37,8 +38,11 @@ class Backend {
     // Waits up to `timeout` ms (-1: until something happens) for one event.
     virtual bool waitEvent(Millis timeout, BackendEvent& event) = 0;
     virtual void present(Stage& stage, const ContentArea& area) = 0;
-    virtual bool capture(Stage& stage, const ContentArea& area, const std::filesystem::path& file) = 0;
+    virtual bool capture(Stage& stage, const ContentArea& area,
+                         const std::filesystem::path& file) = 0;
     virtual bool isHeadless() const = 0;
+    // The drawable size in physical pixels as the window system gives it now.
+    virtual std::pair<int, int> pixelSize() const = 0;
     virtual void startTextInput() {}
     virtual void stopTextInput() {}
 };

@@ -5,10 +5,12 @@
 #include "engine/display/stage.h"
 
 #include <SDL_pixels.h>
+#include <SDL_rect.h>
 
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -34,6 +36,8 @@ class Canvas {
     void draw(Stage& stage, const ContentArea& area);
     // Draws, then writes the frame as PNG or JPEG (by the file's extension). Returns success.
     bool capture(Stage& stage, const ContentArea& area, const std::filesystem::path& file);
+    // The pixel size a picture is held at for drawing, if it is loaded.
+    std::optional<std::pair<int, int>> loadedSize(const std::string& path) const;
 
   private:
     void drawObject(const DisplayObject& object, const Matrix& parent, double alpha, Color tint);
@@ -48,7 +52,9 @@ class Canvas {
     static constexpr double ASIS = -1;
 
     SDL_Renderer* renderer_;
-    double pixelScale_ = 1;
+    double pixelScale_ = 0; // physical pixels per content unit of the last frame
+    int screenWidth_ = 0, screenHeight_ = 0;
+    SDL_Rect contentClip_{0, 0, 0, 0}; // the content area in physical pixels
     struct TextureEntry {
         SDL_Texture* texture = nullptr;
         double factorX = 1, factorY = 1; // loaded size over the file's size
@@ -66,6 +72,7 @@ class Canvas {
     SDL_Texture* base(const std::string& path, TextureEntry& entry);
     SDL_Texture* tinted(const std::string& path, TextureEntry& entry, SDL_Color c);
     void destroyTexture(TextureEntry& entry);
+    void forgetPictures();
     // A turned picture's own turned copy, by the picture drawn.
     struct TurnedEntry {
         SDL_Texture* source = nullptr; // what it was turned from

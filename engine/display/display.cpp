@@ -16,9 +16,13 @@ void estimateText(const Text& text, double& w, double& h) {
 
 } // namespace
 
-void setTextMeasurer(TextMeasurer measurer) { textMeasurer = std::move(measurer); }
+void setTextMeasurer(TextMeasurer measurer) {
+    textMeasurer = std::move(measurer);
+}
 
-bool DisplayObject::isRemoved() const { return removed_; }
+bool DisplayObject::isRemoved() const {
+    return removed_;
+}
 
 void DisplayObject::removeSelf() {
     if (parent_) {
@@ -59,17 +63,20 @@ Matrix DisplayObject::localMatrix() const {
 
 Matrix DisplayObject::worldMatrix() const {
     Matrix m = localMatrix();
-    for (const Group* g = parent_; g; g = g->parent()) m = g->localMatrix() * m;
+    for (const Group* g = parent_; g; g = g->parent())
+        m = g->localMatrix() * m;
     return m;
 }
 
 Point DisplayObject::contentPosition() const {
     Matrix m = Matrix::translate(x, y);
-    for (const Group* g = parent_; g; g = g->parent()) m = g->localMatrix() * m;
+    for (const Group* g = parent_; g; g = g->parent())
+        m = g->localMatrix() * m;
     return m.apply({0, 0});
 }
 
 bool DisplayObject::contains(Point content) const {
+    if (coversScreen) return true;
     Matrix m = worldMatrix();
     if (!m.invertible()) return false;
     Point p = m.inverse().apply(content);
@@ -88,7 +95,9 @@ void DisplayObject::localBounds(double& x0, double& y0, double& x1, double& y1) 
     }
 }
 
-void Group::insert(const DisplayRef& child) { insert(numChildren(), child); }
+void Group::insert(const DisplayRef& child) {
+    insert(numChildren(), child);
+}
 
 void Group::insert(int index, const DisplayRef& child) {
     if (!child || child.get() == this) return;
@@ -113,12 +122,14 @@ void Group::remove(DisplayObject* child) {
 }
 
 void Group::removeAll() {
-    while (!children_.empty()) remove(children_.back().get());
+    while (!children_.empty())
+        remove(children_.back().get());
 }
 
 void Group::markRemoved() {
     DisplayObject::markRemoved();
-    for (auto& c : children_) c->markRemoved();
+    for (auto& c : children_)
+        c->markRemoved();
 }
 
 DisplayRef Group::findByName(const std::string& wanted) const {

@@ -52,6 +52,10 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     // Touches reach invisible or fully transparent objects only when this is set.
     bool isHitTestable = false;
     Color tint; // multiplies the object's own colours
+    // Drawn over the whole physical screen, letterbox bands included, whatever its own size and
+    // place say (veils, dim layers, backgrounds), and touched anywhere; everything else is drawn
+    // inside the content area only.
+    bool coversScreen = false;
 
     void setScale(double s) { xScale = yScale = s; }
     void setAnchor(double ax, double ay) { anchorX = ax, anchorY = ay; }
@@ -63,7 +67,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     void toFront();
     void toBack();
 
-    void addTouchListener(TouchListener listener) { touchListeners_.push_back(std::move(listener)); }
+    void addTouchListener(TouchListener listener) {
+        touchListeners_.push_back(std::move(listener));
+    }
     void clearTouchListeners() { touchListeners_.clear(); }
     bool hasTouchListeners() const { return !touchListeners_.empty(); }
     bool dispatchTouch(TouchEvent& event);
@@ -128,7 +134,8 @@ class Group : public DisplayObject {
 
 class Image : public DisplayObject {
   public:
-    Image(std::string path, double w, double h) : DisplayObject(Kind::Image), path(std::move(path)) {
+    Image(std::string path, double w, double h)
+        : DisplayObject(Kind::Image), path(std::move(path)) {
         width = w;
         height = h;
     }
