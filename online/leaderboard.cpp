@@ -6,6 +6,7 @@
 #include "app/constants.h"
 #include "app/flags.h"
 #include "app/globals.h"
+#include "app/header_bar.h"
 #include "app/pressable.h"
 #include "app/screen_kit.h"
 #include "app/screen_kit_setup.h"
@@ -28,12 +29,9 @@ namespace {
 
 constexpr engine::Millis BACK_FADE_MS = 250;
 constexpr engine::Millis LOGIN_SLIDE_MS = 500;
-constexpr engine::Millis HELP_FADE_MS = 200;
 constexpr engine::Millis LIST_SCROLL_MS = 600;
 
 constexpr double HEADER_HEIGHT = 100;
-constexpr double TITLE_SIZE = 80;
-constexpr double HELP_ICON_SIZE = 80;
 constexpr double LEFT_COLUMN = 110; // the mode buttons' side of the list
 constexpr double SCOPE_MARGIN = 90; // the scope buttons' side, when they are shown
 constexpr double TOGGLE_WIDTH = 250, TOGGLE_HEIGHT = 90;
@@ -165,38 +163,7 @@ void Leaderboard::back() {
 }
 
 void Leaderboard::addHeader(engine::Group& view, const std::string& title) {
-    double w = Global.screenWidth;
-    auto bar =
-        view.add<engine::Image>(HEADER, w + 2 * Global.visakX, HEADER_HEIGHT + Global.visakY);
-    bar->name = "header";
-    bar->setAnchor(0.5, 0);
-    bar->x = w / 2;
-    bar->y = -Global.visakY;
-    bar->tint = color(10, 50, 10);
-
-    auto caption = view.add<engine::fx::BitmapText>(FONT2, upperText(title), -8);
-    caption->name = "title";
-    caption->x = w / 2;
-    caption->y = HEADER_HEIGHT / 2;
-    if (caption->lineHeight() > 0) caption->setScale(TITLE_SIZE / caption->lineHeight());
-    caption->shrinkToFit(w - 2 * (HELP_ICON_SIZE + 40));
-
-    auto help = view.add<engine::Image>(INFO2, HELP_ICON_SIZE, HELP_ICON_SIZE);
-    help->name = "help";
-    help->x = w + Global.visakX - HELP_ICON_SIZE / 2 - 10;
-    help->y = HEADER_HEIGHT / 2;
-    makePressable(*help, Sound.sndClick[1], [] {
-        engine::scenes().showOverlay(SCENE_HELP, {ANIM_FADE,
-                                                  HELP_FADE_MS,
-                                                  {{"url", HELP_PAGE},
-                                                   {"title", HELP + " - " + LEADERBOARD},
-                                                   {"isOverlay", true},
-                                                   {"needBackGround", true}},
-                                                  true});
-        Global.overlayOn = 1;
-    });
-    controls_.insert(controls_.end(), {bar, caption, help});
-
+    controls_.push_back(addHeaderBar(view, title, HELP_PAGE, LEADERBOARD));
     backButton_ = createBtnBack([this] { back(); });
     view.insert(backButton_);
 }

@@ -47,6 +47,16 @@ void dismissAlert() {
     ASSERT_EQ(engine::ui::alertsShown(), 0);
 }
 
+bool hasText(const engine::Group& group, const std::string& wanted) {
+    for (const auto& child : group.children()) {
+        auto* text = dynamic_cast<const engine::Text*>(child.get());
+        if (text && text->text() == wanted) return true;
+        auto* inner = dynamic_cast<const engine::Group*>(child.get());
+        if (inner && hasText(*inner, wanted)) return true;
+    }
+    return false;
+}
+
 bool contains(const std::vector<std::string>& texts, const std::string& wanted) {
     return std::find(texts.begin(), texts.end(), wanted) != texts.end();
 }
@@ -79,7 +89,7 @@ TEST_F(LeaderboardTest, APlayerNotLoggedInSeesTheTopOfAllPlayersAndMyPositionAsk
                                                      {"playerName", ""},
                                                      {"world", "1"}}));
         EXPECT_EQ(world, true);
-        EXPECT_EQ(textOf(view(), "title"), upperText(LEADERBOARD));
+        EXPECT_TRUE(hasText(view(), LEADERBOARD)) << "the title";
         EXPECT_FALSE(view().findByName("World"));
         EXPECT_FALSE(view().findByName("My country"));
         EXPECT_EQ(label("Top 20").fontSize, 55 * 1.15);
@@ -294,7 +304,7 @@ TEST_F(LeaderboardTest, BackGoesToTheLoginSceneWhenSetElseToThePreviousScreen) {
 
 TEST_F(LeaderboardTest, TheHelpIconShowsTheLeaderboardsPageOverTheScreen) {
     open(SCORE_BOARD);
-    press("help");
+    press(INFO2);
     EXPECT_EQ(engine::scenes().overlayName(), SCENE_HELP);
     EXPECT_EQ(engine::scenes().currentName(), SCENE_LEADERBOARD);
     EXPECT_EQ(engine::param<std::string>(Landing::given, "url", ""), "html/leaderboards");
