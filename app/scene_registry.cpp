@@ -11,6 +11,8 @@
 #include "online/leaderboard.h"
 #include "screens/declare_offline.h"
 #include "screens/game_screen.h"
+#include "screens/help.h"
+#include "screens/settings_screen.h"
 
 #include "engine/scene/scene.h"
 
@@ -34,4 +36,7 @@ void registerScenes() {
                                    [] { return std::make_unique<CreateAccount>(); });
     engine::scenes().registerScene(SCENE_CHOOSE_COUNTRY,
                                    [] { return std::make_unique<ChooseCountry>(); });
+    engine::scenes().registerScene(SCENE_SETTINGS,
+                                   [] { return std::make_unique<SettingsScreen>(); });
+    engine::scenes().registerScene(SCENE_HELP, [] { return std::make_unique<Help>(); });
 }
