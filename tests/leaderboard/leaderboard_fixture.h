@@ -38,6 +38,7 @@ class LeaderboardFixture : public GameFixture {
         startRuntime(pixelWidth, pixelHeight);
         runLoadSteps({thisMachine(pixelWidth, pixelHeight), 42});
         startOrResume();
+        world.reset(); // no saved scope unless a test gives one
         std::string error;
         config = loadConfig(
             "", {"server_url=" + recorder.url(), "facebook_graph_url=" + graph.url()}, error);

@@ -137,6 +137,7 @@ TEST_F(LeaderboardTest, PointsToUploadGoOutOnceAndAreClearedOnlyByTheAnswerThatT
     // A player the server does not know is refused; the points wait for the next visit, also
     // when a later request of this visit, which does not carry them, is answered.
     logIn("4242", "Ghost");
+    world = true;
     info[INFO_POINTS] = 250;
     updateInfo();
     open(SCORE_BOARD);
