@@ -11,7 +11,7 @@
 #include "app/globals.h"
 #include "app/lifecycle.h"
 #include "app/screen_kit.h"
-#include "online/leaderboard.h"
+#include "screens/leaderboard.h"
 #include "online/open_leaderboard.h"
 #include "server_process.h"
 #include "stand_ins.h"

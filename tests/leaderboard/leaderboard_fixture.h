@@ -10,7 +10,7 @@
 #include "app/globals.h"
 #include "app/lifecycle.h"
 #include "app/screen_kit.h"
-#include "online/leaderboard.h"
+#include "screens/leaderboard.h"
 #include "online/open_leaderboard.h"
 #include "server_process.h"
 #include "sound/pump.h"

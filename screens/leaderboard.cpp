@@ -1,4 +1,4 @@
-#include "online/leaderboard.h"
+#include "screens/leaderboard.h"
 
 #include "accounts/session.h"
 #include "app/back_key.h"
