@@ -273,12 +273,18 @@ void Leaderboard::requestPage(int points) {
     std::weak_ptr<bool> alive = alive_;
     selectLeaderboard(query, [this, alive, points](const LeaderboardAnswer& answer) {
         removeLoading();
+        // The server has taken the points whether or not the screen is still there to show it;
+        // keeping them would count them twice.
+        if (answer.kind == Answer::Accepted && points > 0) {
+            info[INFO_POINTS] = 0;
+            updateInfo();
+        }
         if (alive.expired() || engine::scenes().currentName() != SCENE_LEADERBOARD) return;
-        answered(answer, points);
+        answered(answer);
     });
 }
 
-void Leaderboard::answered(const LeaderboardAnswer& answer, int pointsSent) {
+void Leaderboard::answered(const LeaderboardAnswer& answer) {
     switch (answer.kind) {
     case Answer::TransportFailure:
         return showError(ERROR, NETWORK_ERROR);
@@ -288,11 +294,6 @@ void Leaderboard::answered(const LeaderboardAnswer& answer, int pointsSent) {
         return showError(ERROR, SERVER_DOWN);
     case Answer::Accepted:
         break;
-    }
-    // Only an answer to the request that carried the points says they were taken.
-    if (pointsSent > 0) {
-        info[INFO_POINTS] = 0;
-        updateInfo();
     }
     rows_ = answer.rows;
     for (auto& row : rows_)

@@ -41,8 +41,9 @@ class Leaderboard : public engine::Scene {
                                              double x, double y, double rotation, bool current);
     void pressMode(int chosen);
     void pressScope(bool chosenWorld);
+    // Only the answer to the request that carried the points clears them.
     void requestPage(int points);
-    void answered(const LeaderboardAnswer& answer, int pointsSent);
+    void answered(const LeaderboardAnswer& answer);
     void drawList();
     std::shared_ptr<engine::Group> drawRow(int i, int place, bool own);
     void fetchPicture(int i, const std::string& fbID, const std::shared_ptr<engine::Group>& row);

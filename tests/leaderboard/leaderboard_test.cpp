@@ -154,6 +154,31 @@ TEST_F(LeaderboardTest, PointsToUploadGoOutOnceAndAreClearedOnlyByTheAnswerThatT
     EXPECT_EQ(info[INFO_POINTS], 250);
 }
 
+TEST_F(LeaderboardTest, PointsTakenWhileTheScreenWasLeftAreClearedAndNothingIsDrawn) {
+    makePlayer("801", "Late", 100);
+    logIn("801", "Late");
+    world = true;
+    info[INFO_POINTS] = 40;
+    updateInfo();
+    recorder.delayAnswers(std::chrono::milliseconds(500));
+    openLeaderboard(SCORE_BOARD);
+    ASSERT_TRUE(pumpUntil([&] { return leaderboardRequests().size() == 1; }));
+    engine::scenes().gotoScene(SCENE_MAIN_MENU);
+    ASSERT_TRUE(pumpUntil([] { return engine::httpRequestsInFlight() == 0; }));
+    engine::runtime().advance(600);
+    EXPECT_EQ(engine::scenes().currentName(), SCENE_MAIN_MENU);
+    EXPECT_EQ(engine::ui::alertsShown(), 0);
+    EXPECT_TRUE(loadingPage.expired());
+    readInfo();
+    EXPECT_EQ(info[INFO_POINTS], 0);
+
+    recorder.delayAnswers(std::chrono::milliseconds(0));
+    open(SCORE_BOARD);
+    EXPECT_FALSE(leaderboardRequests().back().has("score"));
+    ASSERT_EQ(rowCount(), 1);
+    EXPECT_EQ(textOf(row(1), "value"), "score: 140") << "counted once";
+}
+
 TEST_F(LeaderboardTest, TiesInTheTopShareTheirPlaceAndItsMedal) {
     makePlayer("301", "Ann", 500);
     makePlayer("302", "Bob", 500);

@@ -45,31 +45,42 @@ struct Listening {
 } // namespace
 
 struct Recorder::Impl {
-    explicit Impl(int serverPort) : client("127.0.0.1", serverPort) {}
+    int serverPort = 0;
     std::mutex mutex;
+    std::chrono::milliseconds delay{0};
     std::vector<Sent> sent;
-    httplib::Client client;
     Listening listening;
 };
 
-Recorder::Recorder(int serverPort) : impl_(std::make_unique<Impl>(serverPort)) {
+Recorder::Recorder(int serverPort) : impl_(std::make_unique<Impl>()) {
     Impl* impl = impl_.get();
-    impl->listening.server.Post(".*", [impl](const httplib::Request& request,
-                                             httplib::Response& response) {
-        auto decoded = protocol::decodeForm(request.body);
-        std::lock_guard lock(impl->mutex);
-        Sent sent{request.path, {}};
-        if (auto* form = std::get_if<protocol::Form>(&decoded)) sent.fields = form->fields();
-        impl->sent.push_back(sent);
-        auto answer =
-            impl->client.Post(request.path, request.body, request.get_header_value("Content-Type"));
-        if (!answer) {
-            response.status = 502;
-            return;
-        }
-        response.status = answer->status;
-        response.set_content(answer->body, "text/html");
-    });
+    impl->serverPort = serverPort;
+    impl->listening.server.Post(
+        ".*", [impl](const httplib::Request& request, httplib::Response& response) {
+            auto decoded = protocol::decodeForm(request.body);
+            std::chrono::milliseconds delay;
+            {
+                std::lock_guard lock(impl->mutex);
+                Sent sent{request.path, {}};
+                if (auto* form = std::get_if<protocol::Form>(&decoded))
+                    sent.fields = form->fields();
+                impl->sent.push_back(sent);
+                delay = impl->delay;
+            }
+            httplib::Headers headers;
+            if (request.has_header("Authorization"))
+                headers.emplace("Authorization", request.get_header_value("Authorization"));
+            httplib::Client client("127.0.0.1", impl->serverPort);
+            auto answer = client.Post(request.path, headers, request.body,
+                                      request.get_header_value("Content-Type"));
+            std::this_thread::sleep_for(delay);
+            if (!answer) {
+                response.status = 502;
+                return;
+            }
+            response.status = answer->status;
+            response.set_content(answer->body, "text/html");
+        });
     impl->listening.start();
 }
 
@@ -77,6 +88,11 @@ Recorder::~Recorder() = default;
 
 std::string Recorder::url() const {
     return impl_->listening.url() + "/";
+}
+
+void Recorder::delayAnswers(std::chrono::milliseconds delay) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->delay = delay;
 }
 
 std::vector<Sent> Recorder::sent() const {

@@ -28,6 +28,8 @@ class Recorder {
     ~Recorder();
     std::string url() const;
     std::vector<Sent> sent() const;
+    // Answers are passed back this much later from now on.
+    void delayAnswers(std::chrono::milliseconds delay);
 
   private:
     struct Impl;
