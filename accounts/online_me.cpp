@@ -63,8 +63,8 @@ std::string today() {
     return text.data();
 }
 
-std::shared_ptr<engine::fx::BitmapText> addLine(engine::Group& view, double fromBottom) {
-    auto line = view.add<engine::fx::BitmapText>(FONT2, "");
+std::shared_ptr<engine::fx::BitmapText> addLine(engine::Group& screen, double fromBottom) {
+    auto line = screen.add<engine::fx::BitmapText>(FONT2, "");
     line->x = Global.screenWidth / 2;
     line->y = Global.screenHeight - fromBottom;
     engine::fx::Wobble wobble;
@@ -92,8 +92,8 @@ std::string ratingClass(int rating) {
     return "GRANDMASTER";
 }
 
-void OnlineMe::create(engine::Group& view, const engine::SceneParams&) {
-    view_ = &view;
+void OnlineMe::create(engine::Group& screen, const engine::SceneParams&) {
+    view_ = &screen;
     androidKeyInit(toLobby);
     showLoading(CONNECTING, {}, true);
     std::weak_ptr<bool> alive = alive_;
@@ -155,16 +155,16 @@ void OnlineMe::showRecord(int rating, int wins, int losses, int ties) {
 }
 
 void OnlineMe::build() {
-    engine::Group& view = *view_;
+    engine::Group& screen = *view_;
     double w = Global.screenWidth, h = Global.screenHeight;
-    auto header = addHeaderBar(view, "Brindle FreeCell Solitaire", "html/me", "Me");
+    auto header = addHeaderBar(screen, "Brindle FreeCell Solitaire", "html/me", "Me");
     auto back = createBtnBack(toLobby);
-    view.insert(back);
+    screen.insert(back);
     postHides_ = {back, header->findByName(INFO2)};
 
-    createText(&view, firstCharacters(me.username.value_or(""), 30), 80, FONT5, w / 2, 150);
+    createText(&screen, firstCharacters(me.username.value_or(""), 30), 80, FONT5, w / 2, 150);
     int shownCountry = me.country.value_or(UNKNOWN_COUNTRY);
-    auto flag = view.add<engine::Image>(flagImage(shownCountry), 112, 70);
+    auto flag = screen.add<engine::Image>(flagImage(shownCountry), 112, 70);
     flag->name = "flag";
     flag->x = w / 2;
     flag->y = 240;
@@ -173,23 +173,23 @@ void OnlineMe::build() {
     };
     addButton(flag, toChooser);
     if (shownCountry == UNKNOWN_COUNTRY) {
-        auto hint = createText(&view, "Tap to choose country", 36, FONT7, w - 195, 250);
+        auto hint = createText(&screen, "Tap to choose country", 36, FONT7, w - 195, 250);
         hint->name = "hint";
         shrinkToWidth(*hint, HINT_ROOM);
         addButton(hint, toChooser);
     }
 
-    classLine_ = addLine(view, 280);
-    ratingLine_ = addLine(view, 200);
-    recordLine_ = addLine(view, 120);
-    auto date = createText(&view, today(), 55, FONT5, w / 2, h - 30);
+    classLine_ = addLine(screen, 280);
+    ratingLine_ = addLine(screen, 200);
+    recordLine_ = addLine(screen, 120);
+    auto date = createText(&screen, today(), 55, FONT5, w / 2, h - 30);
     date->alpha = 0.8;
 
     auto facebook = createButton("Post to Facebook", POST_W, POST_H, 50, HALF_ROUND_BUTTON);
     facebook->name = "Post to Facebook";
     facebook->x = w + Global.visakX - POST_W;
     facebook->y = h + Global.visakY - POST_H;
-    view.insert(facebook);
+    screen.insert(facebook);
     if (me.loginMethod == 1 || noFacebook)
         facebook->isVisible = false;
     else
@@ -201,7 +201,7 @@ void OnlineMe::build() {
         twitter->name = "Post to Twitter";
         twitter->x = -Global.visakX;
         twitter->y = h + Global.visakY - POST_H;
-        view.insert(twitter);
+        screen.insert(twitter);
         addButton(twitter, [this] { post(false); });
         postHides_.push_back(twitter);
     }
