@@ -4,6 +4,7 @@
 #include "accounts/create_account.h"
 #include "accounts/login_form.h"
 #include "accounts/login_menus.h"
+#include "accounts/online_me.h"
 #include "app/constants.h"
 #include "screens/challenge_mode.h"
 #include "screens/deal_preview.h"
@@ -11,6 +12,7 @@
 #include "screens/declare_winner.h"
 #include "screens/game_screen.h"
 #include "screens/help.h"
+#include "screens/leaderboard.h"
 #include "screens/settings_screen.h"
 
 #include "engine/scene/scene.h"
@@ -25,6 +27,8 @@ void registerScenes() {
                                    [] { return std::make_unique<DeclareWinner>(); });
     engine::scenes().registerScene(SCENE_DECLARE_OFFLINE,
                                    [] { return std::make_unique<DeclareOffline>(); });
+    engine::scenes().registerScene(SCENE_LEADERBOARD,
+                                   [] { return std::make_unique<Leaderboard>(); });
     engine::scenes().registerScene(SCENE_LOGIN_MENU, [] { return std::make_unique<LoginMenu>(); });
     engine::scenes().registerScene(SCENE_LOGIN_CUSTOM,
                                    [] { return std::make_unique<LoginCustom>(); });
@@ -33,6 +37,7 @@ void registerScenes() {
                                    [] { return std::make_unique<CreateAccount>(); });
     engine::scenes().registerScene(SCENE_CHOOSE_COUNTRY,
                                    [] { return std::make_unique<ChooseCountry>(); });
+    engine::scenes().registerScene(SCENE_ONLINE_ME, [] { return std::make_unique<OnlineMe>(); });
     engine::scenes().registerScene(SCENE_SETTINGS,
                                    [] { return std::make_unique<SettingsScreen>(); });
     engine::scenes().registerScene(SCENE_HELP, [] { return std::make_unique<Help>(); });
