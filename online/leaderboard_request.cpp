@@ -2,6 +2,8 @@
 
 #include "online/answer_values.h"
 
+#include "protocol/refusal.h"
+
 #include <cmath>
 
 namespace {
@@ -23,7 +25,8 @@ std::optional<std::string> idText(const json& value) {
 
 LeaderboardAnswer readLeaderboardAnswer(const std::string& body) {
     LeaderboardAnswer answer;
-    if (body == "e1" || body == "e2" || body == "e3") {
+    // e1..e3 are the board's own refusals; e4 is a refused session of an upload.
+    if (protocol::parseRefusal(body)) {
         answer.kind = Answer::Refused;
         answer.code = body;
         return answer;

@@ -27,8 +27,8 @@ struct LeaderboardRow {
     int country = 197;
 };
 
-// Refused with "e1".."e3"; NotJson for anything that is not an array of rows. Accepted means the
-// uploaded points were taken.
+// Refused with "e1".."e3" (and "e4" for an upload without the player's session); NotJson for
+// anything that is not an array of rows. Accepted means the uploaded points were taken.
 struct LeaderboardAnswer {
     Answer kind = Answer::TransportFailure;
     std::string code;

@@ -95,7 +95,7 @@ TEST(ServerAnswers, LeaderboardRowsByPosition) {
     EXPECT_EQ(readLeaderboardAnswer("e3").kind, Answer::Refused);
     EXPECT_EQ(readLeaderboardAnswer("e3").code, "e3");
     for (const char* broken :
-         {"e4", "<html>", R"([[1,"ada"]])", R"([["one","ada",1,"2"]])", "[1]"}) {
+         {"e7", "<html>", R"([[1,"ada"]])", R"([["one","ada",1,"2"]])", "[1]"}) {
         auto answer = readLeaderboardAnswer(broken);
         EXPECT_EQ(answer.kind, Answer::NotJson) << broken;
         EXPECT_TRUE(answer.rows.empty()) << broken;

@@ -88,6 +88,7 @@ class LeaderboardFixture : public GameFixture {
         me.fbID = id;
         me.country = country;
         me.loginMethod = 2;
+        me.session = servertest::sessionOf(id); // as its login on this device would keep it
     }
 
     // Opens the board the way the other screens do, and waits for its first page.

@@ -143,7 +143,7 @@ TEST_F(LeaderboardTest, PointsToUploadGoOutOnceAndAreClearedOnlyByTheAnswerThatT
     open(SCORE_BOARD);
     EXPECT_EQ(leaderboardRequests().back().at("score"), "250");
     auto texts = alertTexts();
-    EXPECT_TRUE(contains(texts, ERROR + " (e3)"));
+    EXPECT_TRUE(contains(texts, ERROR + " (e4)")) << "an unknown player holds no session";
     EXPECT_TRUE(contains(texts, TRY_AGAIN));
     EXPECT_EQ(rowCount(), 0);
     dismissAlert();
