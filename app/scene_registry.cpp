@@ -5,19 +5,18 @@
 #include "accounts/login_form.h"
 #include "accounts/login_menus.h"
 #include "app/constants.h"
-#include "game/deal_preview.h"
 #include "online/challenge_mode.h"
 #include "online/declare_winner.h"
 #include "screens/declare_offline.h"
 #include "screens/game_screen.h"
 #include "screens/help.h"
+#include "screens/main_menu.h"
 #include "screens/settings_screen.h"
 
 #include "engine/scene/scene.h"
 
 void registerScenes() {
-    // The dealing start screen stands in for the main menu until that exists.
-    engine::scenes().registerScene(SCENE_MAIN_MENU, [] { return std::make_unique<DealPreview>(); });
+    engine::scenes().registerScene(SCENE_MAIN_MENU, [] { return std::make_unique<MainMenu>(); });
     engine::scenes().registerScene(SCENE_GAME, [] { return std::make_unique<GameScreen>(); });
     engine::scenes().registerScene(SCENE_CHALLENGE_MODE,
                                    [] { return std::make_unique<ChallengeMode>(); });
