@@ -21,8 +21,6 @@
 #include "engine/platform/random.h"
 #include "engine/runtime.h"
 
-engine::Weak<engine::Image> globalBackGround;
-
 namespace {
 
 using engine::Easing;

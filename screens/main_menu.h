@@ -12,10 +12,6 @@
 #include <string>
 #include <vector>
 
-// The shared menu background: made by the first menu built, behind every scene for the rest of
-// the run.
-extern engine::Weak<engine::Image> globalBackGround;
-
 // The icon bar's pictures, in bar order, as the build flags and the stored state allow them.
 std::vector<std::string> menuIcons();
 // The x step between icons when `count` are shown.

@@ -13,6 +13,7 @@
 
 #include "engine/fx/particles.h"
 #include "engine/net/http.h"
+#include "engine/platform/browser.h"
 
 #include <fstream>
 #include <sstream>
@@ -190,6 +191,50 @@ TEST_F(MainMenuTest, CoinsEqualToThePriceRemoveAdsAndLeaveNone) {
     readShop();
     EXPECT_EQ(info[INFO_COINS], 0);
     EXPECT_EQ(shopSettings[SHOP_AD_FREE].value, 1);
+}
+
+TEST_F(MainMenuTest, WithoutAConnectionTheOnlineButtonsOnlyShowAMessageBox) {
+    engine::setForcedOffline(true);
+    noCoins = true;
+    info[INFO_ENTER] = 4;
+    info[INFO_RATED] = 0;
+    const std::pair<std::string, std::string> cases[] = {{BUTTON_ONLINE_CHALLENGE, PLAY_CHALLENGE},
+                                                         {BUTTON_ACHIEVEMENTS, LEADERBOARD},
+                                                         {BUTTON_MORE_FREE_GAMES, "More games"},
+                                                         {BUTTON_RATE, "Rate game"}};
+    showMenu();
+    for (const auto& [button, title] : cases) {
+        tap(view(), button);
+        advance(300);
+        ASSERT_TRUE(box()) << button;
+        EXPECT_TRUE(hasText(*box(), title)) << button;
+        EXPECT_TRUE(hasText(*box(), NO_NET + "?")) << button;
+        press(OK);
+        EXPECT_FALSE(find("chooser"));
+        EXPECT_FALSE(engine::runtime().stage().top()->findByName("myCrossPromotion"));
+        EXPECT_TRUE(engine::openedURLs().empty());
+        EXPECT_TRUE(loadingPage.expired());
+        EXPECT_EQ(current(), SCENE_MAIN_MENU);
+    }
+}
+
+TEST_F(MainMenuTest, TheChallengeButtonLeadsAPlayerNotLoggedInToTheLoginScreens) {
+    if (!engine::isConnected()) GTEST_SKIP() << "this machine has no network interface up";
+    land(SCENE_LOGIN_MENU);
+    land(SCENE_LOGIN_CUSTOM);
+    const std::pair<bool, std::string> cases[] = {{false, SCENE_LOGIN_MENU},
+                                                  {true, SCENE_LOGIN_CUSTOM}};
+    for (const auto& [withoutFacebook, scene] : cases) {
+        noFacebook = withoutFacebook;
+        Global.actionAfterLogin = 7;
+        showMenu();
+        tap(view(), BUTTON_ONLINE_CHALLENGE);
+        EXPECT_EQ(Global.actionAfterLogin, 1);
+        EXPECT_EQ(Global.loginScene, SCENE_MAIN_MENU);
+        EXPECT_EQ(current(), scene);
+        advance(600);
+        EXPECT_TRUE(loadingPage.expired());
+    }
 }
 
 TEST_F(MainMenuTest, TheChooserLeadsToTheLoginScreensOrTheBoardItNames) {

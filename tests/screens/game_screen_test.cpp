@@ -1,4 +1,4 @@
-// The game screen and the ways a game ends, played through touches from the start screen.
+// The game screen and the ways a game ends, played through touches from the main menu.
 
 #include "game_screen_fixture.h"
 
@@ -247,6 +247,7 @@ class ChallengeEndTest : public GameScreenTest {
         EXPECT_TRUE(me.send);
         advance(600);
         EXPECT_EQ(current(), SCENE_MAIN_MENU);
+        EXPECT_FALSE(me.send); // the main menu took the score on its way
     }
 };
 
@@ -276,6 +277,9 @@ TEST_F(ChallengeEndTest, FinishAndTheCountdownReportNoSecondsLeft) {
     startChallenge();
     playMoves(10);
     reached = points;
-    advance(300 * 1000);
+    // To the clock's end, but not past the main menu, which sends the score on entry.
+    advance((gameClock - 1) * 1000);
+    for (int i = 0; i < 100 && !onStage("SENDING SCORE..."); ++i)
+        advance(50);
     expectHandedOver(0, reached);
 }
