@@ -107,6 +107,29 @@ TEST_F(MainMenuTest, TheIconBarFollowsTheBuildFlags) {
     }
 }
 
+TEST_F(MainMenuTest, ButtonsGoToTheirScreensByName) {
+    struct Case {
+        std::string button, scene;
+        bool offline;
+        std::string page;
+    };
+    const Case cases[] = {{BUTTON_SETTINGS, SCENE_SETTINGS, false, ""},
+                          {BUTTON_INFO, SCENE_HELP, false, "html/contact"},
+                          {BUTTON_INFO, SCENE_HELP, true, "html/contactNoOnline"},
+                          {BUTTON_SHARE, SCENE_SOCIAL, false, ""},
+                          {BUTTON_QUICK_GAME, SCENE_GAME, false, ""},
+                          {BUTTON_BACKGROUNDS, SCENE_BACKGROUNDS, true, ""}};
+    for (const auto& c : cases) {
+        land(c.scene);
+        noOnline = c.offline;
+        showMenu();
+        tap(view(), c.button);
+        EXPECT_EQ(current(), c.scene) << c.button;
+        EXPECT_EQ(engine::param<std::string>(Landing::given, "url", ""), c.page) << c.button;
+        advance(600);
+    }
+}
+
 TEST_F(MainMenuTest, ButtonsPopInByTheirOrder) {
     go(SCENE_MAIN_MENU);
     advance(1000); // built now; each grows 500 + 200 x order ms later
