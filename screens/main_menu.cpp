@@ -127,8 +127,8 @@ void MainMenu::create(engine::Group&, const engine::SceneParams&) {
     androidKeyInit([] { engine::runtime().requestExit(0); });
     shownMenu = this;
     particleInit2();
-    timers_.push_back(engine::performWithDelay(BUILD_DELAY_MS, [this] { build(); }));
-    timers_.push_back(engine::performWithDelay(FIRST_PARTICLES_MS, [] { animateParticles(); }));
+    stash_.keep(engine::performWithDelay(BUILD_DELAY_MS, [this] { build(); }));
+    stash_.keep(engine::performWithDelay(FIRST_PARTICLES_MS, [] { animateParticles(); }));
 }
 
 void MainMenu::enter(const engine::SceneParams&) {
@@ -143,9 +143,7 @@ void MainMenu::enter(const engine::SceneParams&) {
 }
 
 void MainMenu::exit() {
-    clearLocalTransitionsStash(tweens_);
-    for (auto& timer : timers_)
-        timer.cancel();
+    clearLocalTransitionsStash(stash_);
     if (shownMenu != this) return;
     shownMenu = nullptr;
     particleCleanUp2();
@@ -159,7 +157,7 @@ void MainMenu::build() {
         background->toBack();
         globalBackGround = background;
         engine::Weak<engine::Image> shown = background;
-        timers_.push_back(engine::performWithDelay(BACKGROUND_SHOW_MS, [shown] {
+        stash_.keep(engine::performWithDelay(BACKGROUND_SHOW_MS, [shown] {
             if (auto picture = shown.lock()) picture->alpha = 1;
         }));
     }
@@ -234,11 +232,11 @@ std::shared_ptr<engine::Image> MainMenu::addButton(const std::string& image, dou
     button->y = y;
     button->setScale(0.000001);
     button->alpha = 0.97;
-    tweens_.push_back(engine::tweenTo(button, {{{Prop::XScale, 1}, {Prop::YScale, 1}},
-                                               POP_IN_MS,
-                                               500 + 200 * order,
-                                               Easing::OutBack,
-                                               {}}));
+    stash_.keep(engine::tweenTo(button, {{{Prop::XScale, 1}, {Prop::YScale, 1}},
+                                         POP_IN_MS,
+                                         500 + 200 * order,
+                                         Easing::OutBack,
+                                         {}}));
     makePressable(*button, Sound.sndClick[1], std::move(action));
     return button;
 }
@@ -279,11 +277,11 @@ void MainMenu::chooseLeaderboard() {
     veil->alpha = 0;
     veil->isHitTestable = true;
     veil->addTouchListener([](engine::TouchEvent&) { return true; });
-    tweens_.push_back(
+    stash_.keep(
         engine::tweenTo(veil, {{{Prop::Alpha, 0.9}}, CHOOSER_FADE_MS, 0, Easing::OutQuad, {}}));
     auto fadeIn = [this](const engine::DisplayRef& object) {
         object->alpha = 0;
-        tweens_.push_back(
+        stash_.keep(
             engine::tweenTo(object, {{{Prop::Alpha, 1}}, CHOOSER_FADE_MS, 0, Easing::Linear, {}}));
     };
     auto panel = chooser->add<engine::Image>("images/buttons/btn.png", 600, 400);
@@ -310,8 +308,5 @@ void MainMenu::particleStep() {
     int kind = engine::randomInt(1, 4);
     const Burst& burst = bursts[kind - 1];
     particleEmitter2(Global.screenWidth / burst.xDivisor, burst.y, kind);
-    // The loop runs as long as the menu shows: spent timers leave the list.
-    std::erase_if(timers_, [](const engine::Timer& timer) { return !timer.isActive(); });
-    timers_.push_back(
-        engine::performWithDelay(engine::randomInt(500, 1500), [] { animateParticles(); }));
+    stash_.keep(engine::performWithDelay(engine::randomInt(500, 1500), [] { animateParticles(); }));
 }

@@ -3,8 +3,7 @@
 // by build flags, the leaderboard chooser, the menu music, the rate prompt's chance, the pending
 // challenge score, and bursts of card suits on the left.
 
-#include "engine/anim/timer.h"
-#include "engine/anim/tween.h"
+#include "engine/anim/stash.h"
 #include "engine/display/display.h"
 #include "engine/scene/scene.h"
 
@@ -41,7 +40,7 @@ class MainMenu : public engine::Scene {
                                              std::function<void()> action);
     void removeAdsForCoins();
 
-    std::vector<engine::Tween> tweens_;
-    std::vector<engine::Timer> timers_;
+    // The menu's tweens and timers, the build timer and the particle loop among them.
+    engine::Stash stash_;
     engine::Weak<engine::Image> removeAdsIcon_;
 };
