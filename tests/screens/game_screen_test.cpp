@@ -13,6 +13,7 @@
 #include "storage/offline_game.h"
 
 #include "engine/audio/audio.h"
+#include "engine/net/connection.h"
 
 #include <algorithm>
 
@@ -151,7 +152,8 @@ TEST_F(GameScreenTest, FinishYesShowsThePartialResultAndNoLeavesEverythingAsItWa
 }
 
 TEST_F(GameScreenTest, LeavingDuringTheDealLeavesNothingOfItBehind) {
-    tapOn(named("quickGame"));
+    waitForMenu();
+    tapOn(named(BUTTON_QUICK_GAME));
     advance(300 + 1500); // the fade, then a third of the deal
     ASSERT_EQ(current(), SCENE_GAME);
     ASSERT_TRUE(busy);
@@ -254,6 +256,15 @@ TEST_F(GameScreenTest, TheBackKeyOpensTheFinishConfirmationOnce) {
 
 class ChallengeEndTest : public GameScreenTest {
   protected:
+    // The main menu sends the score the game hands over; no server takes part here.
+    void SetUp() override {
+        GameScreenTest::SetUp();
+        engine::setForcedOffline(true);
+    }
+    void TearDown() override {
+        engine::setForcedOffline(false);
+        GameScreenTest::TearDown();
+    }
     void startChallenge() {
         me.gameID = 77;
         me.id = "p1";
