@@ -2,6 +2,7 @@
 
 #include "app/constants.h"
 #include "game/deal_preview.h"
+#include "screens/backgrounds.h"
 #include "screens/declare_offline.h"
 #include "screens/game_screen.h"
 
@@ -13,4 +14,7 @@ void registerScenes() {
     engine::scenes().registerScene(SCENE_GAME, [] { return std::make_unique<GameScreen>(); });
     engine::scenes().registerScene(SCENE_DECLARE_OFFLINE,
                                    [] { return std::make_unique<DeclareOffline>(); });
+    engine::scenes().registerScene(SCENE_BACKGROUNDS,
+                                   [] { return std::make_unique<Backgrounds>(); });
+    engine::scenes().registerScene(SCENE_DUMMY, [] { return std::make_unique<Dummy>(); });
 }

@@ -253,10 +253,16 @@ bool Runtime::key(const std::string& name, KeyEvent::Phase phase, bool shift) {
     return handled;
 }
 
-bool Runtime::capture(const std::filesystem::path& file) {
+bool Runtime::capture(const std::filesystem::path& file,
+                      const std::optional<CaptureRegion>& region) {
     if (!backend_) return false;
     ++framesDrawn_;
-    return backend_->capture(*stage_, content_, file);
+    return backend_->capture(*stage_, content_, file, region);
+}
+
+void Runtime::forgetPicture(const std::string& path) {
+    if (backend_) backend_->forgetPicture(path);
+    invalidate();
 }
 
 } // namespace engine

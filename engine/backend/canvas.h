@@ -2,6 +2,7 @@
 // Draws the stage into an SDL renderer (a window's, or the software renderer offscreen), with the
 // content letterboxed. Textures and fonts are loaded on first use and cached.
 
+#include "engine/backend/backend.h"
 #include "engine/display/stage.h"
 
 #include <SDL_pixels.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -32,8 +34,12 @@ class Canvas {
     Canvas& operator=(const Canvas&) = delete;
 
     void draw(Stage& stage, const ContentArea& area);
-    // Draws, then writes the frame as PNG or JPEG (by the file's extension). Returns success.
-    bool capture(Stage& stage, const ContentArea& area, const std::filesystem::path& file);
+    // Draws, then writes the frame (or the region of it) as PNG or JPEG (by the file's
+    // extension). Returns success.
+    bool capture(Stage& stage, const ContentArea& area, const std::filesystem::path& file,
+                 const std::optional<CaptureRegion>& region = std::nullopt);
+    // Lets the picture's textures go, so a changed file is loaded again when next drawn.
+    void forget(const std::string& path);
 
   private:
     void drawObject(const DisplayObject& object, const Matrix& parent, double alpha, Color tint);

@@ -16,9 +16,13 @@ void estimateText(const Text& text, double& w, double& h) {
 
 } // namespace
 
-void setTextMeasurer(TextMeasurer measurer) { textMeasurer = std::move(measurer); }
+void setTextMeasurer(TextMeasurer measurer) {
+    textMeasurer = std::move(measurer);
+}
 
-bool DisplayObject::isRemoved() const { return removed_; }
+bool DisplayObject::isRemoved() const {
+    return removed_;
+}
 
 void DisplayObject::removeSelf() {
     if (parent_) {
@@ -59,13 +63,15 @@ Matrix DisplayObject::localMatrix() const {
 
 Matrix DisplayObject::worldMatrix() const {
     Matrix m = localMatrix();
-    for (const Group* g = parent_; g; g = g->parent()) m = g->localMatrix() * m;
+    for (const Group* g = parent_; g; g = g->parent())
+        m = g->localMatrix() * m;
     return m;
 }
 
 Point DisplayObject::contentPosition() const {
     Matrix m = Matrix::translate(x, y);
-    for (const Group* g = parent_; g; g = g->parent()) m = g->localMatrix() * m;
+    for (const Group* g = parent_; g; g = g->parent())
+        m = g->localMatrix() * m;
     return m.apply({0, 0});
 }
 
@@ -88,7 +94,9 @@ void DisplayObject::localBounds(double& x0, double& y0, double& x1, double& y1) 
     }
 }
 
-void Group::insert(const DisplayRef& child) { insert(numChildren(), child); }
+void Group::insert(const DisplayRef& child) {
+    insert(numChildren(), child);
+}
 
 void Group::insert(int index, const DisplayRef& child) {
     if (!child || child.get() == this) return;
@@ -113,12 +121,14 @@ void Group::remove(DisplayObject* child) {
 }
 
 void Group::removeAll() {
-    while (!children_.empty()) remove(children_.back().get());
+    while (!children_.empty())
+        remove(children_.back().get());
 }
 
 void Group::markRemoved() {
     DisplayObject::markRemoved();
-    for (auto& c : children_) c->markRemoved();
+    for (auto& c : children_)
+        c->markRemoved();
 }
 
 DisplayRef Group::findByName(const std::string& wanted) const {
@@ -182,6 +192,14 @@ void Text::measure() {
         textMeasurer(*this, width, height);
     else
         estimateText(*this, width, height);
+}
+
+void Text::shrinkToFit(double maxWidth) {
+    double shown = width * std::abs(xScale);
+    if (shown <= maxWidth || shown <= 0) return;
+    double factor = maxWidth / shown;
+    xScale *= factor;
+    yScale *= factor;
 }
 
 } // namespace engine

@@ -7,7 +7,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -63,7 +65,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     void toFront();
     void toBack();
 
-    void addTouchListener(TouchListener listener) { touchListeners_.push_back(std::move(listener)); }
+    void addTouchListener(TouchListener listener) {
+        touchListeners_.push_back(std::move(listener));
+    }
     void clearTouchListeners() { touchListeners_.clear(); }
     bool hasTouchListeners() const { return !touchListeners_.empty(); }
     bool dispatchTouch(TouchEvent& event);
@@ -128,7 +132,8 @@ class Group : public DisplayObject {
 
 class Image : public DisplayObject {
   public:
-    Image(std::string path, double w, double h) : DisplayObject(Kind::Image), path(std::move(path)) {
+    Image(std::string path, double w, double h)
+        : DisplayObject(Kind::Image), path(std::move(path)) {
         width = w;
         height = h;
     }
@@ -163,10 +168,16 @@ class Text : public DisplayObject {
     double wrapWidth = 0;
     // Measures width and height again after the font, size or wrap width changed.
     void measure();
+    // Scales the text down, keeping its proportions, so it is at most `width` wide on its parent.
+    void shrinkToFit(double width);
 
   private:
     std::string text_;
 };
+
+// The size in pixels of a picture file (resource-relative or absolute), or nothing when the file
+// cannot be read as a picture.
+std::optional<std::pair<int, int>> pictureSize(const std::string& path);
 
 // Text metrics come from the backend's font loader; tests without fonts get an estimate.
 using TextMeasurer = std::function<void(const Text&, double& w, double& h)>;
