@@ -83,6 +83,13 @@ void parseSessionTokenLoad() {
     me.loginMethod = numberOf(field("loginMethod"));
 }
 
+void parseLogout(const std::function<void()>& then) {
+    std::error_code ec;
+    std::filesystem::remove(savedLoginPath(), ec);
+    me = Player();
+    if (then) then();
+}
+
 void parseCheckSession(const std::function<void()>& onLoggedIn,
                        const std::function<void()>& onNotLoggedIn) {
     if (me.username) {

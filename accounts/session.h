@@ -17,3 +17,5 @@ void parseCheckSession(const std::function<void()>& onLoggedIn,
 // Saves the login, then goes on by Global.actionAfterLogin: the lobby or a leaderboard, or the
 // country chooser first when the player has no country.
 void afterLogin();
+// Forgets the player: deletes the saved-login file and empties `me`, then runs `then` when given.
+void parseLogout(const std::function<void()>& then = {});

@@ -25,11 +25,11 @@ constexpr engine::Millis COIN_REST_TIME = 2500;
 constexpr engine::Millis AWARD_BOX_DELAY = 1500;
 constexpr engine::Millis AWARD_FLIGHT_DELAY = 2000;
 
+} // namespace
+
 bool coinsOn() {
     return !freeVersion && !noCoins;
 }
-
-} // namespace
 
 void shopCoinEarn(int amount, double x, double y, bool addToCoins) {
     if (!coinsOn()) return;

@@ -14,6 +14,7 @@ const std::map<std::string, std::string> defaults = {
     {"server_url", "http://127.0.0.1:8080/"},
     {"master_key", "brindle"},
     {"facebook_app_id", ""},
+    {"facebook_graph_url", "https://graph.facebook.com/"},
     {"homepage", "https://brindle.example/"},
     {"promo_url", "http://127.0.0.1:8080/ourGames/ourGames3.php"},
     {"probe_url", "https://www.example.com/"},

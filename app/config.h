@@ -12,8 +12,9 @@ struct Config {
 };
 
 // Keys: server_url (the game server's base URL), master_key (the password-hashing key),
-// facebook_app_id, homepage, promo_url, probe_url, analytics_file, analytics_key, store,
-// ad_banner_unit and ad_interstitial_unit (the ad units of the platform the build is made for).
+// facebook_app_id, facebook_graph_url (where profile pictures are read), homepage, promo_url,
+// probe_url, analytics_file, analytics_key, store, ad_banner_unit and ad_interstitial_unit (the ad
+// units of the platform the build is made for).
 Config loadConfig(const std::string& settingsFile, const std::vector<std::string>& overrides,
                   std::string& error);
 

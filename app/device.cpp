@@ -10,6 +10,7 @@ bool startsWith(const std::string& text, const char* prefix) {
 
 Device detectDevice(const DeviceFacts& facts) {
     Device d;
+    d.platformName = facts.platformName;
     d.isSimulator = facts.simulator;
     if (!facts.simulator) {
         // A desktop ends detection at once.

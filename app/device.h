@@ -4,6 +4,7 @@
 #include <string>
 
 struct Device {
+    std::string platformName; // as the platform reports it
     bool isSimulator = false;
     bool isWindows = false, isMac = false, isDesktop = false;
     bool isWindowsPhone = false;

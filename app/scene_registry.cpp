@@ -1,7 +1,13 @@
 #include "app/scene_registry.h"
 
+#include "accounts/choose_country.h"
+#include "accounts/create_account.h"
+#include "accounts/login_form.h"
+#include "accounts/login_menus.h"
 #include "app/constants.h"
 #include "game/deal_preview.h"
+#include "online/challenge_mode.h"
+#include "online/declare_winner.h"
 #include "screens/backgrounds.h"
 #include "screens/declare_offline.h"
 #include "screens/game_screen.h"
@@ -12,8 +18,20 @@ void registerScenes() {
     // The dealing start screen stands in for the main menu until that exists.
     engine::scenes().registerScene(SCENE_MAIN_MENU, [] { return std::make_unique<DealPreview>(); });
     engine::scenes().registerScene(SCENE_GAME, [] { return std::make_unique<GameScreen>(); });
+    engine::scenes().registerScene(SCENE_CHALLENGE_MODE,
+                                   [] { return std::make_unique<ChallengeMode>(); });
+    engine::scenes().registerScene(SCENE_DECLARE_WINNER,
+                                   [] { return std::make_unique<DeclareWinner>(); });
     engine::scenes().registerScene(SCENE_DECLARE_OFFLINE,
                                    [] { return std::make_unique<DeclareOffline>(); });
+    engine::scenes().registerScene(SCENE_LOGIN_MENU, [] { return std::make_unique<LoginMenu>(); });
+    engine::scenes().registerScene(SCENE_LOGIN_CUSTOM,
+                                   [] { return std::make_unique<LoginCustom>(); });
+    engine::scenes().registerScene(SCENE_LOGIN, [] { return std::make_unique<Login>(); });
+    engine::scenes().registerScene(SCENE_CREATE_ACCOUNT,
+                                   [] { return std::make_unique<CreateAccount>(); });
+    engine::scenes().registerScene(SCENE_CHOOSE_COUNTRY,
+                                   [] { return std::make_unique<ChooseCountry>(); });
     engine::scenes().registerScene(SCENE_BACKGROUNDS,
                                    [] { return std::make_unique<Backgrounds>(); });
     engine::scenes().registerScene(SCENE_DUMMY, [] { return std::make_unique<Dummy>(); });

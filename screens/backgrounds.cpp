@@ -3,7 +3,6 @@
 #include "app/back_key.h"
 #include "app/coins.h"
 #include "app/constants.h"
-#include "app/flags.h"
 #include "app/globals.h"
 #include "app/message_box.h"
 #include "app/pressable.h"
@@ -42,10 +41,6 @@ constexpr double HEADER_HEIGHT = 100;
 constexpr double TITLE_MARGIN = 120;      // kept free for the back button and the coin counter
 constexpr double COUNTER_TEXT_WIDTH = 84; // inside the coin's rim
 constexpr engine::Millis LEAVE_FADE = 250;
-
-bool coinsShown() {
-    return !freeVersion && !noCoins;
-}
 
 bool owned(int item) {
     return shopSettings[item].value >= 1;
@@ -112,7 +107,7 @@ void Backgrounds::build() {
         createText(layer_.get(), "Choose background", 80, FONT7, w / 2, 48 - Global.visakY);
     title->color = {0.92, 0.92, 0.92, 1};
     layer_->insert(createBtnBack(toMainMenu));
-    if (coinsShown()) buildCoinCounter(*layer_);
+    if (coinsOn()) buildCoinCounter(*layer_);
     for (const auto& place : TILES)
         buildTile(*layer_, place.item, place.x * w, Global.screenHeight / 2 + place.yOffset);
 }
@@ -161,7 +156,7 @@ void Backgrounds::buildTile(engine::Group& layer, int item, double x, double y) 
         if (event.phase == ENDED) releaseTile(item);
         return true;
     });
-    if (coinsShown() && !owned(item)) {
+    if (coinsOn() && !owned(item)) {
         auto lock = tile->add<engine::Image>(LOCK_ICON, 40, 60);
         lock->name = "lock";
         lock->x = tw / 2 - 30;

@@ -8,7 +8,7 @@ namespace engine {
 
 // The logical content area for a physical screen, letterboxed: content width is the long side.
 struct ContentArea {
-    int width = 960, height = 640; // content units
+    int width = 960, height = 640;   // content units
     int pixelWidth = 960, pixelHeight = 640;
     double scale = 1;                // physical pixels per content unit
     double offsetX = 0, offsetY = 0; // physical position of the content's top-left corner

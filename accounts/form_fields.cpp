@@ -1,0 +1,66 @@
+#include "accounts/form_fields.h"
+
+#include "app/constants.h"
+#include "app/globals.h"
+#include "app/screen_kit.h"
+#include "app/screen_kit_setup.h"
+#include "app/sound.h"
+
+#include "engine/ui/alert.h"
+
+namespace {
+constexpr double NATIVE_HEIGHT = 100;
+constexpr double EMULATED_WIDTH = 600, EMULATED_HEIGHT = 70;
+} // namespace
+
+std::shared_ptr<easyTextField::Field> addFormField(engine::Group& view, const FormFieldPlace& place,
+                                                   double nativeWidth) {
+    double middle = Global.screenWidth / 2;
+    createText(&view, place.label, place.labelSize, FONT5, middle, place.labelY, "", "W");
+    easyTextField::Options options;
+    options.isSecure = place.secure;
+    options.fill = {1, 1, 1, 1};
+    options.selStroke = {0, 1, 0, 1};
+    options.selStrokeWidth = 4;
+    bool emulated = easyTextField::usesEmulatedFields();
+    auto field =
+        easyTextField::create(&view, middle, place.fieldY, emulated ? EMULATED_WIDTH : nativeWidth,
+                              emulated ? EMULATED_HEIGHT : NATIVE_HEIGHT, options);
+    field->name = place.label;
+    return field;
+}
+
+void linkFieldRing(const FormFields& fields) {
+    if (fields.empty() || !fields.front()->fake) return;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        fields[i]->setNextField(fields[(i + 1) % fields.size()]);
+        fields[i]->setPrevField(fields[(i + fields.size() - 1) % fields.size()]);
+    }
+    easyTextField::setKeyboardFocus(fields.front());
+}
+
+void showFields(const FormFields& fields, bool shown) {
+    for (const auto& field : fields)
+        field->isVisible = shown;
+}
+
+void formError(const std::string& message) {
+    engine::ui::showAlert(ERROR, message, {OK});
+}
+
+bool startFormRequest(const FormFields& fields, const std::string& overlayText) {
+    if (!isNetworkOn()) {
+        formError(NO_NET + "?");
+        return false;
+    }
+    showLoading(overlayText, {}, true);
+    showFields(fields, false);
+    easyTextField::setKeyboardFocus(nullptr);
+    return true;
+}
+
+void failFormRequest(const FormFields& fields, const std::string& message) {
+    removeLoading();
+    if (!message.empty()) formError(firstToUpper(message));
+    showFields(fields, true);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The labelled input fields of the login and account forms, and what the forms do with all of
+// their fields at once.
+
+#include "accounts/easy_text_field.h"
+
+#include "engine/display/display.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct FormFieldPlace {
+    std::string label;
+    double labelSize = 55;
+    double labelY = 0, fieldY = 0;
+    bool secure = false;
+};
+
+// The label, and under it a field centred across the screen: `nativeWidth` x 100 for the native
+// kind, 600 x 70 for the emulated one (white, with a green frame when focused).
+std::shared_ptr<easyTextField::Field> addFormField(engine::Group& view, const FormFieldPlace& place,
+                                                   double nativeWidth);
+
+using FormFields = std::vector<std::shared_ptr<easyTextField::Field>>;
+
+// Emulated fields: Tab goes round the fields in order and Shift-Tab back, and the first one gets
+// the keyboard at once. Native fields keep return as the form sets it.
+void linkFieldRing(const FormFields& fields);
+// While a request runs the fields are hidden (a native field would be drawn above the overlay).
+void showFields(const FormFields& fields, bool shown);
+
+// Before a form's request: without a connection says so and answers false (nothing would ever
+// answer); otherwise shows the overlay, hides the fields and drops the keyboard.
+bool startFormRequest(const FormFields& fields, const std::string& overlayText);
+// A request that failed: the overlay goes, the message (if any; the request may have alerted
+// already) is shown with its first letter upper-cased, and the fields come back.
+void failFormRequest(const FormFields& fields, const std::string& message);
+// The forms' own refusal before anything is sent.
+void formError(const std::string& message);

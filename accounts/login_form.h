@@ -1,0 +1,19 @@
+#pragma once
+// The login form: a user name and a password, sent to the game server; a match ends the login.
+
+#include "accounts/form_fields.h"
+
+#include "engine/scene/scene.h"
+
+class Login : public engine::Scene {
+  public:
+    void create(engine::Group& view, const engine::SceneParams& params) override;
+    void enter(const engine::SceneParams& params) override;
+    void exit() override;
+
+  private:
+    void submit();
+
+    std::shared_ptr<easyTextField::Field> username_, password_;
+    FormFields fields_;
+};

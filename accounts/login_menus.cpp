@@ -1,0 +1,81 @@
+#include "accounts/login_menus.h"
+
+#include "accounts/facebook_login.h"
+#include "accounts/screen_frame.h"
+#include "app/back_key.h"
+#include "app/constants.h"
+#include "app/flags.h"
+#include "app/globals.h"
+#include "app/pressable.h"
+#include "app/screen_kit.h"
+#include "app/screen_kit_setup.h"
+#include "app/shared.h"
+#include "app/sound.h"
+
+namespace {
+
+constexpr int MENU_FADE_MS = 500;
+constexpr double PICTURE_SIZE = 240;
+constexpr double CAPTION_BELOW = 150;
+
+void enterScreen() {
+    isCreateScene = false;
+    engine::scenes().removeHidden();
+}
+
+} // namespace
+
+void LoginMenu::create(engine::Group& view, const engine::SceneParams&) {
+    auto back = [] { fadeTo(SCENE_MAIN_MENU, MENU_FADE_MS); };
+    androidKeyInit(back);
+    addHeaderBar(view, LOGIN);
+    view.insert(createBtnBack(back));
+    double w = Global.screenWidth, h = Global.screenHeight;
+    struct Choice {
+        std::string image, caption;
+        double x;
+        std::function<void()> action;
+    };
+    const Choice choices[] = {{BUTTON_FACEBOOK2, "facebook", w / 4 + 50,
+                               [] {
+                                   showLoading(LOGGING_IN, {}, true);
+                                   doFacebookFirstLogin();
+                               }},
+                              {BUTTON_CUSTOM, "custom", w * 3 / 4 - 50,
+                               [] { fadeTo(SCENE_LOGIN_CUSTOM, MENU_FADE_MS); }}};
+    for (const auto& choice : choices) {
+        PictureButtonOptions grow;
+        grow.pulse = false;
+        auto picture = createPictureButton(tweens_, &view, {}, choice.image, PICTURE_SIZE,
+                                           PICTURE_SIZE, choice.x, h / 2, grow);
+        picture->name = choice.caption;
+        makePressable(*picture, Sound.sndClick[1], choice.action, {}, {false, true});
+        createText(&view, choice.caption, 60, FONT5, choice.x, h / 2 + CAPTION_BELOW, "", "W");
+    }
+    addFooter(view, 40, 28);
+}
+
+void LoginMenu::enter(const engine::SceneParams&) {
+    enterScreen();
+}
+
+void LoginMenu::exit() {
+    clearLocalTransitionsStash(tweens_);
+}
+
+void LoginCustom::create(engine::Group& view, const engine::SceneParams&) {
+    auto back = [] { fadeTo(noFacebook ? SCENE_MAIN_MENU : SCENE_LOGIN_MENU, MENU_FADE_MS); };
+    androidKeyInit(back);
+    addHeaderBar(view, "CUSTOM " + LOGIN);
+    view.insert(createBtnBack(back));
+    double left = Global.screenWidth / 2 - 200, middle = Global.screenHeight / 2;
+    addFormButton(view, "Login", FULL_ROUND_BUTTON, left, middle - 100 - 50,
+                  [] { fadeTo(SCENE_LOGIN, MENU_FADE_MS); });
+    addFormButton(view, "Create new", FULL_ROUND_BUTTON, left, middle + 100 - 50,
+                  [] { fadeTo(SCENE_CREATE_ACCOUNT, MENU_FADE_MS); });
+    addFooter(view, 40, 28);
+}
+
+void LoginCustom::enter(const engine::SceneParams&) {
+    enterScreen();
+}

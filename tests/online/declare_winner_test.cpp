@@ -1,0 +1,218 @@
+// The challenge result screen, opened the way the lobby opens it, in each case a game can be in.
+
+#include "game_rows.h"
+#include "online_fixture.h"
+
+#include "app/flags.h"
+#include "app/strings.h"
+#include "online/challenge_games.h"
+#include "storage/mirrors.h"
+
+#include "engine/fx/bitmap_text.h"
+
+namespace {
+
+using nlohmann::json;
+
+const std::string SEEN = "gameSawUpdate.php";
+
+class DeclareWinnerTest : public OnlineFixture {
+  protected:
+    void open(const GameRow& row) {
+        tempResult = makeTempResult(readChallengeGames(json::array({row.json()}))->at(0), me);
+        ASSERT_TRUE(engine::scenes().gotoScene(SCENE_DECLARE_WINNER, {ANIM_FADE, 250, {}}));
+    }
+    // The texts of the table, each with its side: -1 left of the middle, 0 on it, +1 right.
+    static std::vector<std::pair<std::string, int>> table() {
+        std::vector<std::pair<std::string, int>> out;
+        double centre = Global.screenWidth / 2;
+        for (const auto& child : view().children())
+            if (auto text = std::dynamic_pointer_cast<engine::fx::BitmapText>(child))
+                out.emplace_back(text->text(), text->x < centre ? -1 : text->x > centre ? 1 : 0);
+        return out;
+    }
+    static bool shows(const std::string& text, int side) {
+        auto texts = table();
+        return std::find(texts.begin(), texts.end(), std::pair{text, side}) != texts.end();
+    }
+    static std::string textOfObject(const std::string& name) {
+        auto text = std::dynamic_pointer_cast<engine::Text>(view().findByName(name));
+        return text ? text->text() : "<none>";
+    }
+    static std::string pictureOf(const std::string& name) {
+        auto image = std::dynamic_pointer_cast<engine::Image>(view().findByName(name));
+        return image ? image->path : "<none>";
+    }
+};
+
+TEST_F(DeclareWinnerTest, EachCaseRevealsOrShowsTheResultAsItStands) {
+    noCoins = false;
+    freeVersion = false;
+    struct Case {
+        const char* label;
+        int status, saw, meWon;
+        bool arrow;
+        double rotation;
+        bool medal;
+        double medalX; // from the middle
+        int coins;
+        bool seenMark;
+    };
+    const Case cases[] = {
+        {"won", 9, 0, 1, true, 3195, true, -140, 5, true},
+        {"lost", 9, 0, 2, true, 3285, true, 140, 0, true},
+        {"draw", 9, 0, 3, true, 3240, true, 0, 0, true},
+        {"seen", 9, 1, 1, false, 0, true, -140, 0, true},
+        {"waiting", 0, 0, 0, false, 0, false, 0, 0, false},
+        {"disconnected", 2, 0, 0, false, 0, false, 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        GameRow row;
+        row.status = c.status;
+        row.saw = c.saw;
+        row.meWon = c.meWon;
+        int coinsBefore = info[INFO_COINS];
+        std::size_t marksBefore = server->requests(SEEN).size();
+        open(row);
+        advance(300);
+        EXPECT_EQ(info[INFO_COINS], coinsBefore + c.coins) << c.label << ": paid at once";
+        advance(9000);
+        auto arrow = view().findByName("images/rest/arrow.png");
+        EXPECT_EQ(arrow != nullptr, c.arrow) << c.label;
+        if (arrow) {
+            EXPECT_DOUBLE_EQ(arrow->rotation, c.rotation) << c.label;
+            EXPECT_EQ(arrow->alpha, 0) << c.label;
+        }
+        auto medal = view().findByName(ACHIEVED_ICON);
+        EXPECT_EQ(medal != nullptr, c.medal) << c.label;
+        if (medal) {
+            EXPECT_DOUBLE_EQ(medal->x, Global.screenWidth / 2 + c.medalX) << c.label;
+            EXPECT_DOUBLE_EQ(medal->y, 150) << c.label;
+            EXPECT_EQ(medal->alpha, 1) << c.label;
+        }
+        EXPECT_EQ(info[INFO_COINS], coinsBefore + c.coins) << c.label << ": paid once";
+        settle();
+        auto marks = server->requests(SEEN);
+        ASSERT_EQ(marks.size(), marksBefore + (c.seenMark ? 1 : 0)) << c.label;
+        if (c.seenMark) {
+            EXPECT_EQ(*marks.back().find("playerID"), "1001");
+            EXPECT_EQ(*marks.back().find("id"), "7");
+        }
+    }
+}
+
+TEST_F(DeclareWinnerTest, TheTableShowsPointsScoresAndRatingsOfBothSides) {
+    GameRow row; // the player joined and won, +8
+    row.saw = 1;
+    open(row);
+    advance(6000);
+    EXPECT_EQ(textOfObject("playerName"), "alice");
+    EXPECT_EQ(textOfObject("opponentName"), "bob");
+    EXPECT_EQ(pictureOf("playerFlag"), "images/flags/5.jpg");
+    EXPECT_EQ(pictureOf("opponentFlag"), "images/flags/44.jpg");
+    for (const char* label : {"POINTS", "SCORE", "ELO POINTS"})
+        EXPECT_TRUE(shows(label, 0)) << label;
+    for (const auto& [text, side] : std::vector<std::pair<std::string, int>>{{"1378", -1},
+                                                                             {"TIME BONUS 122", -1},
+                                                                             {"1500", -1},
+                                                                             {"+8", -1},
+                                                                             {"300", 1},
+                                                                             {"TIME BONUS 0", 1},
+                                                                             {"-8", 1},
+                                                                             {"ENTRY ELO", 1}})
+        EXPECT_TRUE(shows(text, side)) << text;
+    // Entry ratings: 1508 - 8 and 1492 + 8.
+    auto texts = table();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::pair<std::string, int>{"1500", 1}), 1);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::pair<std::string, int>{"1500", -1}), 2);
+}
+
+TEST_F(DeclareWinnerTest, AWaitingGameShowsQuestionMarksForTheOpponent) {
+    GameRow row;
+    row.status = 0;
+    row.ELO = 0;
+    open(row);
+    advance(6000);
+    EXPECT_EQ(textOfObject("opponentName"), "?  ?  ?  ?  ?  ?  ?");
+    EXPECT_EQ(pictureOf("opponentFlag"), "images/flags/197.jpg");
+    auto texts = table();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::pair<std::string, int>{"?", 1}), 3);
+    // No change yet, so no change is shown.
+    EXPECT_FALSE(shows("+0", -1));
+    EXPECT_FALSE(shows("0", -1));
+}
+
+TEST_F(DeclareWinnerTest, ADisconnectedGameShowsDashesTheBannerAndAPenalty) {
+    GameRow row;
+    row.status = 3;
+    open(row);
+    advance(6000);
+    EXPECT_EQ(textOfObject("opponentName"), "");
+    EXPECT_EQ(pictureOf("opponentFlag"), "images/flags/197.jpg");
+    auto texts = table();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::pair<std::string, int>{"-", -1}), 2);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::pair<std::string, int>{"-", 1}), 3);
+    EXPECT_TRUE(shows("1500", -1)); // the entry rating: 1480 after the penalty of 20
+    EXPECT_TRUE(shows("-20", -1));
+    auto change = std::find_if(view().children().begin(), view().children().end(),
+                               [](const engine::DisplayRef& o) { return o->name == "-20"; });
+    ASSERT_NE(change, view().children().end());
+    EXPECT_EQ((*change)->tint.r, 250.0 / 255);
+    EXPECT_EQ((*change)->tint.g, 0);
+    auto banner =
+        std::dynamic_pointer_cast<engine::fx::BitmapText>(view().findByName(DISCONNECTED));
+    ASSERT_TRUE(banner);
+    EXPECT_DOUBLE_EQ(banner->x, Global.screenWidth / 2);
+    EXPECT_FALSE(view().findByName(ACHIEVED_ICON));
+}
+
+TEST_F(DeclareWinnerTest, FlagsAndPicturesTakeOnlyPlainNumbers) {
+    EXPECT_EQ(flagPicture("12"), "images/flags/12.jpg");
+    for (const char* country : {"", "../../etc/passwd", "12a", "-3"})
+        EXPECT_EQ(flagPicture(country), "images/flags/197.jpg") << country;
+    me.country.reset();
+    GameRow row;
+    row.saw = 1;
+    row.opponentCountry = "7/../9";
+    row.opponentFB_id = "55/../../x";
+    open(row);
+    advance(3000);
+    EXPECT_EQ(pictureOf("playerFlag"), "images/flags/197.jpg");
+    EXPECT_EQ(pictureOf("opponentFlag"), "images/flags/197.jpg");
+    settle();
+    EXPECT_FALSE(view().findByName("opponentPicture"));
+}
+
+TEST_F(DeclareWinnerTest, ProfilePicturesFadeInOverThePlaceholders) {
+    me.fbID = "555";
+    GameRow row;
+    row.saw = 1;
+    row.opponentFB_id = "777";
+    server->answer("picture", std::string(64, 'x'));
+    open(row);
+    settle();
+    advance(1000);
+    auto paths = server->downloads();
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_EQ(paths[0], "/graph/555/picture?width=150&height=150");
+    EXPECT_EQ(paths[1], "/graph/777/picture?width=150&height=150");
+    for (const char* name : {"playerPicture", "opponentPicture"}) {
+        auto picture = view().findByName(name);
+        ASSERT_TRUE(picture) << name;
+        EXPECT_EQ(picture->width, 114);
+        EXPECT_EQ(picture->alpha, 1);
+    }
+}
+
+TEST_F(DeclareWinnerTest, BackGoesToTheLobby) {
+    GameRow row;
+    open(row);
+    advance(500);
+    server->answer("gameSelect2015.php", "[]");
+    engine::runtime().key("back", engine::KeyEvent::Phase::Down);
+    engine::runtime().key("back", engine::KeyEvent::Phase::Up);
+    advance(400);
+    EXPECT_EQ(current(), SCENE_CHALLENGE_MODE);
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+// Pictures of the lobby with a game in every state, its count-down, and a result after the
+// reveal, into <build>/screenshots/ for a person to look at.
+
+#include "game_rows.h"
+#include "online_fixture.h"
+
+#include "online/challenge_games.h"
+
+namespace {
+
+using nlohmann::json;
+
+class ChallengeScreenshots : public OnlineFixture {
+  protected:
+    static std::filesystem::path out(const std::string& name) {
+        auto folder = std::filesystem::path(BRINDLE_RESOURCE_DIR).parent_path() / "screenshots";
+        std::filesystem::create_directories(folder);
+        return folder / name;
+    }
+};
+
+TEST_F(ChallengeScreenshots, LobbyCountDownAndResult) {
+    json list = json::array();
+    const char* names[] = {"bob", "carol", "dave", "erin", "frank", "grace", "heidi"};
+    int states[][3] = {{9, 0, 1}, {0, 0, 0}, {2, 0, 0}, {9, 1, 1}, {9, 1, 2}, {9, 1, 3}, {9, 1, 2}};
+    for (int i = 0; i < 7; ++i) {
+        GameRow row;
+        row.gameID = 20 - i;
+        row.opponent = names[i];
+        row.status = states[i][0];
+        row.saw = states[i][1];
+        row.meWon = states[i][2];
+        row.opponentCountry = i == 6 ? json() : json(10 + 7 * i);
+        list.push_back(row.json());
+    }
+    server->answer("gameSelect2015.php", list.dump());
+    ASSERT_TRUE(engine::scenes().gotoScene(SCENE_CHALLENGE_MODE, {ANIM_FADE, 250, {}}));
+    settle();
+    EXPECT_TRUE(engine::runtime().capture(out("challenge_lobby.png")));
+
+    server->answer("game2015.php", "[1, 77]");
+    tapAt(view().findByName("START GAME"));
+    settle();
+    advance(1800);
+    EXPECT_TRUE(engine::runtime().capture(out("challenge_countdown.png")));
+
+    GameRow won;
+    tempResult = makeTempResult(readChallengeGames(json::array({won.json()}))->at(0), me);
+    ASSERT_TRUE(engine::scenes().gotoScene(SCENE_DECLARE_WINNER, {ANIM_FADE, 250, {}}));
+    advance(14000);
+    EXPECT_TRUE(engine::runtime().capture(out("challenge_result.png")));
+}
+
+} // namespace
