@@ -14,6 +14,10 @@ void androidKeyInit(std::function<void()> action) {
     backAction = std::move(action);
 }
 
+std::function<void()> currentBackAction() {
+    return backAction;
+}
+
 bool androidKeyHandler(const engine::KeyEvent& event) {
     if (isCreateScene) return true;
     if (event.keyName != "back") return false;

@@ -8,6 +8,8 @@
 
 // Makes `action` the current back action and marks the screen as being built.
 void androidKeyInit(std::function<void()> action);
+// The current back action, so that an overlay can hand it back to the screen under it.
+std::function<void()> currentBackAction();
 // Answers whether the key event was handled; unhandled ones get the platform's default.
 bool androidKeyHandler(const engine::KeyEvent& event);
 // Forgets the action and any half-finished press (exit, tests).

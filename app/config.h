@@ -12,9 +12,11 @@ struct Config {
 };
 
 // Keys: server_url (the game server's base URL), master_key (the password-hashing key),
-// facebook_app_id, facebook_graph_url (where profile pictures are read), homepage, promo_url,
-// probe_url, analytics_file, analytics_key, store, ad_banner_unit and ad_interstitial_unit (the ad
-// units of the platform the build is made for).
+// facebook_app_id, facebook_graph_url (where profile pictures are read), homepage (the maker's
+// web site), promo_url (the promotion service), promo_app_id (this game's number in the maker's
+// catalogue), rate_url and rate_url_free (the store listings of the full and the free edition,
+// where the game is rated), probe_url, analytics_file, analytics_key, store, ad_banner_unit and
+// ad_interstitial_unit (the ad units of the platform the build is made for).
 Config loadConfig(const std::string& settingsFile, const std::vector<std::string>& overrides,
                   std::string& error);
 

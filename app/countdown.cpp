@@ -84,6 +84,7 @@ void countDown(const std::string& text, int seconds, std::function<void()> onDon
     veil->y = -Global.visakY;
     veil->fill = {0, 0, 0, 1};
     veil->alpha = 0;
+    veil->coversScreen = true;
     engine::tweenTo(
         veil, {{{engine::Prop::Alpha, 1}}, 2000 + seconds * 1000, 0, engine::Easing::Linear, {}});
     countDownText.veil = veil;

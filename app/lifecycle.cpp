@@ -16,6 +16,7 @@
 #include "game/deck.h"
 #include "game/scoring.h"
 #include "online/offline_games.h"
+#include "screens/cross_promotion.h"
 #include "storage/db.h"
 #include "storage/mirrors.h"
 #include "storage/offline_game.h"
@@ -90,6 +91,8 @@ void runLoadSteps(const LaunchSettings& launch) {
             shopSettings[item].value = 1;
         updateShop();
     }
+    // An interstitial that cannot be delivered shows our other games instead.
+    myAds::setCrossPromotion(myCrossPromotion::show);
     if (shopSettings[SHOP_AD_FREE].value == 0) myAds::initAds();
     if (noOnline) info[INFO_RATED] = 1;
     engine::runtime().setSystemEventHandler(onSystemEvent);

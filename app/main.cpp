@@ -77,7 +77,12 @@ int main(int argc, char** argv) {
     auto temporary = options->temporary ? std::filesystem::path(*options->temporary)
                                         : engine::defaultTemporaryFolder(APP_NAME);
     auto resources = options->resources ? std::filesystem::path(*options->resources)
-                                        : executableFolder() / "resources";
+                                        : defaultResourceFolder(executableFolder());
+    if (!std::filesystem::is_directory(resources)) {
+        std::cerr << APP_NAME << ": no resource folder at " << resources
+                  << " (give one with --resources DIR)\n";
+        return 1;
+    }
     if (!prepareFolder(documents) || !prepareFolder(temporary)) return 1;
     engine::setFolder(engine::Folder::Documents, documents);
     engine::setFolder(engine::Folder::Temporary, temporary);

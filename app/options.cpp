@@ -44,6 +44,8 @@ bool parseDeal(const std::string& text, protocol::Deck& deck, std::string& error
 
 std::string usageText() {
     return "Usage: brindle-freecell [options]\n"
+           "\n"
+           "Options:\n"
            "  --help                 show this help and exit\n"
            "  --version              show the version and exit\n"
            "  --headless             run without a window (virtual clock)\n"
@@ -52,7 +54,8 @@ std::string usageText() {
            "  --offline              behave as if there were no network connection\n"
            "  --documents DIR        where the game stores its data\n"
            "  --temporary DIR        where the game keeps temporary files\n"
-           "  --resources DIR        the game's resource folder\n"
+           "  --resources DIR        the game's resource folder (default: resources/ beside the\n"
+           "                         program, else ../share/brindle-freecell from its folder)\n"
            "  --settings FILE        the settings file (JSON)\n"
            "  --set KEY=VALUE        override one setting\n"
            "  --seed N               fix the random generator instead of seeding it from the "
@@ -143,4 +146,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
     }
     return o;
+}
+
+std::filesystem::path defaultResourceFolder(const std::filesystem::path& programFolder) {
+    auto beside = programFolder / "resources";
+    if (std::filesystem::is_directory(beside)) return beside;
+    return programFolder.parent_path() / "share" / "brindle-freecell";
 }

@@ -4,6 +4,7 @@
 #include "protocol/deck_text.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,3 +28,8 @@ struct Options {
 // Parses argv; on failure returns nothing and sets `error`.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
 std::string usageText();
+
+// Where the resources are when --resources is not given: resources/ beside the program when it
+// runs from the build folder, else share/brindle-freecell beside the folder it is installed in
+// (bin/ or games/ below the prefix).
+std::filesystem::path defaultResourceFolder(const std::filesystem::path& programFolder);

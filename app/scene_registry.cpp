@@ -11,6 +11,8 @@
 #include "screens/backgrounds.h"
 #include "screens/declare_offline.h"
 #include "screens/game_screen.h"
+#include "screens/help.h"
+#include "screens/settings_screen.h"
 
 #include "engine/scene/scene.h"
 
@@ -32,6 +34,9 @@ void registerScenes() {
                                    [] { return std::make_unique<CreateAccount>(); });
     engine::scenes().registerScene(SCENE_CHOOSE_COUNTRY,
                                    [] { return std::make_unique<ChooseCountry>(); });
+    engine::scenes().registerScene(SCENE_SETTINGS,
+                                   [] { return std::make_unique<SettingsScreen>(); });
+    engine::scenes().registerScene(SCENE_HELP, [] { return std::make_unique<Help>(); });
     engine::scenes().registerScene(SCENE_BACKGROUNDS,
                                    [] { return std::make_unique<Backgrounds>(); });
     engine::scenes().registerScene(SCENE_DUMMY, [] { return std::make_unique<Dummy>(); });

@@ -48,6 +48,7 @@ std::shared_ptr<engine::Rect> screenVeil(engine::Group& parent, engine::Color fi
     veil->y = -Global.visakY;
     veil->fill = fill;
     veil->isHitTestable = true;
+    veil->coversScreen = true;
     return veil;
 }
 
@@ -206,6 +207,10 @@ void buttonParts(engine::Group& group, const std::string& caption, double width,
     label->y = cy;
     label->color = captionColour;
     label->rotation = captionRotation;
+    // A caption wider than the picture's inside (its rim and rounded ends take about a fifth of
+    // the height on each side) is scaled down to fit, so no letter stands outside its button.
+    double inside = width - 0.4 * height;
+    if (label->width > inside && inside > 0) label->setScale(inside / label->width);
 }
 
 } // namespace
@@ -349,6 +354,7 @@ std::shared_ptr<engine::Image> screenPicture(const std::string& path) {
                                                    Global.screenHeight + 2 * Global.visakY);
     picture->x = Global.screenWidth / 2;
     picture->y = Global.screenHeight / 2;
+    picture->coversScreen = true;
     stage().scenes()->insert(0, picture);
     return picture;
 }

@@ -58,7 +58,6 @@ bool Runtime::start(const RuntimeOptions& options, std::string& error) {
     exitRequested_ = false;
     exitCode_ = 0;
     framesDrawn_ = 0;
-    content_ = computeContentArea(options.pixelWidth, options.pixelHeight);
     if (options.headless) {
         backend_ = makeHeadlessBackend(options.pixelWidth, options.pixelHeight);
     } else {
@@ -66,6 +65,11 @@ bool Runtime::start(const RuntimeOptions& options, std::string& error) {
                                   options.title, error);
         if (!backend_) return false;
     }
+    // Laid out for the size the window really got (full screen: the screen's), not the one asked.
+    auto [pixelWidth, pixelHeight] = backend_->pixelSize();
+    content_ = pixelWidth > 0 && pixelHeight > 0
+                   ? computeContentArea(pixelWidth, pixelHeight)
+                   : computeContentArea(options.pixelWidth, options.pixelHeight);
     installFontMeasurer();
     // A window hears SIGTERM and SIGINT from SDL as a quit event; headless has only this.
     if (options.headless) {
@@ -251,6 +255,13 @@ bool Runtime::key(const std::string& name, KeyEvent::Phase phase, bool shift) {
     for (auto it = listeners.rbegin(); it != listeners.rend() && !handled; ++it)
         guarded("key", [&] { handled = it->second(event); });
     return handled;
+}
+
+void Runtime::resize(int pixelWidth, int pixelHeight) {
+    BackendEvent event;
+    event.type = BackendEvent::Type::Resize;
+    event.width = pixelWidth, event.height = pixelHeight;
+    handle(event);
 }
 
 bool Runtime::capture(const std::filesystem::path& file,

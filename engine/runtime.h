@@ -69,6 +69,8 @@ class Runtime {
                  const std::optional<CaptureRegion>& region = std::nullopt);
     // A picture file was written anew: it is loaded again when next drawn.
     void forgetPicture(const std::string& path);
+    // The window resized to this many physical pixels, as the window system reports it.
+    void resize(int pixelWidth, int pixelHeight);
     std::uint64_t framesDrawn() const { return framesDrawn_; }
 
   private:

@@ -21,6 +21,7 @@ void DealPreview::create(engine::Group& view, const engine::SceneParams&) {
     background->x = Global.screenWidth / 2;
     background->y = Global.screenHeight / 2;
     background->tint = {green.r / 255.0, green.g / 255.0, green.b / 255.0, 1};
+    background->coversScreen = true;
     centre_ = view.add<engine::Group>();
     centre_->x = Global.screenWidth / 2;
     centre_->y = Global.screenHeight / 2;

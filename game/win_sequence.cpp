@@ -57,6 +57,7 @@ void armWinListener() {
     veil->y = Global.screenHeight / 2;
     veil->alpha = 0;
     veil->isHitTestable = true;
+    veil->coversScreen = true;
     engine::Rect* self = veil.get();
     veil->addTouchListener([self](engine::TouchEvent& event) {
         if (event.phase != engine::TouchPhase::Began) return true;

@@ -85,6 +85,7 @@ void GameScreen::create(engine::Group& view, const engine::SceneParams& params) 
     dimLayer_->y = Global.screenHeight / 2;
     dimLayer_->fill = {0, 0, 0, 1};
     dimLayer_->alpha = 0;
+    dimLayer_->coversScreen = true;
     // While the menu is open (or moving) the dim layer takes every touch off the table.
     dimLayer_->addTouchListener([this](engine::TouchEvent& event) {
         if (!menuOpen_ && !toggling_) return false;

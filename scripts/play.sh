@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds a release build and starts the game in a window, with a local
-# game server on 127.0.0.1:8080 keeping its SQLite file beside the game's data.
+# game server on 127.0.0.1:8080 keeping its SQLite file beside the game's data and listing our
+# other games from server/promotion.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -14,7 +15,9 @@ if [ -x build/release/server/brindle-server ]; then
   if curl -fsS http://127.0.0.1:8080/healthz >/dev/null 2>&1; then
     echo "A game server already answers on 127.0.0.1:8080; the game uses it."
   else
+    # The list of our other games, with the game's own pictures standing in for theirs.
     build/release/server/brindle-server --bind 127.0.0.1 --port 8080 --db "$data/server.sqlite" \
+      --promo-file server/promotion.json --promo-pictures build/release/resources/images \
       >>"$data/server.log" 2>&1 &
     server=$!
     trap 'kill "$server" 2>/dev/null || true' EXIT

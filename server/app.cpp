@@ -118,6 +118,10 @@ int serve(const ServeOptions& options) {
     FacebookIdentity facebook(options.graphUrl);
     Service service{*store, facebook, std::move(*promoted), unixNow};
     HttpServer http(service, threads);
+    if (options.promoPictures && !http.servePictures(*options.promoPictures)) {
+        logLine("cannot serve the promotion pictures from " + *options.promoPictures);
+        return 1;
+    }
     int port = http.bind(options.bind, options.port);
     if (port < 0) {
         logLine("cannot listen on " + options.bind + ":" + std::to_string(options.port));

@@ -30,6 +30,8 @@ Options of the server:
   --facebook-graph-url URL     Graph API base address (default https://graph.facebook.com)
   --promo-file FILE            the promoted games, a JSON array of objects with title, desc,
                                urlImg, urlApp and optionally appID and os (an array of numbers)
+  --promo-pictures DIR         a folder of pictures served by GET below /ourGames/pictures/,
+                               for promoted games whose urlImg starts with pictures/
   --result-deadline SECONDS    time after a join for both results before the game is closed
                                as disconnected (default 900)
   --threads N                  request threads kept ready (default: twice the processors, at
@@ -99,7 +101,7 @@ std::variant<bool, OptionsError> readStore(const Values& values, std::string& da
 
 std::variant<Command, OptionsError> parseServe(const std::vector<std::string>& args) {
     auto read = readPairs(args, {"bind", "port", "db", "postgres", "facebook-graph-url",
-                                 "promo-file", "result-deadline", "threads"});
+                                 "promo-file", "promo-pictures", "result-deadline", "threads"});
     if (auto* error = std::get_if<OptionsError>(&read)) return *error;
     const Values& values = std::get<Values>(read);
     ServeOptions options;
@@ -108,6 +110,7 @@ std::variant<Command, OptionsError> parseServe(const std::vector<std::string>& a
     if (auto* error = std::get_if<OptionsError>(&store)) return *error;
     if (values.count("facebook-graph-url")) options.graphUrl = values.at("facebook-graph-url");
     if (values.count("promo-file")) options.promoFile = values.at("promo-file");
+    if (values.count("promo-pictures")) options.promoPictures = values.at("promo-pictures");
     std::int64_t port = options.port, deadline = options.resultDeadlineSeconds,
                  threads = options.threads;
     if (auto error = readNumber(values, "port", 0, 65535, port)) return *error;

@@ -15,6 +15,7 @@ struct ServeOptions {
     std::string postgresUrl; // when set, the store is this PostgreSQL database instead of the file
     std::string graphUrl = "https://graph.facebook.com";
     std::optional<std::string> promoFile;
+    std::optional<std::string> promoPictures; // a folder served below /ourGames/pictures/
     int resultDeadlineSeconds = 900;
     int threads = 0; // 0: chosen from the number of processors
 };

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -49,6 +50,8 @@ class Backend {
     // A picture file changed: the next frame loads it afresh.
     virtual void forgetPicture(const std::string& path) = 0;
     virtual bool isHeadless() const = 0;
+    // The drawable size in physical pixels as the window system gives it now.
+    virtual std::pair<int, int> pixelSize() const = 0;
     virtual void startTextInput() {}
     virtual void stopTextInput() {}
 };

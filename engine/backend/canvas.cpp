@@ -187,15 +187,33 @@ void installFontMeasurer() {
 
 Canvas::Canvas(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // Textures take their scale mode from this hint when they are made: every picture drawn
+    // scaled or turned is filtered, never stepped pixel by pixel.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "linear", SDL_HINT_OVERRIDE);
 }
 
 Canvas::~Canvas() {
-    for (auto& [path, entry] : textures_)
-        destroyTexture(entry);
+    forgetPictures();
     for (auto& [key, entry] : texts_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
+}
+
+void Canvas::forgetPictures() {
+    for (auto& [path, entry] : textures_)
+        destroyTexture(entry);
+    textures_.clear();
     for (auto& [image, entry] : turned_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
+    turned_.clear();
+}
+
+std::optional<std::pair<int, int>> Canvas::loadedSize(const std::string& path) const {
+    auto it = textures_.find(path);
+    if (it == textures_.end()) return std::nullopt;
+    SDL_Texture* shown = it->second.texture ? it->second.texture : it->second.tinted;
+    int w = 0, h = 0;
+    if (!shown || SDL_QueryTexture(shown, nullptr, nullptr, &w, &h) != 0) return std::nullopt;
+    return std::pair{w, h};
 }
 
 SDL_Texture* Canvas::texture(const std::string& path, double pixelWidth, double pixelHeight) {
@@ -458,6 +476,11 @@ void Canvas::drawObject(const DisplayObject& object, const Matrix& parent, doubl
     if (alpha <= 0) return;
     Matrix m = parent * object.localMatrix();
     Color t = times(tint, object.tint);
+    if (object.coversScreen && object.width > 0 && object.height > 0) {
+        // Its own box stretched over the whole window, outside the content area's clip.
+        m = Matrix::scale(screenWidth_ / object.width, screenHeight_ / object.height);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
     switch (object.kind()) {
     case DisplayObject::Kind::Group:
         for (auto& child : static_cast<const Group&>(object).children())
@@ -473,13 +496,25 @@ void Canvas::drawObject(const DisplayObject& object, const Matrix& parent, doubl
         drawText(static_cast<const Text&>(object), m, alpha, t);
         break;
     }
+    if (object.coversScreen) SDL_RenderSetClipRect(renderer_, &contentClip_);
 }
 
 void Canvas::draw(Stage& stage, const ContentArea& area) {
     ++frame_;
+    // A new window size: every picture is loaded again at the size it now covers, as at start,
+    // rather than stretched from the size it covered before.
+    if (area.scale != pixelScale_) forgetPictures();
     pixelScale_ = area.scale;
+    screenWidth_ = area.pixelWidth, screenHeight_ = area.pixelHeight;
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    // The letterbox bands stay black but for what covers the whole screen: cards flying in from
+    // below the table appear at its edge, not out of the band.
+    int left = int(std::floor(area.offsetX)), top = int(std::floor(area.offsetY));
+    contentClip_ = {left, top, int(std::ceil(area.offsetX + area.width * area.scale)) - left,
+                    int(std::ceil(area.offsetY + area.height * area.scale)) - top};
+    SDL_RenderSetClipRect(renderer_, &contentClip_);
     Matrix toPixels =
         Matrix::translate(area.offsetX, area.offsetY) * Matrix::scale(area.scale, area.scale);
     drawObject(stage.root(), toPixels, 1.0, Color{});

@@ -6,6 +6,7 @@
 #include "engine/display/stage.h"
 
 #include <SDL_pixels.h>
+#include <SDL_rect.h>
 
 #include <filesystem>
 #include <functional>
@@ -40,6 +41,8 @@ class Canvas {
                  const std::optional<CaptureRegion>& region = std::nullopt);
     // Lets the picture's textures go, so a changed file is loaded again when next drawn.
     void forget(const std::string& path);
+    // The pixel size a picture is held at for drawing, if it is loaded.
+    std::optional<std::pair<int, int>> loadedSize(const std::string& path) const;
 
   private:
     void drawObject(const DisplayObject& object, const Matrix& parent, double alpha, Color tint);
@@ -54,7 +57,9 @@ class Canvas {
     static constexpr double ASIS = -1;
 
     SDL_Renderer* renderer_;
-    double pixelScale_ = 1;
+    double pixelScale_ = 0; // physical pixels per content unit of the last frame
+    int screenWidth_ = 0, screenHeight_ = 0;
+    SDL_Rect contentClip_{0, 0, 0, 0}; // the content area in physical pixels
     struct TextureEntry {
         SDL_Texture* texture = nullptr;
         double factorX = 1, factorY = 1; // loaded size over the file's size
@@ -72,6 +77,7 @@ class Canvas {
     SDL_Texture* base(const std::string& path, TextureEntry& entry);
     SDL_Texture* tinted(const std::string& path, TextureEntry& entry, SDL_Color c);
     void destroyTexture(TextureEntry& entry);
+    void forgetPictures();
     // A turned picture's own turned copy, by the picture drawn.
     struct TurnedEntry {
         SDL_Texture* source = nullptr; // what it was turned from

@@ -76,6 +76,7 @@ Point DisplayObject::contentPosition() const {
 }
 
 bool DisplayObject::contains(Point content) const {
+    if (coversScreen) return true;
     Matrix m = worldMatrix();
     if (!m.invertible()) return false;
     Point p = m.inverse().apply(content);

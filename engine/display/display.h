@@ -54,6 +54,10 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     // Touches reach invisible or fully transparent objects only when this is set.
     bool isHitTestable = false;
     Color tint; // multiplies the object's own colours
+    // Drawn over the whole physical screen, letterbox bands included, whatever its own size and
+    // place say (veils, dim layers, backgrounds), and touched anywhere; everything else is drawn
+    // inside the content area only.
+    bool coversScreen = false;
 
     void setScale(double s) { xScale = yScale = s; }
     void setAnchor(double ax, double ay) { anchorX = ax, anchorY = ay; }

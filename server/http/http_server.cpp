@@ -128,6 +128,11 @@ HttpServer::HttpServer(Service& service, int threads) : http_(std::make_unique<h
 
 HttpServer::~HttpServer() = default;
 
+bool HttpServer::servePictures(const std::string& folder) {
+    // The library refuses paths that climb out of the folder.
+    return http_->set_mount_point("/ourGames/pictures", folder);
+}
+
 int HttpServer::bind(const std::string& address, int port) {
     // Answers are small and written in pieces: without TCP_NODELAY (inherited by accepted
     // sockets) a kept-alive connection waits for the peer's delayed acknowledgement each time.

@@ -20,6 +20,9 @@ class HttpServer {
 
     // Binds the address; port 0 takes any free port. Answers the bound port, or -1.
     int bind(const std::string& address, int port);
+    // Serves the files of `folder` (GET and HEAD) below /ourGames/pictures/; false when it is
+    // not a folder.
+    bool servePictures(const std::string& folder);
     // Serves until stop(); requests in flight are finished first.
     bool serve();
     void stop();

@@ -86,4 +86,15 @@ TEST(Options, RefuseAMalformedDealWithTheDecodersReason) {
     EXPECT_NE(output.find("--deal: deck text has 2 entries"), std::string::npos) << output;
 }
 
+TEST(Options, ResourcesDefaultToTheBuildFolderElseTheInstalledLayout) {
+    auto root =
+        std::filesystem::temp_directory_path() / ("resources-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "build" / "resources");
+    std::filesystem::create_directories(root / "usr" / "games");
+    EXPECT_EQ(defaultResourceFolder(root / "build"), root / "build" / "resources");
+    EXPECT_EQ(defaultResourceFolder(root / "usr" / "games"),
+              root / "usr" / "share" / "brindle-freecell");
+    std::filesystem::remove_all(root);
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <random>
 
@@ -84,6 +85,64 @@ TEST_F(CanvasTest, ATurnedPictureAtRestFollowsItsMovesAndTurns) {
     image->setScale(0.2); // turned the same, but too small to reach the sampled pixel's edge
     image->x = 27;
     EXPECT_EQ(redAfter(2), 0);
+}
+
+TEST_F(CanvasTest, AfterAResizeEveryPictureIsLoadedAtTheSizeItNowCovers) {
+    // Scales on both sides of the old rule's slack (a quarter larger), up and down.
+    for (double scale : {1.2, 1.8, 0.5, 1.0}) {
+        area.scale = scale;
+        canvas->draw(stage, area);
+        int side = int(std::lround(20 * scale));
+        EXPECT_EQ(canvas->loadedSize(picture.string()), (std::pair{side, side})) << scale;
+    }
+}
+
+TEST_F(CanvasTest, APictureDrawnLargerThanItIsHeldIsFilteredNotStepped) {
+    // A picture black on its left half, white on its right: stretched with filtering, the seam
+    // turns into a ramp of greys; stepped, every pixel stays black or white.
+    SDL_Surface* halves = SDL_CreateRGBSurfaceWithFormat(0, 20, 20, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(halves, nullptr, SDL_MapRGBA(halves->format, 0, 0, 0, 255));
+    SDL_Rect right{10, 0, 10, 20};
+    SDL_FillRect(halves, &right, SDL_MapRGBA(halves->format, 255, 255, 255, 255));
+    ASSERT_EQ(SDL_SaveBMP(halves, picture.c_str()), 0);
+    SDL_FreeSurface(halves);
+    image->x = image->y = 0;
+    canvas->draw(stage, area); // held at 20x20
+    image->setScale(1.2);      // within the slack: drawn from the same copy, stretched
+    canvas->draw(stage, area);
+    ASSERT_EQ(canvas->loadedSize(picture.string()), (std::pair{20, 20}));
+    int greys = 0;
+    for (int x = 0; x < 24; ++x) {
+        Uint32 pixel = static_cast<Uint32*>(surface->pixels)[12 * surface->w + x];
+        Uint8 r, g, b;
+        SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+        greys += r > 20 && r < 235;
+    }
+    EXPECT_GE(greys, 1);
+}
+
+TEST_F(CanvasTest, OnlyWhatCoversTheScreenDrawsIntoTheLetterboxBands) {
+    // A 20x20 content area in the middle of the 40x40 screen.
+    area.width = area.height = 20;
+    area.offsetX = area.offsetY = 10;
+    auto pixel = [&](int x, int y) {
+        Uint8 r, g, b;
+        SDL_GetRGB(static_cast<Uint32*>(surface->pixels)[y * surface->w + x], surface->format, &r,
+                   &g, &b);
+        return r;
+    };
+    image->x = image->y = -5; // reaches 5 pixels into the bands
+    canvas->draw(stage, area);
+    EXPECT_EQ(pixel(12, 12), 255);
+    EXPECT_EQ(pixel(7, 7), 0);
+    // A small veil that covers the screen is stretched over all of it, bands included.
+    image->isVisible = false;
+    auto veil = stage.root().add<engine::Rect>(3, 3);
+    veil->fill = {1, 1, 1, 1};
+    veil->coversScreen = true;
+    canvas->draw(stage, area);
+    for (auto [x, y] : {std::pair{0, 0}, {39, 39}, {0, 39}, {20, 20}})
+        EXPECT_EQ(pixel(x, y), 255) << x << "," << y;
 }
 
 } // namespace

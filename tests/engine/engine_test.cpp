@@ -1,5 +1,6 @@
 #include "engine/anim/timer.h"
 #include "engine/anim/tween.h"
+#include "engine/platform/browser.h"
 #include "engine/platform/console.h"
 #include "engine/platform/guard.h"
 #include "engine/runtime.h"
@@ -152,6 +153,35 @@ TEST_F(Engine, AFadeEntersTheNewSceneAndDiscardsTheOldView) {
     EXPECT_TRUE(firstView->isRemoved());
     EXPECT_EQ(Blank::entered, 2);
     EXPECT_EQ(engine::scenes().previousName(), "blank");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Engine, OnlyWebAndMailAddressesAreHandedToTheDesktop) {
+    engine::clearOpenedURLs();
+    const std::pair<std::string, bool> cases[] = {
+        {"https://store.example/app?id=7&x=1", true},
+        {"HTTP://store.example/", true},
+        {"mailto:friend@example.org?subject=Hello", true},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"-a https://store.example/", false},
+        {"https://store.example/a b", false},
+        {"https://store.example/\n--x", false},
+        {"https://", false},
+        {"", false},
+    };
+    std::vector<std::string> expected;
+    for (const auto& [url, opens] : cases) {
+        console.clear();
+        EXPECT_EQ(engine::openURL(url), opens) << url;
+        EXPECT_EQ(console.size(), opens ? 0u : 1u) << url;
+        if (opens) expected.push_back(url);
+    }
+    // Without a window nothing reaches the desktop; the addresses are kept in order.
+    EXPECT_EQ(engine::openedURLs(), expected);
 }
 
 } // namespace

@@ -255,6 +255,16 @@ TEST_F(ScreenKitTest, ButtonsAndBoxes) {
     EXPECT_DOUBLE_EQ(turned->child(1)->x, 0);
     EXPECT_DOUBLE_EQ(std::static_pointer_cast<engine::Text>(turned->child(1))->color.r, 1);
 
+    // A caption too wide for its button is scaled down to the button's inside; one that fits
+    // keeps its size.
+    for (const auto& wide : {createButton("A CAPTION FAR TOO LONG FOR IT", 250, 75, 30),
+                             createButtonG("A CAPTION FAR TOO LONG FOR IT", 250, 75, 30)}) {
+        auto wideCaption = wide->child(1);
+        EXPECT_LE(wideCaption->width * wideCaption->xScale, 250 - 0.4 * 75);
+        EXPECT_DOUBLE_EQ(wideCaption->xScale, wideCaption->yScale);
+    }
+    EXPECT_DOUBLE_EQ(createButtonG("GO", 250, 75, 30)->child(1)->xScale, 1);
+
     auto box = createBox("Top", 200, 90, 20, 255, 0, 0, 3, false, "Bottom");
     auto rect = std::static_pointer_cast<engine::Rect>(box->child(0));
     EXPECT_DOUBLE_EQ(rect->fill.r, 1);

@@ -147,5 +147,21 @@ TEST(PromotionService, ListsTheOtherGamesForTheSystem) {
     std::filesystem::remove(file);
 }
 
+TEST(PromotionService, ServesThePicturesFolderAndNothingOutsideIt) {
+    auto folder = std::filesystem::temp_directory_path() /
+                  ("brindle-promo-pictures-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder / "pictures" / "cards");
+    std::ofstream(folder / "pictures" / "cards" / "ace.png") << "picture bytes";
+    std::ofstream(folder / "secret.txt") << "not for the client";
+    ServerProcess server({"--promo-pictures", (folder / "pictures").string()});
+    EXPECT_EQ(server.get("/ourGames/pictures/cards/ace.png").body, "picture bytes");
+    EXPECT_EQ(server.get("/ourGames/pictures/cards/none.png").status, 404);
+    EXPECT_NE(server.get("/ourGames/pictures/../secret.txt").body, "not for the client");
+    EXPECT_NE(server.get("/ourGames/pictures/%2e%2e/secret.txt").body, "not for the client");
+    // The list itself still takes only posts.
+    EXPECT_EQ(server.get("/ourGames/ourGames3.php").status, 405);
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace
 } // namespace servertest

@@ -361,8 +361,8 @@ def _king_beard_tip(ctx, cx, top):
     _outline_fill(ctx, (0.82, 0.8, 0.76), 1.2)
 
 
-def face(suit, value):
-    surface, ctx = draw.new_surface(W, H)
+def draw_face(ctx, suit, value):
+    """Draws a face with its top-left corner at the origin, so vector surfaces get it as paths."""
     paper(ctx)
     if value <= 10:
         pips(ctx, suit, value)
@@ -371,6 +371,11 @@ def face(suit, value):
     else:
         court(ctx, suit, value)
     corner_index(ctx, suit, value)
+
+
+def face(suit, value):
+    surface, ctx = draw.new_surface(W, H)
+    draw_face(ctx, suit, value)
     return surface
 
 

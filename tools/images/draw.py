@@ -235,6 +235,17 @@ def save_png(surface_or_image, path):
     _write_atomically(path, lambda handle: image.save(handle, "PNG", optimize=False, compress_level=6))
 
 
+def save_svg(path, width, height, paint):
+    """Writes what `paint(ctx)` draws as an SVG document of `width` x `height` units."""
+
+    def write(handle):
+        surface = cairo.SVGSurface(handle, width, height)
+        paint(cairo.Context(surface))
+        surface.finish()
+
+    _write_atomically(path, write)
+
+
 def save_jpg(surface_or_image, path, quality=88):
     image = surface_or_image if isinstance(surface_or_image, Image.Image) else to_image(surface_or_image)
     rgb = Image.new("RGB", image.size, (0, 0, 0))

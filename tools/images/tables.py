@@ -391,8 +391,7 @@ def logo(ctx, cx, cy, scale):
 
 
 def card_fan(ctx, cx, cy, scale):
-    faces = [cards.face(suit, 11) for suit in (1, 2, 3, 4)]
-    for i, face in enumerate(faces):
+    for i, suit in enumerate((1, 2, 3, 4)):
         angle = (i - 1.5) * 0.27
         ctx.save()
         ctx.translate(cx, cy + 160 * scale)
@@ -402,8 +401,8 @@ def card_fan(ctx, cx, cy, scale):
         draw.rounded_rect(ctx, -cards.W / 2 + 6, -cards.H / 2 + 10, cards.W, cards.H, cards.RADIUS)
         ctx.set_source_rgba(0, 0, 0, 0.3)
         ctx.fill()
-        ctx.set_source_surface(face, -cards.W / 2, -cards.H / 2)
-        ctx.paint()
+        ctx.translate(-cards.W / 2, -cards.H / 2)
+        cards.draw_face(ctx, suit, 11)
         ctx.restore()
 
 

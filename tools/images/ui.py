@@ -520,9 +520,12 @@ def menu_button():
     return surface
 
 
-def app_icon():
-    s = 512
-    surface, ctx = draw.new_surface(s, s)
+APP_ICON_SIZE = 512
+
+
+def draw_app_icon(ctx):
+    """The game's icon on a 512-unit square: scale the context for any other size."""
+    s = APP_ICON_SIZE
     draw.rounded_rect(ctx, 8, 8, s - 16, s - 16, 96)
     ctx.set_source(draw.radial(s / 2, s * 0.4, 10, s * 0.75, (0, (0.12, 0.55, 0.32)), (1, (0.02, 0.2, 0.1))))
     ctx.fill_preserve()
@@ -530,6 +533,11 @@ def app_icon():
     ctx.set_line_width(14)
     ctx.stroke()
     tables.card_fan(ctx, s / 2, s * 0.5, 0.95)
+
+
+def app_icon():
+    surface, ctx = draw.new_surface(APP_ICON_SIZE, APP_ICON_SIZE)
+    draw_app_icon(ctx)
     return surface
 
 

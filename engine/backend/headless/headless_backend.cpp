@@ -16,11 +16,7 @@ namespace {
 class HeadlessBackend : public Backend {
   public:
     HeadlessBackend(int w, int h) : width_(w), height_(h) {}
-    ~HeadlessBackend() override {
-        canvas_.reset();
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (surface_) SDL_FreeSurface(surface_);
-    }
+    ~HeadlessBackend() override { release(); }
 
     bool waitEvent(Millis timeout, BackendEvent&) override {
         // Nothing arrives from outside; a real wait keeps an idle headless game off the CPU.
@@ -33,7 +29,7 @@ class HeadlessBackend : public Backend {
 
     bool capture(Stage& stage, const ContentArea& area, const std::filesystem::path& file,
                  const std::optional<CaptureRegion>& region) override {
-        if (!ensureCanvas()) return false;
+        if (!ensureCanvas(area.pixelWidth, area.pixelHeight)) return false;
         return canvas_->capture(stage, area, file, region);
     }
 
@@ -42,10 +38,14 @@ class HeadlessBackend : public Backend {
     }
 
     bool isHeadless() const override { return true; }
+    std::pair<int, int> pixelSize() const override { return {width_, height_}; }
 
   private:
-    bool ensureCanvas() {
-        if (canvas_) return true;
+    // The offscreen surface has the screen's current size: a resized screen gets a new one.
+    bool ensureCanvas(int width, int height) {
+        if (canvas_ && width == width_ && height == height_) return true;
+        release();
+        width_ = width, height_ = height;
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
         if (!TTF_WasInit()) TTF_Init();
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -54,6 +54,14 @@ class HeadlessBackend : public Backend {
         if (!renderer_) return false;
         canvas_ = std::make_unique<Canvas>(renderer_);
         return true;
+    }
+
+    void release() {
+        canvas_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+        renderer_ = nullptr;
+        surface_ = nullptr;
     }
 
     int width_, height_;

@@ -53,6 +53,11 @@ class SdlBackend : public Backend {
     void forgetPicture(const std::string& path) override { canvas_.forget(path); }
 
     bool isHeadless() const override { return false; }
+    std::pair<int, int> pixelSize() const override {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) SDL_GetWindowSize(window_, &w, &h);
+        return {w, h};
+    }
     void startTextInput() override { SDL_StartTextInput(); }
     void stopTextInput() override { SDL_StopTextInput(); }
 
@@ -135,6 +140,11 @@ std::unique_ptr<Backend> makeSdlBackend(int pixelWidth, int pixelHeight, bool fu
     bool software = !hasGpu() && !SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Full screen asks the window manager for the whole screen; with no window manager nobody
+    // would grow the window, so it is made at the screen's size from the start.
+    SDL_DisplayMode desktop;
+    if (fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0)
+        pixelWidth = desktop.w, pixelHeight = desktop.h;
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, pixelWidth, pixelHeight, flags);
     if (!window) {

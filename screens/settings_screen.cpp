@@ -1,0 +1,118 @@
+#include "screens/settings_screen.h"
+
+#include "app/back_key.h"
+#include "app/constants.h"
+#include "app/globals.h"
+#include "app/screen_header.h"
+#include "app/screen_kit.h"
+#include "app/shared.h"
+#include "app/strings.h"
+#include "storage/mirrors.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr engine::Millis LEAVE_FADE_MS = 300;
+constexpr double CONTROL_SCALE = 2;
+constexpr double SWITCH_WIDTH = 400;
+constexpr double FIRST_ROW_Y = 150;
+constexpr double PRECISION_STEP = 10;
+constexpr double SCROLLER_INSET = 30;
+
+std::string precisionLabel(int value) {
+    return LBL_SETTINGS_CARD_PRECISION + ": " + std::to_string(value) + "%";
+}
+
+} // namespace
+
+void SettingsScreen::create(engine::Group& view, const engine::SceneParams&) {
+    androidKeyInit([this] { leave(); });
+    double visibleHeight = Global.screenHeight + 2 * Global.visakY;
+    double pitch = (visibleHeight - 120) / 4;
+
+    auto rows = view.add<engine::Group>();
+    addSwitchRow(*rows, FIRST_ROW_Y, LBL_SETTINGS_MUTE_ALL, SETTINGS_MUTE_ALL);
+    addSwitchRow(*rows, FIRST_ROW_Y + pitch, LBL_SETTINGS_MUTE_MUSIC, SETTINGS_MUTE_MUSIC);
+    addPrecisionRow(*rows, FIRST_ROW_Y + 2 * pitch);
+    addRowScroller(view, *rows, pitch);
+
+    createHeader(view, "SETTINGS");
+    view.insert(createBtnBack([this] { leave(); }));
+}
+
+void SettingsScreen::enter(const engine::SceneParams&) {
+    isCreateScene = false;
+    engine::scenes().removeHidden();
+}
+
+void SettingsScreen::addSwitchRow(engine::Group& rows, double y, const std::string& label,
+                                  int setting) {
+    double w = Global.screenWidth;
+    engine::ui::makeLabel(rows, w / 2 - 400, y, {label, CONTROL_SCALE});
+    auto control =
+        rows.add<engine::ui::Switch>(SWITCH_WIDTH, settings[setting] == 1, CONTROL_SCALE);
+    control->name = label;
+    control->x = w / 2 + 80;
+    control->y = y;
+    control->onChange = [this, setting](bool on) {
+        settings[setting] = on ? 1 : 0;
+        changed_ = true;
+    };
+}
+
+void SettingsScreen::addPrecisionRow(engine::Group& rows, double y) {
+    double w = Global.screenWidth;
+    int stored = settings[SETTINGS_CARD_PRECISION];
+    auto label =
+        engine::ui::makeLabel(rows, w / 2 - 400, y, {precisionLabel(stored), CONTROL_SCALE});
+    engine::ui::SliderOptions options;
+    options.length = 0.3 * w;
+    options.maximum = 100;
+    options.step = PRECISION_STEP;
+    options.value = stored;
+    options.scale = CONTROL_SCALE;
+    auto slider = rows.add<engine::ui::Slider>(options);
+    slider->name = LBL_SETTINGS_CARD_PRECISION;
+    slider->x = w / 2 + 80;
+    slider->y = y;
+    std::weak_ptr<engine::Text> weakLabel = label;
+    slider->onChange = [this, weakLabel](double value) {
+        int precision = static_cast<int>(value);
+        settings[SETTINGS_CARD_PRECISION] = precision;
+        if (auto shown = weakLabel.lock()) shown->setText(precisionLabel(precision));
+        changed_ = true;
+    };
+}
+
+// A vertical slider along the right edge moves the rows up when they reach below the screen.
+void SettingsScreen::addRowScroller(engine::Group& view, engine::Group& rows, double pitch) {
+    double top = HEADER_HEIGHT - Global.visakY;
+    double bottom = Global.screenHeight + Global.visakY;
+    engine::ui::SliderOptions options;
+    options.vertical = true;
+    options.length = bottom - top - 2 * SCROLLER_INSET;
+    options.step = 1;
+    // Rows that fit on the screen leave nothing to scroll.
+    options.maximum = std::max(0.0, FIRST_ROW_Y + 3 * pitch - 640 - Global.visakY);
+    options.scale = CONTROL_SCALE;
+    auto scroller = view.add<engine::ui::Slider>(options);
+    scroller->name = "scroller";
+    scroller->x = Global.screenWidth + Global.visakX - SCROLLER_INSET;
+    // The knob's middle runs along the track: it starts below the header, not under it.
+    scroller->y = top + SCROLLER_INSET;
+    engine::Group* moved = &rows;
+    scroller->onChange = [moved](double value) { moved->y = -value; };
+}
+
+void SettingsScreen::leave() {
+    // The back button and the back key may both fire before the fade ends.
+    if (leaving_) return;
+    leaving_ = true;
+    if (changed_) {
+        logEvent("Change Settings");
+        printSaving();
+        updateSettings();
+    }
+    engine::scenes().gotoScene(SCENE_MAIN_MENU, {ANIM_FADE, LEAVE_FADE_MS, {}});
+}

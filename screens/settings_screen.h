@@ -1,0 +1,23 @@
+#pragma once
+// The settings screen: mute all sound, mute the music and card precision. Changes take effect in
+// memory at once and are written to the database when the player leaves by the back action.
+
+#include "engine/scene/scene.h"
+#include "engine/ui/controls.h"
+
+#include <memory>
+
+class SettingsScreen : public engine::Scene {
+  public:
+    void create(engine::Group& view, const engine::SceneParams& params) override;
+    void enter(const engine::SceneParams& params) override;
+
+  private:
+    void addSwitchRow(engine::Group& rows, double y, const std::string& label, int setting);
+    void addPrecisionRow(engine::Group& rows, double y);
+    void addRowScroller(engine::Group& view, engine::Group& rows, double pitch);
+    void leave();
+
+    bool changed_ = false;
+    bool leaving_ = false;
+};

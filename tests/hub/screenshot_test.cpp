@@ -1,0 +1,67 @@
+// Pictures of the hub's screens at full HD, as a player sees them, into <build>/screenshots/ for
+// a person to look at.
+
+#include "game_server.h"
+#include "hub_fixture.h"
+
+#include "app/config.h"
+#include "screens/cross_promotion.h"
+#include "screens/rate_prompt.h"
+
+#include "engine/net/http.h"
+
+namespace {
+
+class HubScreenshot : public HubTest {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        engine::setConsoleSink([](const std::string&) {});
+        startRuntime(1920, 1080);
+        std::string error;
+        config = loadConfig("", {}, error);
+        runLoadSteps({thisMachine(1920, 1080), 42});
+        startOrResume();
+    }
+    static void capture(const std::string& name) {
+        auto out = std::filesystem::path(BRINDLE_RESOURCE_DIR).parent_path() / "screenshots";
+        std::filesystem::create_directories(out);
+        EXPECT_TRUE(engine::runtime().capture(out / (name + ".png")));
+    }
+};
+
+TEST_F(HubScreenshot, Settings) {
+    go(SCENE_SETTINGS);
+    advance(500);
+    capture("settings");
+}
+
+TEST_F(HubScreenshot, HelpPage) {
+    go(SCENE_HELP, {{"url", std::string("html/contact")}});
+    advance(800);
+    capture("help");
+}
+
+TEST_F(HubScreenshot, RatePrompt) {
+    myRate::show();
+    advance(2600);
+    capture("rate_prompt");
+    myRate::cleanUp();
+}
+
+TEST_F(HubScreenshot, CrossPromotionList) {
+    GameServer server(folder / "server", R"([
+ {"title": "Brindle Spider Solitaire", "desc": "Two suits, ten columns, one calm evening",
+  "urlImg": "pictures/cards/c1_14.png", "urlApp": "https://store.example/spider"},
+ {"title": "Brindle Golf Solitaire", "desc": "Clear the table one card higher or lower",
+  "urlImg": "pictures/cards/c2_13.png", "urlApp": "https://store.example/golf"}])",
+                      {"--promo-pictures", std::string(BRINDLE_RESOURCE_DIR) + "/images"});
+    config.values["promo_url"] = server.url("/ourGames/ourGames3.php");
+    myCrossPromotion::show();
+    for (int i = 0; i < 200 && engine::httpRequestsInFlight() > 0; ++i)
+        advance(50);
+    advance(4500);
+    capture("cross_promotion");
+}
+
+} // namespace
