@@ -13,6 +13,7 @@
 #include "screens/game_screen.h"
 #include "screens/help.h"
 #include "screens/settings_screen.h"
+#include "screens/social.h"
 
 #include "engine/scene/scene.h"
 
@@ -40,4 +41,5 @@ void registerScenes() {
     engine::scenes().registerScene(SCENE_BACKGROUNDS,
                                    [] { return std::make_unique<Backgrounds>(); });
     engine::scenes().registerScene(SCENE_DUMMY, [] { return std::make_unique<Dummy>(); });
+    engine::scenes().registerScene(SCENE_SOCIAL, [] { return std::make_unique<Social>(); });
 }

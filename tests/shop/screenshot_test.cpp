@@ -1,5 +1,6 @@
 // Pictures of the shop's screens at full HD for a person to look at, into <build>/screenshots/:
-// the background chooser with coins on, and a table on the player's own photo.
+// the background chooser with coins on and off, the sharing screen, and a table on the player's
+// own photo.
 
 #include "shop_fixture.h"
 
@@ -80,6 +81,12 @@ TEST_F(ShopScreenshot, TheBackgroundChooserWithoutCoinsOnThePhoto) {
     ASSERT_TRUE(engine::scenes().gotoScene(SCENE_BACKGROUNDS, {ANIM_FADE, 250, {}}));
     engine::runtime().advance(600);
     EXPECT_TRUE(engine::runtime().capture(out / "backgrounds_photo.png"));
+}
+
+TEST_F(ShopScreenshot, TheSharingScreen) {
+    ASSERT_TRUE(engine::scenes().gotoScene(SCENE_SOCIAL, {ANIM_FADE, 250, {}}));
+    engine::runtime().advance(600);
+    EXPECT_TRUE(engine::runtime().capture(out / "social.png"));
 }
 
 TEST_F(ShopScreenshot, ATableOnThePlayersPhoto) {
