@@ -51,11 +51,11 @@ std::string flagImage(int countryID) {
     return "images/flags/" + std::to_string(countryID) + JPG;
 }
 
-void ChooseCountry::create(engine::Group& view, const engine::SceneParams&) {
-    view_ = &view;
+void ChooseCountry::create(engine::Group& screen, const engine::SceneParams&) {
+    view_ = &screen;
     androidKeyInit(leave);
-    addHeaderBar(view, "Choose country");
-    createText(&view, "tap on flag to choose", 25, FONT7, Global.screenWidth / 2,
+    addHeaderBar(screen, "Choose country");
+    createText(&screen, "tap on flag to choose", 25, FONT7, Global.screenWidth / 2,
                87 - Global.visakY, "", "W");
     addBackButton();
     showLoading();
@@ -80,7 +80,7 @@ void ChooseCountry::enter(const engine::SceneParams&) {
     }
     // In from the left, and only then may the player choose.
     list_->x = -w - Global.visakX;
-    tweens_.push_back(engine::tweenTo(
+    tweens_.keep(engine::tweenTo(
         list_, {{{engine::Prop::X, 0}}, SLIDE_MS, 0, engine::Easing::InOutQuad, [this] {
                     slidIn_ = true;
                     removeLoading();

@@ -2,7 +2,7 @@
 // The country chooser: every country's flag and name in two columns of a scroll view. A tap on a
 // flag stores the player's country; the screen then goes on to where the login was headed.
 
-#include "engine/anim/tween.h"
+#include "engine/anim/stash.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/scroll_view.h"
 
@@ -10,7 +10,7 @@
 
 class ChooseCountry : public engine::Scene {
   public:
-    void create(engine::Group& view, const engine::SceneParams& params) override;
+    void create(engine::Group& screen, const engine::SceneParams& params) override;
     void enter(const engine::SceneParams& params) override;
     void exit() override;
 
@@ -22,7 +22,7 @@ class ChooseCountry : public engine::Scene {
 
     engine::Group* view_ = nullptr;
     std::shared_ptr<engine::ui::ScrollView> list_;
-    std::vector<engine::Tween> tweens_;
+    engine::Stash tweens_;
     bool slidIn_ = false;
 };
 

@@ -24,22 +24,22 @@ std::string newPlayerID() {
     return std::to_string((micros + 50) / 100);
 }
 
-void CreateAccount::create(engine::Group& view, const engine::SceneParams&) {
+void CreateAccount::create(engine::Group& screen, const engine::SceneParams&) {
     auto back = [] {
         easyTextField::setKeyboardFocus(nullptr);
         fadeTo(SCENE_LOGIN_CUSTOM, BACK_FADE_MS);
     };
     androidKeyInit(back);
-    addHeaderBar(view, "Create new account");
-    view.insert(createBtnBack(back));
-    username_ = addFormField(view, {"Username", 50, 140, 220, false}, NATIVE_WIDTH);
-    password_ = addFormField(view, {"Password", 50, 300, 380, true}, NATIVE_WIDTH);
-    repeat_ = addFormField(view, {"Repeat password", 50, 460, 540, true}, NATIVE_WIDTH);
+    addHeaderBar(screen, "Create new account");
+    screen.insert(createBtnBack(back));
+    username_ = addFormField(screen, {"Username", 50, 140, 220, false}, NATIVE_WIDTH);
+    password_ = addFormField(screen, {"Password", 50, 300, 380, true}, NATIVE_WIDTH);
+    repeat_ = addFormField(screen, {"Repeat password", 50, 460, 540, true}, NATIVE_WIDTH);
     fields_ = {username_, password_, repeat_};
     addFormButton(
-        view, "Create", HALF_ROUND_BUTTON, Global.screenWidth - 250, Global.screenHeight / 2,
+        screen, "Create", HALF_ROUND_BUTTON, Global.screenWidth - 250, Global.screenHeight / 2,
         [this] { submit(); }, -90);
-    addFooter(view, 34, 26);
+    addFooter(screen, 34, 26);
     linkFieldRing(fields_);
 }
 

@@ -10,7 +10,7 @@
 
 class CreateAccount : public engine::Scene {
   public:
-    void create(engine::Group& view, const engine::SceneParams& params) override;
+    void create(engine::Group& screen, const engine::SceneParams& params) override;
     void enter(const engine::SceneParams& params) override;
     void exit() override;
 

@@ -74,23 +74,23 @@ bool usesEmulatedFields() {
     return device.platformName == "Win";
 }
 
-Field::Field(bool isFake, double width, double height, Options options)
+Field::Field(bool isFake, double fieldWidth, double fieldHeight, Options options)
     : placeholder(options.placeholder), isSecure(options.isSecure), fake(isFake),
       options_(std::move(options)) {
     if (fake)
-        buildEmulated(width, height);
+        buildEmulated(fieldWidth, fieldHeight);
     else
-        buildNative(width, height);
+        buildNative(fieldWidth, fieldHeight);
 }
 
-void Field::buildNative(double width, double height) {
-    auto frame = add<engine::Rect>(width, height);
+void Field::buildNative(double fieldWidth, double fieldHeight) {
+    auto frame = add<engine::Rect>(fieldWidth, fieldHeight);
     frame->fill = LIGHT_GREY;
     frame->stroke = LIGHT_GREY;
     frame->strokeWidth = 2;
     engine::ui::TextFieldOptions fieldOptions;
-    fieldOptions.width = width;
-    fieldOptions.height = height;
+    fieldOptions.width = fieldWidth;
+    fieldOptions.height = fieldHeight;
     fieldOptions.isSecure = isSecure;
     fieldOptions.placeholder = placeholder;
     fieldOptions.fontSize = options_.fontSize;
@@ -101,16 +101,16 @@ void Field::buildNative(double width, double height) {
     };
 }
 
-void Field::buildEmulated(double width, double height) {
-    box_ = add<engine::Rect>(width, height);
+void Field::buildEmulated(double fieldWidth, double fieldHeight) {
+    box_ = add<engine::Rect>(fieldWidth, fieldHeight);
     box_->fill = options_.fill;
     box_->strokeWidth = options_.selStrokeWidth;
-    double size = options_.fontSize > 0 ? options_.fontSize : std::ceil(height * 0.6);
+    double size = options_.fontSize > 0 ? options_.fontSize : std::ceil(fieldHeight * 0.6);
     label_ = add<engine::Text>("", engine::ui::theme().font, size);
     label_->color = {0, 0, 0, 1};
     label_->align = engine::TextAlign::Left;
     label_->anchorX = 0;
-    label_->x = -width / 2 + LABEL_INSET;
+    label_->x = -fieldWidth / 2 + LABEL_INSET;
     changeFocus(false);
     addTouchListener([this](engine::TouchEvent& event) {
         if (event.phase == engine::TouchPhase::Ended && contains({event.x, event.y}))
@@ -174,8 +174,8 @@ std::string Field::shownText() const {
 bool Field::onKey(const engine::KeyEvent& key) {
     if (!isFocus) return false;
     if (key.phase != engine::KeyEvent::Phase::Down) return true;
-    const std::string& name = key.keyName;
-    if (name == "tab") {
+    const std::string& keyName = key.keyName;
+    if (keyName == "tab") {
         auto target = alive(key.isShiftDown ? prevField : nextField);
         if (!target) return true;
         // After this key event has been consumed, so the next field never sees it.
@@ -186,13 +186,13 @@ bool Field::onKey(const engine::KeyEvent& key) {
             if (from) from->notify("ended");
             if (to) setKeyboardFocus(to);
         });
-    } else if (name == "deleteBack") {
+    } else if (keyName == "deleteBack") {
         if (!text.empty()) text.resize(text.size() - lastCharacterLength(text));
         notify("editing");
-    } else if (name == "space") {
+    } else if (keyName == "space") {
         type(" ");
-    } else if (name.size() == 1) {
-        type(key.isShiftDown ? shiftedForm(name) : name);
+    } else if (keyName.size() == 1) {
+        type(key.isShiftDown ? shiftedForm(keyName) : keyName);
     }
     return true;
 }

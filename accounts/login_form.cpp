@@ -14,19 +14,19 @@ constexpr double NATIVE_WIDTH = 420;
 const std::string EMPTY_FIELDS = "The passwords/username can not be empty";
 } // namespace
 
-void Login::create(engine::Group& view, const engine::SceneParams&) {
+void Login::create(engine::Group& screen, const engine::SceneParams&) {
     auto back = [] {
         easyTextField::setKeyboardFocus(nullptr);
         fadeTo(SCENE_LOGIN_CUSTOM, BACK_FADE_MS);
     };
     androidKeyInit(back);
-    addHeaderBar(view, "Custom login");
-    view.insert(createBtnBack(back));
-    username_ = addFormField(view, {"Username", 55, 160, 240, false}, NATIVE_WIDTH);
-    password_ = addFormField(view, {"Password", 55, 320, 400, true}, NATIVE_WIDTH);
+    addHeaderBar(screen, "Custom login");
+    screen.insert(createBtnBack(back));
+    username_ = addFormField(screen, {"Username", 55, 160, 240, false}, NATIVE_WIDTH);
+    password_ = addFormField(screen, {"Password", 55, 320, 400, true}, NATIVE_WIDTH);
     fields_ = {username_, password_};
     username_->setReturnField(password_);
-    addFormButton(view, "Login", FULL_ROUND_BUTTON, Global.screenWidth / 2 - 200, 480,
+    addFormButton(screen, "Login", FULL_ROUND_BUTTON, Global.screenWidth / 2 - 200, 480,
                   [this] { submit(); });
     linkFieldRing(fields_);
 }

@@ -25,11 +25,11 @@ void enterScreen() {
 
 } // namespace
 
-void LoginMenu::create(engine::Group& view, const engine::SceneParams&) {
+void LoginMenu::create(engine::Group& screen, const engine::SceneParams&) {
     auto back = [] { fadeTo(SCENE_MAIN_MENU, MENU_FADE_MS); };
     androidKeyInit(back);
-    addHeaderBar(view, LOGIN);
-    view.insert(createBtnBack(back));
+    addHeaderBar(screen, LOGIN);
+    screen.insert(createBtnBack(back));
     double w = Global.screenWidth, h = Global.screenHeight;
     struct Choice {
         std::string image, caption;
@@ -46,13 +46,13 @@ void LoginMenu::create(engine::Group& view, const engine::SceneParams&) {
     for (const auto& choice : choices) {
         PictureButtonOptions grow;
         grow.pulse = false;
-        auto picture = createPictureButton(tweens_, &view, {}, choice.image, PICTURE_SIZE,
+        auto picture = createPictureButton(tweens_, &screen, {}, choice.image, PICTURE_SIZE,
                                            PICTURE_SIZE, choice.x, h / 2, grow);
         picture->name = choice.caption;
         makePressable(*picture, Sound.sndClick[1], choice.action, {}, {false, true});
-        createText(&view, choice.caption, 60, FONT5, choice.x, h / 2 + CAPTION_BELOW, "", "W");
+        createText(&screen, choice.caption, 60, FONT5, choice.x, h / 2 + CAPTION_BELOW, "", "W");
     }
-    addFooter(view, 40, 28);
+    addFooter(screen, 40, 28);
 }
 
 void LoginMenu::enter(const engine::SceneParams&) {
@@ -63,17 +63,17 @@ void LoginMenu::exit() {
     clearLocalTransitionsStash(tweens_);
 }
 
-void LoginCustom::create(engine::Group& view, const engine::SceneParams&) {
+void LoginCustom::create(engine::Group& screen, const engine::SceneParams&) {
     auto back = [] { fadeTo(noFacebook ? SCENE_MAIN_MENU : SCENE_LOGIN_MENU, MENU_FADE_MS); };
     androidKeyInit(back);
-    addHeaderBar(view, "CUSTOM " + LOGIN);
-    view.insert(createBtnBack(back));
+    addHeaderBar(screen, "CUSTOM " + LOGIN);
+    screen.insert(createBtnBack(back));
     double left = Global.screenWidth / 2 - 200, middle = Global.screenHeight / 2;
-    addFormButton(view, "Login", FULL_ROUND_BUTTON, left, middle - 100 - 50,
+    addFormButton(screen, "Login", FULL_ROUND_BUTTON, left, middle - 100 - 50,
                   [] { fadeTo(SCENE_LOGIN, MENU_FADE_MS); });
-    addFormButton(view, "Create new", FULL_ROUND_BUTTON, left, middle + 100 - 50,
+    addFormButton(screen, "Create new", FULL_ROUND_BUTTON, left, middle + 100 - 50,
                   [] { fadeTo(SCENE_CREATE_ACCOUNT, MENU_FADE_MS); });
-    addFooter(view, 40, 28);
+    addFooter(screen, 40, 28);
 }
 
 void LoginCustom::enter(const engine::SceneParams&) {

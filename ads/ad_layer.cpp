@@ -5,7 +5,7 @@
 #include "app/screen_kit.h"
 #include "app/screen_kit_setup.h"
 
-#include "engine/anim/timer.h"
+#include "engine/anim/stash.h"
 #include "engine/display/display.h"
 #include "engine/runtime.h"
 
@@ -22,7 +22,7 @@ struct Module {
     AdListener listener;
     engine::Weak<engine::Group> banner;
     double deliveredHeight = 0;
-    std::vector<engine::Timer> pending;
+    engine::Stash pending;
 };
 
 Module& module() {
@@ -33,8 +33,7 @@ Module& module() {
 // Delivered from the event loop, as an ad network's answers are.
 void deliver(AdEvent event) {
     auto& m = module();
-    std::erase_if(m.pending, [](const engine::Timer& t) { return !t.isActive(); });
-    m.pending.push_back(engine::performWithDelay(0, [event] {
+    m.pending.keep(engine::performWithDelay(0, [event] {
         if (module().listener) module().listener(event);
     }));
 }
@@ -92,9 +91,7 @@ double height() {
 void drop() {
     hide();
     auto& m = module();
-    for (auto& timer : m.pending)
-        timer.cancel();
-    m = Module{};
+    m = Module{}; // its stash stops the pending deliveries
 }
 
 } // namespace adlayer

@@ -6,8 +6,8 @@
 #include "app/message_box.h"
 #include "app/screen_kit.h"
 #include "app/screen_kit_setup.h"
-#include "app/strings.h"
 #include "storage/mirrors.h"
+#include "storage/rows.h"
 
 #include "engine/anim/timer.h"
 #include "engine/anim/tween.h"

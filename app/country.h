@@ -2,7 +2,7 @@
 // The country table: entry 1 is "Unknown" (197), then every country in alphabetical order of name
 // with the game server's number for it.
 
-#include "app/mirror.h"
+#include "storage/mirror.h"
 
 #include <string>
 

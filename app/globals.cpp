@@ -6,21 +6,12 @@ GlobalRecord Global;
 Player me;
 CardSettings cardSettings;
 
-Mirror<int> settings;
-Mirror<int> info;
-Mirror<std::string> online;
-Mirror<ShopItem> shopSettings;
-Mirror<Achievement> achievements;
-
 bool isCreateScene = false;
 bool isChallange = false;
 std::optional<protocol::Deck> fixedQuickDeal;
 int gamePoints = 0;
 int gameTime = 0;
 nlohmann::json tempResult = nlohmann::json::array();
-
-std::optional<std::string> type_current;
-std::optional<bool> world;
 
 CardSettings makeCardSettings(double contentWidth) {
     CardSettings c;
@@ -31,12 +22,16 @@ CardSettings makeCardSettings(double contentWidth) {
     return c;
 }
 
-void buildGlobals(const engine::ContentArea& area) {
-    Global = GlobalRecord{};
+void followContentArea(const engine::ContentArea& area) {
     Global.screenWidth = area.width;
     Global.screenHeight = area.height;
     Global.visakX = area.marginX;
     Global.visakY = area.marginY;
+}
+
+void buildGlobals(const engine::ContentArea& area) {
+    Global = GlobalRecord{};
+    followContentArea(area);
     Global.bottom = area.height * 1.5;
     Global.top = area.height * 0.5;
     Global.dealY = area.height * 0.5 + 100;

@@ -1,8 +1,9 @@
 #pragma once
 // The records every module shares. They are created at start-up and live for the whole run.
 
-#include "app/mirror.h"
 #include "protocol/deck_text.h"
+#include "storage/mirrors.h"
+#include "storage/saved_data.h"
 
 #include <nlohmann/json.hpp>
 
@@ -68,32 +69,9 @@ struct CardSettings {
 
 CardSettings makeCardSettings(double contentWidth);
 
-// One entry of the shop catalogue; only `value` is stored.
-struct ShopItem {
-    std::string name;
-    int price = 0;
-    int value = 0;
-    std::string picture;
-    std::string backPicture;
-    int r = 255, g = 255, b = 255;
-    int sR = 255, sG = 255, sB = 255;
-    int bg = 1;
-};
-
-struct Achievement {
-    int value = 0;
-    int seen = 0;
-};
-
 extern GlobalRecord Global;
 extern Player me;
 extern CardSettings cardSettings;
-
-extern Mirror<int> settings;
-extern Mirror<int> info;
-extern Mirror<std::string> online;
-extern Mirror<ShopItem> shopSettings;
-extern Mirror<Achievement> achievements;
 
 // True between a screen's create step and its enter step.
 extern bool isCreateScene;
@@ -107,9 +85,7 @@ extern int gameTime;
 // The two result rows the lobby hands to the result screen.
 extern nlohmann::json tempResult;
 
-// Copies of the saved-data file's keys; unset while absent.
-extern std::optional<std::string> type_current;
-extern std::optional<bool> world;
-
 // Builds `Global`, `cardSettings` and a fresh `me` for the content area (load step 13).
 void buildGlobals(const engine::ContentArea& area);
+// Takes the screen size and the margins beyond it from the content area as the window now is.
+void followContentArea(const engine::ContentArea& area);

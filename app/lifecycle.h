@@ -1,27 +1,3 @@
 #pragma once
-// Start-up, the application events (start, suspend, resume, exit) and their work.
-
-#include "app/device.h"
-#include "protocol/deck_text.h"
-
-#include "engine/backend/backend.h"
-
-#include <cstdint>
-#include <optional>
-#include <string>
-
-struct LaunchSettings {
-    DeviceFacts facts;
-    // Fixes the random generator instead of seeding it from the clock.
-    std::optional<std::uint64_t> fixedSeed;
-    // Every quick game of the run deals this order, and the start goes straight into one.
-    std::optional<protocol::Deck> fixedDeal = std::nullopt;
-};
-
-// The load steps, in order, to completion; the start event comes after them.
-void runLoadSteps(const LaunchSettings& launch);
-void onSystemEvent(engine::SystemEvent event);
-void startOrResume();
-void applicationEnd();
-// The scene the start event goes to.
-std::string startScene();
+// Moved to startup/lifecycle.h; this name is kept while work begun before the move catches up.
+#include "startup/lifecycle.h"

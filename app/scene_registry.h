@@ -1,4 +1,3 @@
 #pragma once
-// Makes every screen known to the scene manager by its scene name.
-
-void registerScenes();
+// Moved to startup/scene_registry.h; this name is kept while work begun before the move catches up.
+#include "startup/scene_registry.h"

@@ -3,8 +3,9 @@
 #include "app/constants.h"
 #include "app/globals.h"
 #include "app/screen_kit_setup.h"
+#include "app/shop_catalogue.h"
 #include "app/sound.h"
-#include "app/strings.h"
+#include "storage/rows.h"
 
 #include "engine/anim/tween.h"
 #include "engine/fx/glyph_set.h"
@@ -241,14 +242,11 @@ std::shared_ptr<engine::Group> createButtonG(const std::string& caption, double 
 namespace {
 
 // One breathing step: towards 1.04 from below 1, else towards 0.97; the next step follows.
-void breathe(std::vector<engine::Tween>& list, std::weak_ptr<PictureButton> weak,
-             engine::Millis period) {
+void breathe(engine::Stash& list, std::weak_ptr<PictureButton> weak, engine::Millis period) {
     auto picture = weak.lock();
     if (!picture || picture->done) return;
     double target = picture->xScale < 1 ? 1.04 : 0.97;
-    // Finished steps need no cancelling; the list keeps only what may still run.
-    std::erase_if(list, [](const engine::Tween& t) { return !t.isActive(); });
-    list.push_back(
+    list.keep(
         engine::tweenTo(picture, {{{engine::Prop::XScale, target}, {engine::Prop::YScale, target}},
                                   static_cast<engine::Millis>(std::lround(period * 1.3)),
                                   0,
@@ -258,10 +256,11 @@ void breathe(std::vector<engine::Tween>& list, std::weak_ptr<PictureButton> weak
 
 } // namespace
 
-std::shared_ptr<PictureButton>
-createPictureButton(std::vector<engine::Tween>& list, engine::Group* parent,
-                    engine::TouchListener onTouch, const std::string& image, double width,
-                    double height, double x, double y, const PictureButtonOptions& options) {
+std::shared_ptr<PictureButton> createPictureButton(engine::Stash& list, engine::Group* parent,
+                                                   engine::TouchListener onTouch,
+                                                   const std::string& image, double width,
+                                                   double height, double x, double y,
+                                                   const PictureButtonOptions& options) {
     auto picture = std::make_shared<PictureButton>(image, width, height);
     picture->x = x;
     picture->y = y;
@@ -277,7 +276,7 @@ createPictureButton(std::vector<engine::Tween>& list, engine::Group* parent,
         std::weak_ptr<PictureButton> weak = picture;
         then = [&list, weak, period] { breathe(list, weak, period); };
     }
-    list.push_back(
+    list.keep(
         engine::tweenTo(picture, {{{engine::Prop::XScale, grown}, {engine::Prop::YScale, grown}},
                                   options.growTime,
                                   delay,
@@ -371,19 +370,18 @@ std::shared_ptr<engine::Image> createBackgroudMeni() {
 }
 
 std::shared_ptr<engine::Image> createBackGroundGame() {
-    int chosen = info[INFO_BACKGROUND];
-    if (chosen == SHOP_CUSTOM_BACKGROUND) {
+    if (info[INFO_BACKGROUND] == SHOP_CUSTOM_BACKGROUND) {
         auto photo = engine::pathFor(PHOTO_FILENAME, engine::Folder::Temporary);
         if (readable(photo)) return screenPicture(photo.string());
-        info[INFO_BACKGROUND] = chosen = SHOP_GREEN_CASINO;
+        info[INFO_BACKGROUND] = SHOP_GREEN_CASINO;
         engine::ui::showAlert("Can't open photo!", "Default background will be used.", {OK});
     }
     // A value that names no table picture shows the default table (the value is left alone).
-    if (!shopSettings.has(chosen) || shopSettings.at(chosen).backPicture.empty())
-        chosen = SHOP_GREEN_CASINO;
-    const ShopItem& item = shopSettings[chosen];
+    int entry = chosenTableEntry();
+    if (shopSettings[entry].backPicture.empty()) entry = SHOP_GREEN_CASINO;
+    const ShopItem& item = shopSettings[entry];
     auto picture = screenPicture(item.backPicture);
-    if (chosen >= SHOP_GREEN_CASINO && chosen <= SHOP_RED_CASINO)
+    if (entry >= SHOP_GREEN_CASINO && entry <= SHOP_RED_CASINO)
         picture->tint = color(item.r, item.g, item.b);
     return picture;
 }

@@ -2,7 +2,7 @@
 // The screen kit: the loading overlay, the back button, buttons, texts, boxes, the saving notice,
 // the two background pictures, and the text, number and colour helpers every screen uses.
 
-#include "engine/anim/tween.h"
+#include "engine/anim/stash.h"
 #include "engine/display/display.h"
 #include "engine/fx/bitmap_text.h"
 
@@ -67,10 +67,11 @@ struct PictureButtonOptions {
     std::optional<engine::Millis> delay; // absent: random 0 to 500
     engine::Millis growTime = 800;
 };
-std::shared_ptr<PictureButton>
-createPictureButton(std::vector<engine::Tween>& list, engine::Group* parent,
-                    engine::TouchListener onTouch, const std::string& image, double width,
-                    double height, double x, double y, const PictureButtonOptions& options = {});
+std::shared_ptr<PictureButton> createPictureButton(engine::Stash& list, engine::Group* parent,
+                                                   engine::TouchListener onTouch,
+                                                   const std::string& image, double width,
+                                                   double height, double x, double y,
+                                                   const PictureButtonOptions& options = {});
 
 // A text at (x, y): "L" puts its left edge there, "R" its right edge, anything else its centre.
 // Colour codes: "B", "W", "G", "G2", "R", "R2", "O", "S"; absent is "W"; an unknown code keeps the

@@ -9,25 +9,22 @@
 #include <filesystem>
 #include <fstream>
 
-std::vector<engine::Timer> globalClockStash;
+engine::Stash globalClockStash;
 
 void clockSound(engine::Millis delay) {
-    globalClockStash.push_back(engine::performWithDelay(delay, [] {
+    globalClockStash.keep(engine::performWithDelay(delay, [] {
         playSound(Sound.sndClock);
-        globalClockStash.push_back(engine::performWithDelay(
+        globalClockStash.keep(engine::performWithDelay(
             1000, [] { playSound(Sound.sndClock); }, 0));
     }));
 }
 
 void removeGlobalClockTimer() {
-    for (auto& timer : globalClockStash)
-        timer.cancel();
-    globalClockStash.clear();
+    globalClockStash.cancelAll();
 }
 
-void clearLocalTransitionsStash(std::vector<engine::Tween>& list) {
-    for (auto& tween : list)
-        tween.cancel();
+void clearLocalTransitionsStash(engine::Stash& list) {
+    list.cancelAll();
 }
 
 namespace {

@@ -3,8 +3,7 @@
 // tween lists screens cancel in one call, removing a display tree, analytics events, a file test
 // and two value converters.
 
-#include "engine/anim/timer.h"
-#include "engine/anim/tween.h"
+#include "engine/anim/stash.h"
 #include "engine/display/display.h"
 #include "engine/platform/folders.h"
 
@@ -13,14 +12,14 @@
 #include <vector>
 
 // The running repeat timers of the clock tick.
-extern std::vector<engine::Timer> globalClockStash;
+extern engine::Stash globalClockStash;
 
 // After `delay` ms plays Sound.sndClock, then again every 1000 ms.
 void clockSound(engine::Millis delay);
 void removeGlobalClockTimer();
 
-// Cancels every tween in the list; the list keeps its entries.
-void clearLocalTransitionsStash(std::vector<engine::Tween>& list);
+// Cancels every tween and timer the screen's list keeps.
+void clearLocalTransitionsStash(engine::Stash& list);
 
 // Objects one call removes one by one, deepest first; past this, what is left of the tree goes
 // in one step with its top object, so a call always removes the whole tree.

@@ -1,7 +1,19 @@
 #include "app/shop_catalogue.h"
 
 #include "app/globals.h"
-#include "app/strings.h"
+#include "storage/rows.h"
+
+int chosenTableEntry() {
+    int chosen = info.has(INFO_BACKGROUND) ? info.at(INFO_BACKGROUND) : 0;
+    return shopSettings.has(chosen) ? chosen : SHOP_GREEN_CASINO;
+}
+
+const ShopItem& chosenTable() {
+    // Before the catalogue is defined nothing is tinted.
+    static const ShopItem untinted;
+    int entry = chosenTableEntry();
+    return shopSettings.has(entry) ? shopSettings.at(entry) : untinted;
+}
 
 void defineShopCatalogue() {
     shopSettings.clear();

@@ -4,7 +4,7 @@
 #include "app/config.h"
 #include "app/flags.h"
 #include "app/globals.h"
-#include "app/strings.h"
+#include "storage/rows.h"
 
 #include "engine/audio/audio.h"
 #include "engine/net/connection.h"

@@ -70,6 +70,7 @@ bool Runtime::start(const RuntimeOptions& options, std::string& error) {
     content_ = pixelWidth > 0 && pixelHeight > 0
                    ? computeContentArea(pixelWidth, pixelHeight)
                    : computeContentArea(options.pixelWidth, options.pixelHeight);
+    contentHandler_ = {};
     installFontMeasurer();
     // A window hears SIGTERM and SIGINT from SDL as a quit event; headless has only this.
     if (options.headless) {
@@ -184,8 +185,7 @@ void Runtime::handle(const BackendEvent& event) {
         sendSystemEvent(event.system);
         break;
     case BackendEvent::Type::Resize:
-        if (event.width > 0 && event.height > 0)
-            content_ = fitContentArea(content_.width, content_.height, event.width, event.height);
+        fitWindow(event.width, event.height);
         break;
     case BackendEvent::Type::Quit:
         requestExit(0);
@@ -193,6 +193,17 @@ void Runtime::handle(const BackendEvent& event) {
     case BackendEvent::Type::None:
         break;
     }
+}
+
+void Runtime::keepScreenAwake(bool awake) {
+    if (backend_) backend_->keepScreenAwake(awake);
+}
+
+void Runtime::fitWindow(int pixelWidth, int pixelHeight) {
+    if (pixelWidth <= 0 || pixelHeight <= 0) return;
+    if (pixelWidth == content_.pixelWidth && pixelHeight == content_.pixelHeight) return;
+    content_ = fitContentArea(content_.width, content_.height, pixelWidth, pixelHeight);
+    if (contentHandler_) guarded("content area", [&] { contentHandler_(content_); });
 }
 
 void Runtime::drawFrame() {

@@ -39,6 +39,11 @@ class Runtime {
 
     Stage& stage() { return *stage_; }
     const ContentArea& content() const { return content_; }
+    // Told whenever the window's size changes: the content keeps its size, the margins follow
+    // the window.
+    void setContentHandler(std::function<void(const ContentArea&)> handler) {
+        contentHandler_ = std::move(handler);
+    }
 
     void setSystemEventHandler(SystemEventHandler handler) { systemHandler_ = std::move(handler); }
     int addKeyListener(KeyListener listener);
@@ -49,6 +54,9 @@ class Runtime {
     // Text typed while text input is on (the focused text field receives it).
     void setTextInputHandler(std::function<void(const std::string&)> handler);
     void setTextInput(bool on);
+
+    // The device's idle timer: off keeps the screen from sleeping while the game runs.
+    void keepScreenAwake(bool awake);
 
     // Something changed that the next frame must show.
     void invalidate() { dirty_ = true; }
@@ -81,11 +89,14 @@ class Runtime {
     bool animating() const;
     void frame(Millis at);
     void handle(const BackendEvent& event);
+    // The content keeps its size in a window of this many pixels; the margins follow.
+    void fitWindow(int pixelWidth, int pixelHeight);
     Millis nextWake() const;
 
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<Stage> stage_;
     ContentArea content_;
+    std::function<void(const ContentArea&)> contentHandler_;
     SystemEventHandler systemHandler_;
     std::map<int, KeyListener> keyListeners_;
     std::map<int, std::function<void()>> enterFrame_;

@@ -109,16 +109,18 @@ void scrollToRow(int row, ScrollFollowUp followUp) {
     double y = cameraHomePosition().y - cardSettings.yO * row + cam.adOffset;
     int fitIndex = cam.fitRows - cam.rowMaxScroll;
     cam.scrollTween.cancel();
-    cam.scrollTween = engine::tweenTo(
-        camera, {{{engine::Prop::Y, y}}, 800, 0, engine::Easing::OutQuart, [followUp, fitIndex] {
-                     if (!camera) return;
-                     if (followUp == ScrollFollowUp::ZoomToFit)
-                         zoomTo(fitIndex);
-                     else if (followUp == ScrollFollowUp::ResetZoom)
-                         zoomTo(0);
-                     else
-                         settle(*camera);
-                 }});
+    cam.scrollTween = engine::tweenTo(camera, {.to = {{engine::Prop::Y, y}},
+                                               .time = 800,
+                                               .easing = engine::Easing::OutQuart,
+                                               .onComplete = [followUp, fitIndex] {
+                                                   if (!camera) return;
+                                                   if (followUp == ScrollFollowUp::ZoomToFit)
+                                                       zoomTo(fitIndex);
+                                                   else if (followUp == ScrollFollowUp::ResetZoom)
+                                                       zoomTo(0);
+                                                   else
+                                                       settle(*camera);
+                                               }});
 }
 
 void zoomTo(int index) {
@@ -127,27 +129,25 @@ void zoomTo(int index) {
     cam.zoomIndex = std::clamp(index, 0, static_cast<int>(cam.zoomTable.size()) - 1);
     double scale = cam.zoomTable[cam.zoomIndex];
     cam.zoomTween.cancel();
-    cam.zoomTween =
-        engine::tweenTo(camera, {{{engine::Prop::XScale, scale}, {engine::Prop::YScale, scale}},
-                                 800,
-                                 0,
-                                 engine::Easing::InOutExpo,
-                                 [] {
-                                     if (!camera) return;
-                                     camera->blocking = false;
-                                     settle(*camera);
-                                 }});
+    cam.zoomTween = engine::tweenTo(
+        camera, {.to = {{engine::Prop::XScale, scale}, {engine::Prop::YScale, scale}},
+                 .time = 800,
+                 .easing = engine::Easing::InOutExpo,
+                 .onComplete = [] {
+                     if (!camera) return;
+                     camera->blocking = false;
+                     settle(*camera);
+                 }});
 }
 
 void cameraWinPan(std::function<void()> onDone) {
     if (!camera) return;
     double x = (homeCellPosition(2).x + homeCellPosition(3).x) / 2;
     double y = camera->y - homeCellPosition(2).y;
-    camera->panTween = engine::tweenTo(camera, {{{engine::Prop::X, x}, {engine::Prop::Y, y}},
-                                                2000,
-                                                0,
-                                                engine::Easing::OutCubic,
-                                                std::move(onDone)});
+    camera->panTween = engine::tweenTo(camera, {.to = {{engine::Prop::X, x}, {engine::Prop::Y, y}},
+                                                .time = 2000,
+                                                .easing = engine::Easing::OutCubic,
+                                                .onComplete = std::move(onDone)});
 }
 
 double cameraScale() {

@@ -1,10 +1,11 @@
 #include "game/captions.h"
 
+#include "app/flags.h"
 #include "app/globals.h"
 #include "app/screen_kit.h"
 #include "app/shared.h"
-#include "app/strings.h"
 #include "game/camera.h"
+#include "storage/rows.h"
 
 #include "engine/anim/tween.h"
 #include "engine/fx/bitmap_text.h"
@@ -36,25 +37,26 @@ std::shared_ptr<engine::Group> liveLayer() {
     return layer && !layer->isRemoved() ? layer : nullptr;
 }
 
-// Room kept for a banner above the top captions: none once ads are removed, the banner's reported
-// height, or a guess until it reports.
+// Room kept for a banner above the top captions, only while a banner is shown (ads not removed,
+// banners on): the banner's reported height, or a guess until it reports.
 double bannerRoom() {
-    if (shopSettings[SHOP_AD_FREE].value != 0) return 0;
+    if (noBanners || shopSettings[SHOP_AD_FREE].value != 0) return 0;
     if (camera && camera->adOffset > 0) return camera->adOffset - BANNER_GAP;
     return UNKNOWN_BANNER_HEIGHT;
 }
 
-engine::Color captionColour(int colour) {
+engine::Color captionColour(CaptionColour colour) {
     switch (colour) {
-    case CAPTION_KHAKI:
+    case CaptionColour::Khaki:
         return color(240, 230, 140);
-    case CAPTION_GREEN:
+    case CaptionColour::Green:
         return color(0, 255, 0);
-    case CAPTION_RED:
+    case CaptionColour::Red:
         return color(255, 0, 0);
-    default:
-        return {}; // the font's own colours
+    case CaptionColour::FontOwn:
+        break;
     }
+    return {}; // the font's own colours
 }
 
 engine::fx::Wobble captionWobble(double scaleRange, double rotationRange) {
@@ -90,27 +92,26 @@ void setCaptionLayer(const std::shared_ptr<engine::Group>& layer) {
     captionLayer = layer;
 }
 
-std::shared_ptr<engine::DisplayObject> printFall2(const std::string& text, CaptionY yOffset,
-                                                  int outDelay, int colour, double scale,
-                                                  bool fromBelow, bool standalone) {
+std::shared_ptr<engine::DisplayObject> printFall2(const std::string& text,
+                                                  const CaptionStyle& style) {
     auto layer = liveLayer();
-    if (!layer && !standalone) return nullptr;
+    if (!layer && !style.standalone) return nullptr;
     double w = Global.screenWidth, h = Global.screenHeight;
-    double y = yOffset.atTop ? TOP_Y + bannerRoom() : h / 2 - yOffset.offset;
-    auto caption = makeCaption(text, w / 2, y, scale);
+    double y = style.yOffset.atTop ? TOP_Y + bannerRoom() : h / 2 - style.yOffset.offset;
+    auto caption = makeCaption(text, w / 2, y, style.scale);
     double fit = w - CAPTION_MARGIN;
-    if (caption->lineWidth() > fit) caption->setScale(scale * fit / caption->lineWidth());
-    caption->tint = captionColour(colour);
+    if (caption->lineWidth() > fit) caption->setScale(style.scale * fit / caption->lineWidth());
+    caption->tint = captionColour(style.colour);
     caption->startWobble(captionWobble(0.05, 1));
     // Half the screen height away, in the caption's own units.
-    LetterState away{0, (fromBelow ? h / 2 : -h / 2) / caption->yScale, 0, 1};
+    LetterState away{0, (style.fromBelow ? h / 2 : -h / 2) / caption->yScale, 0, 1};
     LetterTransition flight;
     flight.in = LetterPhase{away, 0, LETTER_STEP_MS, FLIGHT_MS, engine::Easing::OutExpo};
-    flight.out = LetterPhase{away, outDelay == CAPTION_STAYS ? STAYS_MS : outDelay, LETTER_STEP_MS,
-                             FLIGHT_MS, engine::Easing::InExpo};
+    flight.out = LetterPhase{away, style.outDelay == CAPTION_STAYS ? STAYS_MS : style.outDelay,
+                             LETTER_STEP_MS, FLIGHT_MS, engine::Easing::InExpo};
     flight.deleteWhenDone = true;
     caption->transition(flight);
-    if (standalone) return caption;
+    if (style.standalone) return caption;
     layer->insert(caption);
     return nullptr;
 }
@@ -119,7 +120,7 @@ void printFall(const std::string& text, double x, double y) {
     auto layer = liveLayer();
     if (!layer) return;
     auto caption = makeCaption(text, x, y, 1.2);
-    caption->tint = captionColour(CAPTION_GREEN);
+    caption->tint = captionColour(CaptionColour::Green);
     caption->startWobble(captionWobble(0.1, 10));
     LetterTransition flight;
     // All letters at once, from a speck; then 120 units up while fading.

@@ -1,11 +1,14 @@
 #include "game/card_input.h"
 
 #include "app/globals.h"
+#include "app/shop_catalogue.h"
 #include "game/camera.h"
 #include "game/deal.h"
 #include "game/effects.h"
+#include "game/layout.h"
 #include "game/play_hooks.h"
 #include "game/play_sounds.h"
+#include "game/scoring.h"
 
 #include "engine/runtime.h"
 
@@ -35,6 +38,50 @@ constexpr double LIFT_SCALE = 1.1;
 constexpr engine::Millis LIFT_TIME = 300;
 constexpr engine::Millis DROP_TIME = 200;
 
+engine::Color targetTint() {
+    const ShopItem& chosen = chosenTable();
+    return {chosen.sR / 255.0, chosen.sG / 255.0, chosen.sB / 255.0, 1};
+}
+
+void setTint(engine::DisplayObject* object, bool on) {
+    if (object) object->tint = on ? targetTint() : engine::Color{};
+}
+
+// Takes the card off its place and brings it to the front; with `highlight` an empty-column
+// marker it leaves is tinted as the current target.
+void pickUp(const TableCardRef& m, bool highlight) {
+    liftCard(m);
+    m->toFront();
+    if (highlight && closestCard.place && closestCard.place->id == PlaceKind::ColumnSlot)
+        tintTarget(closestCard, true);
+}
+
+// The carried cards leave the moving group for the table again, stacked below the card.
+void putBackCarried(const TableCard& m) {
+    int k = 1;
+    for (auto& carried : table.run) {
+        table.group->insert(carried);
+        carried->x = m.x;
+        carried->y = m.y + stackOffset(k++);
+        carried->rotation = 0;
+    }
+}
+
+// A card went home: its sound, a burst of its suit, a turn, its points caption; a king grows its
+// suit's emblem, and the fourth starts the celebration.
+void celebrateHome(const TableCardRef& m, const Placement& placed) {
+    playGameSound(GameSound::Home);
+    engine::Point onScreen = screenPosition({m->x, m->y});
+    particleScale(m->suit, cameraScale());
+    particleEmitter(onScreen.x, onScreen.y, m->suit);
+    keepTableTween(engine::tweenTo(
+        m,
+        {.to = {{engine::Prop::Rotation, 360}}, .time = 800, .easing = engine::Easing::OutExpo}));
+    printFall("+" + std::to_string(table.cardsHome), onScreen.x, onScreen.y);
+    if (placed.suitDone && playHooks.suitCompleted) playHooks.suitCompleted(m);
+    if (placed.gameWon && playHooks.startWinSequence) playHooks.startWinSequence();
+}
+
 // The target's position on the table, and where a card put onto it comes to lie.
 engine::Point targetPosition(const DropTarget& target) {
     if (target.card) return {target.card->x, target.card->y};
@@ -45,20 +92,19 @@ engine::Point targetPosition(const DropTarget& target) {
 
 engine::Point landingPosition(const DropTarget& target) {
     engine::Point at = targetPosition(target);
-    if (target.card) at.y += cardSettings.yO;
+    if (target.card) at.y += stackOffset(1);
     return at;
 }
 
 void flyTo(const TableCardRef& m, engine::Point at, std::optional<double> turn, engine::Millis time,
            std::function<void()> landed) {
-    engine::TweenSettings settings{{{engine::Prop::X, at.x},
-                                    {engine::Prop::Y, at.y},
-                                    {engine::Prop::XScale, 1},
-                                    {engine::Prop::YScale, 1}},
-                                   time,
-                                   0,
-                                   engine::Easing::OutExpo,
-                                   std::move(landed)};
+    engine::TweenSettings settings{.to = {{engine::Prop::X, at.x},
+                                          {engine::Prop::Y, at.y},
+                                          {engine::Prop::XScale, 1},
+                                          {engine::Prop::YScale, 1}},
+                                   .time = time,
+                                   .easing = engine::Easing::OutExpo,
+                                   .onComplete = std::move(landed)};
     if (turn) settings.to.emplace_back(engine::Prop::Rotation, *turn);
     keepTableTween(engine::tweenTo(m, std::move(settings)));
 }
@@ -70,7 +116,7 @@ void gatherRun(const TableCardRef& m) {
     for (auto& carried : cardsOn(*m)) {
         m->insert(carried);
         carried->x = 0;
-        carried->y = k++ * cardSettings.yO;
+        carried->y = stackOffset(k++);
         carried->rotation = 0;
     }
 }
@@ -83,16 +129,14 @@ void castShadow(const TableCardRef& m, int run) {
     shadow->isVisible = true;
     shadow->alpha = 0.8;
     shadow->x = 0;
-    shadow->y = (run - 1) * cardSettings.yO / 2;
-    shadow->height = cardSettings.height + (run - 1) * cardSettings.yO;
+    RunShadow under = runShadow(run);
+    shadow->y = under.y;
+    shadow->height = under.height;
     drag.shadowY = shadow->y;
-    drag.shadow = engine::tweenTo(
-        shadow,
-        {{{engine::Prop::Alpha, 0.6}, {engine::Prop::X, 10}, {engine::Prop::Y, shadow->y + 14}},
-         LIFT_TIME,
-         0,
-         engine::Easing::Linear,
-         {}});
+    drag.shadow = engine::tweenTo(shadow, {.to = {{engine::Prop::Alpha, 0.6},
+                                                  {engine::Prop::X, 10},
+                                                  {engine::Prop::Y, shadow->y + 14}},
+                                           .time = LIFT_TIME});
 }
 
 void dropShadow() {
@@ -102,11 +146,10 @@ void dropShadow() {
     engine::Weak<engine::Image> weak = shadow;
     drag.shadow = engine::tweenTo(
         shadow,
-        {{{engine::Prop::X, 0}, {engine::Prop::Y, drag.shadowY}, {engine::Prop::Alpha, 0.8}},
-         DROP_TIME,
-         0,
-         engine::Easing::OutExpo,
-         [weak] {
+        {.to = {{engine::Prop::X, 0}, {engine::Prop::Y, drag.shadowY}, {engine::Prop::Alpha, 0.8}},
+         .time = DROP_TIME,
+         .easing = engine::Easing::OutExpo,
+         .onComplete = [weak] {
              auto s = weak.lock();
              if (!s || !table.group) return;
              s->isVisible = false;
@@ -129,21 +172,18 @@ void began(const TableCardRef& m) {
     drag.start = engine::now();
     forcedReturn = {};
     if (run > moveCapacity()) {
-        printFall2("NOT ENOUGH FREECELLS!", CAPTION_TOP, 1000, CAPTION_RED, 1.2);
+        printFall2("NOT ENOUGH FREECELLS!", {.yOffset = CAPTION_TOP, .colour = CaptionColour::Red});
         forcedReturn = m->cardBelow ? DropTarget{m->cardBelow, nullptr}
                                     : DropTarget{nullptr, &table.columnSlots[m->column]};
     }
     gatherRun(m);
     castShadow(m, run);
     drag.scale = engine::tweenTo(
-        m, {{{engine::Prop::XScale, LIFT_SCALE}, {engine::Prop::YScale, LIFT_SCALE}},
-            LIFT_TIME,
-            0,
-            engine::Easing::Linear,
-            {}});
+        m, {.to = {{engine::Prop::XScale, LIFT_SCALE}, {engine::Prop::YScale, LIFT_SCALE}},
+            .time = LIFT_TIME});
     drag.homeX = m->x;
     drag.homeY = m->y;
-    liftCard(m, true);
+    pickUp(m, true);
 }
 
 void moved(const engine::TouchEvent& e) {
@@ -174,7 +214,7 @@ void ended(const engine::TouchEvent& e) {
         if (tap)
             onCardTouchEnd(m);
         else
-            placeCard(m);
+            commitMove(m);
     });
     dropShadow();
     tintTarget(closestCard, false);
@@ -237,7 +277,7 @@ bool onCardTouch(const TableCardRef& card, engine::TouchEvent& event) {
 bool onCardTouchBegan(const TableCardRef& card) {
     if (inHomeCell(*card) || runLength(*card) != 1) return false;
     busy = true;
-    liftCard(card, false);
+    pickUp(card, false);
     return true;
 }
 
@@ -248,13 +288,13 @@ void onCardTouchEnd(const TableCardRef& m) {
         if (int free = firstEmptyFreeCell()) cell = &table.freeCells[free];
     }
     if (!cell) {
-        placeCard(m);
+        commitMove(m);
         return;
     }
     closestCard = {nullptr, cell};
     playGameSound(GameSound::TapMove);
     engine::Millis time = table.cardsHome > 39 ? 10 : 100;
-    flyTo(m, targetPosition(closestCard), std::nullopt, time, [m] { placeCard(m); });
+    flyTo(m, targetPosition(closestCard), std::nullopt, time, [m] { commitMove(m); });
 }
 
 DropTarget findDropTarget(const TableCard& m) {
@@ -281,6 +321,29 @@ DropTarget findDropTarget(const TableCard& m) {
             if (canGoHome(m, h)) consider({nullptr, &table.homeCells[h]});
     }
     return answer;
+}
+
+void commitMove(const TableCardRef& m) {
+    // The home cell's old top card may still wear the target's tint.
+    if (Place* home = closestCard.place; home && home->id == PlaceKind::HomeCell && home->card)
+        setTint(home->card.get(), false);
+    putBackCarried(*m);
+    Placement placed = placeCard(m);
+    if (placed.wentHome) {
+        bookHomeMove();
+        celebrateHome(m, placed);
+    }
+    cameraMaybeMove();
+    if (playHooks.menuMaybeMove) playHooks.menuMaybeMove();
+    busy = false;
+    carryOutQueuedTap();
+}
+
+void tintTarget(const DropTarget& target, bool on) {
+    if (target.card) setTint(target.card.get(), on);
+    if (!target.place) return;
+    setTint(target.place->image.get(), on);
+    if (target.place->card) setTint(target.place->card.get(), on);
 }
 
 void carryOutQueuedTap() {

@@ -46,5 +46,11 @@ bool onCardTouchBegan(const TableCardRef& card);
 void onCardTouchEnd(const TableCardRef& card);
 // The nearest legal target for the dragged card.
 DropTarget findDropTarget(const TableCard& moving);
+// Puts the moved card down on closestCard and tells the others, in this order: scoring, the
+// effects and sounds (the celebration at the fourth king), the camera, the screen around the
+// table, and input, which settles and carries out a queued tap.
+void commitMove(const TableCardRef& card);
+// Tints a target (and the card a cell holds) as the current one, or clears that tint.
+void tintTarget(const DropTarget& target, bool on);
 // Carries out the queued tap, if any (at the end of every placement).
 void carryOutQueuedTap();

@@ -1,11 +1,13 @@
 #include "game/deal.h"
 
 #include "app/globals.h"
-#include "app/strings.h"
+#include "app/shop_catalogue.h"
 #include "game/deck.h"
 #include "game/layout.h"
 #include "game/table.h"
+#include "storage/rows.h"
 
+#include "engine/anim/stash.h"
 #include "engine/platform/random.h"
 
 #include <cmath>
@@ -18,14 +20,10 @@ int dealSwirl = 0;
 namespace {
 
 DealHooks hooks;
+engine::Stash dealing; // the steps to come and the flights under way
 
 void keep(engine::Tween tween) {
-    if (hooks.tweens) hooks.tweens->push_back(tween);
-}
-
-int currentBackPicture() {
-    int background = info.has(INFO_BACKGROUND) ? info[INFO_BACKGROUND] : SHOP_GREEN_CASINO;
-    return shopSettings.has(background) ? shopSettings[background].bg : 1;
+    dealing.keep(std::move(tween));
 }
 
 void dealStep(int column, int row) {
@@ -51,6 +49,7 @@ int dealJitter() {
 }
 
 void initialDeal1(DealHooks dealHooks) {
+    stopDeal();
     hooks = std::move(dealHooks);
     int precision = settings.has(SETTINGS_CARD_PRECISION) ? settings[SETTINGS_CARD_PRECISION] : 70;
     dealUnPrecision = (100 - precision) * 0.08;
@@ -64,9 +63,13 @@ void initialDeal1(DealHooks dealHooks) {
         int row = (i - 1) / 8 + 1;
         int pass = row - 1;
         engine::Millis at = 550 * pass + 25 * column;
-        auto timer = engine::performWithDelay(at, [column, row] { dealStep(column, row); });
-        if (hooks.timers) hooks.timers->push_back(timer);
+        dealing.keep(engine::performWithDelay(at, [column, row] { dealStep(column, row); }));
     }
+}
+
+void stopDeal() {
+    dealing.cancelAll();
+    hooks = {};
 }
 
 TableCardRef animateDealCard(int cardIndex, int column, int row, bool faceUp,
@@ -87,7 +90,7 @@ TableCardRef animateDealCard(int cardIndex, int column, int row, bool faceUp,
 
     double w = cardSettings.width, h = cardSettings.height;
     tableCard->face = tableCard->add<engine::Image>(cardFaceImage(c.suit, c.value), w, h);
-    tableCard->back = tableCard->add<engine::Image>(cardBackImage(currentBackPicture()), w, h);
+    tableCard->back = tableCard->add<engine::Image>(cardBackImage(chosenTable().bg), w, h);
     if (hooks.onCardMade) hooks.onCardMade(tableCard);
     if (row == 1) table.columnSlots[column].image->y = cardPosition(column, 1).y;
 
@@ -110,39 +113,34 @@ void moveCard(const TableCardRef& tableCard, double x, double y, bool faceUp,
     int turn = dealJitter() + dealSwirl;
     engine::Weak<TableCard> weak = tableCard;
     auto flight = [weak, x, y, w, faceUp, yJitter, turn, onDone] {
-        auto card = weak.lock();
-        if (!card || card->isRemoved()) return;
-        card->toFront();
+        auto flying = weak.lock();
+        if (!flying || flying->isRemoved()) return;
+        flying->toFront();
         engine::Millis flip = dealFlipTime;
-        keep(engine::tweenTo(card, {{{engine::Prop::XScale, 1.2}, {engine::Prop::YScale, 1.2}},
-                                    2 * flip,
-                                    0,
-                                    engine::Easing::Linear,
-                                    {}}));
-        keep(engine::tweenTo(card, {{{engine::Prop::XScale, 1}, {engine::Prop::YScale, 1}},
-                                    2 * flip,
-                                    2 * flip,
-                                    engine::Easing::Linear,
-                                    {}}));
+        keep(engine::tweenTo(
+            flying,
+            {.to = {{engine::Prop::XScale, 1.2}, {engine::Prop::YScale, 1.2}}, .time = 2 * flip}));
+        keep(engine::tweenTo(flying, {.to = {{engine::Prop::XScale, 1}, {engine::Prop::YScale, 1}},
+                                      .time = 2 * flip,
+                                      .delay = 2 * flip}));
         if (faceUp) {
-            engine::Weak<engine::Image> back = card->back;
+            engine::Weak<engine::Image> back = flying->back;
+            keep(engine::tweenTo(flying->back, {.to = {{engine::Prop::Width, 1}},
+                                                .time = flip,
+                                                .delay = flip,
+                                                .onComplete = [back] {
+                                                    if (auto b = back.lock()) b->isVisible = false;
+                                                }}));
             keep(engine::tweenTo(
-                card->back,
-                {{{engine::Prop::Width, 1}}, flip, flip, engine::Easing::Linear, [back] {
-                     if (auto b = back.lock()) b->isVisible = false;
-                 }}));
-            keep(engine::tweenTo(
-                card->face,
-                {{{engine::Prop::Width, w}}, flip, 2 * flip, engine::Easing::Linear, {}}));
+                flying->face, {.to = {{engine::Prop::Width, w}}, .time = flip, .delay = 2 * flip}));
         }
-        keep(engine::tweenTo(card, {{{engine::Prop::X, x},
-                                     {engine::Prop::Y, y + yJitter},
-                                     {engine::Prop::Rotation, double(turn)}},
-                                    dealSpeed,
-                                    0,
-                                    engine::Easing::OutQuad,
-                                    onDone}));
+        keep(engine::tweenTo(flying, {.to = {{engine::Prop::X, x},
+                                             {engine::Prop::Y, y + yJitter},
+                                             {engine::Prop::Rotation, double(turn)}},
+                                      .time = dealSpeed,
+                                      .easing = engine::Easing::OutQuad,
+                                      .onComplete = onDone}));
     };
     keep(engine::tweenTo(tableCard,
-                         {{{engine::Prop::YScale, 1}}, 200, 0, engine::Easing::Linear, flight}));
+                         {.to = {{engine::Prop::YScale, 1}}, .time = 200, .onComplete = flight}));
 }

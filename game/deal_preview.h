@@ -1,24 +1,3 @@
 #pragma once
-// A temporary start screen until the main menu exists: it deals a table on the green casino so the
-// window shows real cards, and its one button starts a quick game. It stands under the main menu's
-// scene name, so every way back to the main menu reaches it.
-
-#include "engine/anim/timer.h"
-#include "engine/anim/tween.h"
-#include "engine/scene/scene.h"
-
-#include <memory>
-#include <vector>
-
-class DealPreview : public engine::Scene {
-  public:
-    void create(engine::Group& view, const engine::SceneParams& params) override;
-    void enter(const engine::SceneParams& params) override;
-    void exit() override;
-
-  private:
-    std::vector<engine::Timer> timers_;
-    std::vector<engine::Tween> tweens_;
-    std::shared_ptr<engine::Group> centre_;
-    engine::Weak<engine::Group> table_;
-};
+// Moved to screens/deal_preview.h; this name is kept while work begun before the move catches up.
+#include "screens/deal_preview.h"

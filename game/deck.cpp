@@ -14,13 +14,13 @@ Mirror<int> shuffleOrder;
 void makeDeck() {
     card.clear();
     int index = 1;
-    for (int suit = 1; suit <= 4; ++suit) {
+    for (Suit suit : {Suit::Spade, Suit::Heart, Suit::Diamond, Suit::Club}) {
         for (int value = 2; value <= 14; ++value, ++index) {
             Card& c = card[index];
             c.suit = suit;
             c.value = value;
             c.gameValue = value == 11 ? 1 : value > 11 ? value - 1 : value;
-            c.color = (suit == 1 || suit == 4) ? 1 : 2;
+            c.color = (suit == Suit::Spade || suit == Suit::Club) ? 1 : 2;
         }
     }
 }

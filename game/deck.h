@@ -1,11 +1,12 @@
 #pragma once
 // The 52 card records, the deal order and the shuffle that makes it.
 
-#include "app/mirror.h"
+#include "game/suit.h"
 #include "protocol/deck_text.h"
+#include "storage/mirror.h"
 
 struct Card {
-    int suit = 0;      // 1 spade, 2 heart, 3 diamond, 4 club
+    Suit suit = Suit::None;
     int value = 0;     // face image key: 2..10, 11 ace, 12 jack, 13 queen, 14 king
     int gameValue = 0; // rank for the rules: ace 1 .. king 13
     int color = 0;     // 1 black, 2 red

@@ -3,7 +3,9 @@
 #include "app/globals.h"
 
 namespace {
-double contentHeight() { return Global.screenHeight; }
+double contentHeight() {
+    return Global.screenHeight;
+}
 } // namespace
 
 engine::Point freeCellPosition(int i) {
@@ -16,24 +18,42 @@ engine::Point homeCellPosition(int i) {
     return {(i - 1) * (w + 22) + 46, -contentHeight() / 2 + (h + 20) / 2 + 5};
 }
 
-double rowOneY() { return homeCellPosition(1).y + (cardSettings.height + 20) + 10; }
+double rowOneY() {
+    return homeCellPosition(1).y + (cardSettings.height + 20) + 10;
+}
 
 double columnX(int column) {
     return cardSettings.firstCardLeftX + cardSettings.spaceNextCard * (column - 1);
 }
 
 engine::Point cardPosition(int column, int row) {
-    return {columnX(column), cardSettings.Y + (row - 1) * cardSettings.yO};
+    return {columnX(column), cardSettings.Y + stackOffset(row - 1)};
 }
 
-engine::Point deckPosition() { return {0, homeCellPosition(4).y + 250 + contentHeight()}; }
+double stackOffset(int k) {
+    return k * cardSettings.yO;
+}
 
-engine::Point cameraHomePosition() { return {Global.screenWidth / 2, contentHeight() / 2}; }
+RunShadow runShadow(int cards) {
+    return {stackOffset(cards - 1) / 2, cardSettings.height + stackOffset(cards - 1)};
+}
 
-double columnAreaTop() { return rowOneY() - cardSettings.height / 2 - 5; }
+engine::Point deckPosition() {
+    return {0, homeCellPosition(4).y + 250 + contentHeight()};
+}
 
-double columnAreaBottom(bool challenge) { return contentHeight() / 2 - 5 - (challenge ? 5 : 0); }
+engine::Point cameraHomePosition() {
+    return {Global.screenWidth / 2, contentHeight() / 2};
+}
 
-engine::Point timeBarAnchor() { return {Global.screenWidth, contentHeight()}; }
+double columnAreaTop() {
+    return rowOneY() - cardSettings.height / 2 - 5;
+}
 
-engine::Point coinAwardPosition() { return {Global.screenWidth - 200, contentHeight() / 2}; }
+double columnAreaBottom(bool challenge) {
+    return contentHeight() / 2 - 5 - (challenge ? 5 : 0);
+}
+
+engine::Point timeBarAnchor() {
+    return {Global.screenWidth, contentHeight()};
+}

@@ -12,6 +12,13 @@ engine::Point homeCellPosition(int i);
 double rowOneY();
 double columnX(int column);
 engine::Point cardPosition(int column, int row);
+// How far below a card the k-th card stacked on it lies (k = 1 for the card right on it).
+double stackOffset(int k);
+// The shadow under a lifted run of `cards` cards, in the run's group: its centre's y and height.
+struct RunShadow {
+    double y = 0, height = 0;
+};
+RunShadow runShadow(int cards);
 // The deck, below the bottom edge of the screen, horizontally centred.
 engine::Point deckPosition();
 
@@ -25,5 +32,3 @@ double columnAreaTop();
 double columnAreaBottom(bool challenge);
 // The challenge time bar's right end: the bottom right corner of the screen.
 engine::Point timeBarAnchor();
-// Where the coins of a finished quick game fly in.
-engine::Point coinAwardPosition();

@@ -1,16 +1,8 @@
 #include "game/rules.h"
 
-#include "app/globals.h"
-#include "app/strings.h"
-#include "game/camera.h"
-#include "game/card_input.h"
-#include "game/effects.h"
-#include "game/play_hooks.h"
-#include "game/play_sounds.h"
-#include "game/scoring.h"
+#include <algorithm>
 
 DropTarget closestCard;
-PlayHooks playHooks;
 
 namespace {
 
@@ -30,17 +22,6 @@ Place* cellOf(const TableCard& c) {
     return nullptr;
 }
 
-engine::Color targetTint() {
-    int background = info.has(INFO_BACKGROUND) ? info[INFO_BACKGROUND] : SHOP_GREEN_CASINO;
-    if (!shopSettings.has(background)) return {};
-    const ShopItem& item = shopSettings[background];
-    return {item.sR / 255.0, item.sG / 255.0, item.sB / 255.0, 1};
-}
-
-void setTint(engine::DisplayObject* object, bool on) {
-    if (object) object->tint = on ? targetTint() : engine::Color{};
-}
-
 // The run lying on the placed card takes its column and rows above it.
 void settleRun(TableCard& m, int row, int column) {
     m.row = row;
@@ -54,32 +35,6 @@ void settleRun(TableCard& m, int row, int column) {
         carried->topCardIdx = m.topCardIdx;
     }
     if (!table.run.empty()) table.columnTop[column] = table.run.back();
-}
-
-void bookHome(const TableCardRef& m) {
-    playGameSound(GameSound::Home);
-    engine::Point onScreen = screenPosition({m->x, m->y});
-    particleScale(m->suit, cameraScale());
-    particleEmitter(onScreen.x, onScreen.y, m->suit);
-    keepTableTween(
-        engine::tweenTo(m, {{{engine::Prop::Rotation, 360}}, 800, 0, engine::Easing::OutExpo, {}}));
-    bookHomeMove(*m);
-    if (m->gameValue == 13) {
-        ++table.suitsDone;
-        if (playHooks.suitCompleted) playHooks.suitCompleted(m);
-        if (table.suitsDone == 4 && playHooks.startWinSequence) playHooks.startWinSequence();
-    }
-}
-
-// With the finish flag the carried cards leave the moving group for the table again.
-void putBackCarried(const TableCard& m) {
-    int k = 1;
-    for (auto& carried : table.run) {
-        table.group->insert(carried);
-        carried->x = m.x;
-        carried->y = m.y + k++ * cardSettings.yO;
-        carried->rotation = 0;
-    }
 }
 
 } // namespace
@@ -150,7 +105,7 @@ int longestColumn() {
     return rows;
 }
 
-void liftCard(const TableCardRef& m, bool highlight) {
+void liftCard(const TableCardRef& m) {
     table.run = cardsOn(*m);
     if (m->cardBelow) {
         table.columnTop[m->column] = m->cardBelow;
@@ -163,15 +118,14 @@ void liftCard(const TableCardRef& m, bool highlight) {
         closestCard = {nullptr, cell};
     } else if (!m->cardBelow) {
         closestCard = {nullptr, &table.columnSlots[m->column]};
-        if (highlight) tintTarget(closestCard, true);
     } else {
         closestCard = {m->cardBelow, nullptr};
     }
     m->topCardIdx = 0;
-    m->toFront();
 }
 
-void placeCard(const TableCardRef& m, bool finish) {
+Placement placeCard(const TableCardRef& m) {
+    Placement placed;
     DropTarget target = closestCard;
     if (target.card) {
         TableCard& t = *target.card;
@@ -180,7 +134,7 @@ void placeCard(const TableCardRef& m, bool finish) {
         m->cardBelow = target.card;
         table.columnTop[t.column] = m;
         settleRun(*m, t.row + 1, t.column);
-    } else if (target.place && target.place->id == PLACE_COLUMN_SLOT) {
+    } else if (target.place && target.place->id == PlaceKind::ColumnSlot) {
         int column = target.place->idx;
         m->topCardIdx = column;
         m->cardBelow = nullptr;
@@ -190,23 +144,16 @@ void placeCard(const TableCardRef& m, bool finish) {
         Place& cell = *target.place;
         m->cardBelow = nullptr;
         m->topCardIdx = 0;
-        if (cell.id == PLACE_HOME_CELL && cell.card) setTint(cell.card.get(), false);
         cell.card = m;
-        m->area = {cell.id == PLACE_HOME_CELL ? 'h' : 'f', static_cast<char>('0' + cell.idx)};
-        if (cell.id == PLACE_HOME_CELL) bookHome(m);
+        m->area = {cell.id == PlaceKind::HomeCell ? 'h' : 'f', static_cast<char>('0' + cell.idx)};
+        if (cell.id == PlaceKind::HomeCell) {
+            placed.wentHome = true;
+            ++table.cardsHome;
+            placed.suitDone = m->gameValue == 13;
+            if (placed.suitDone) placed.gameWon = ++table.suitsDone == 4;
+        }
     }
-    if (finish) putBackCarried(*m);
     table.run.clear();
     closestCard = {};
-    busy = false;
-    cameraMaybeMove();
-    if (playHooks.menuMaybeMove) playHooks.menuMaybeMove();
-    carryOutQueuedTap();
-}
-
-void tintTarget(const DropTarget& target, bool on) {
-    if (target.card) setTint(target.card.get(), on);
-    if (!target.place) return;
-    setTint(target.place->image.get(), on);
-    if (target.place->card) setTint(target.place->card.get(), on);
+    return placed;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// FreeCell's rules over the table model: which cards may be picked up, how many may move together,
-// where they may be put down; and the two operations that perform a move. The questions read only
-// the cards' places (area, column, row, cardBelow) and ranks, never the display.
+// FreeCell's rules over the table's state: which cards may be picked up, how many may move
+// together, where they may be put down; and the two operations that move cards on it. They read
+// and change only the cards' places (area, column, row, cardBelow) and ranks; what a move shows,
+// sounds and scores is up to the caller (card input commits moves).
 
 #include "game/table.h"
 
@@ -39,11 +40,14 @@ std::vector<TableCardRef> cardsOn(const TableCard& card);
 int longestColumn();
 
 // Takes `card` (and the run on it) off its place; closestCard becomes the place it came from.
-// With `highlight`, an empty-column marker left behind is tinted as the current target.
-void liftCard(const TableCardRef& card, bool highlight);
-// Puts the lifted card (and its run) onto closestCard and books the move. With `finish` the carried
-// cards go back from the moving group onto the table, stacked below it.
-void placeCard(const TableCardRef& card, bool finish = true);
+void liftCard(const TableCardRef& card);
 
-// Tints a target (and the card a cell holds) as the current one, or clears that tint.
-void tintTarget(const DropTarget& target, bool on);
+// What putting a card down caused.
+struct Placement {
+    bool wentHome = false;
+    bool suitDone = false; // a king went home
+    bool gameWon = false;  // the fourth king went home
+};
+// Puts the lifted card (and its run) onto closestCard; a card going home counts in cardsHome and
+// a king in suitsDone.
+Placement placeCard(const TableCardRef& card);

@@ -1,17 +1,15 @@
 #include "game/scoring.h"
 
-#include "app/coins.h"
+#include "app/constants.h"
 #include "app/globals.h"
-#include "app/strings.h"
-#include "game/camera.h"
-#include "game/effects.h"
 #include "game/layout.h"
 #include "game/play_hooks.h"
 #include "game/play_sounds.h"
 #include "game/table.h"
 #include "storage/mirrors.h"
+#include "storage/rows.h"
 
-#include "engine/anim/timer.h"
+#include "engine/anim/stash.h"
 
 #include <cmath>
 #include <string>
@@ -25,12 +23,11 @@ namespace {
 constexpr engine::Millis TICK = 1000;
 constexpr int HEARTBEAT_FROM = 10;
 
-std::vector<engine::Timer> clockTimers;
+engine::Stash clockTimers;
 engine::Weak<engine::Rect> timeBar;
 
 void arm(std::function<void()> tick) {
-    std::erase_if(clockTimers, [](const engine::Timer& t) { return !t.isActive(); });
-    clockTimers.push_back(engine::performWithDelay(TICK, std::move(tick)));
+    clockTimers.keep(engine::performWithDelay(TICK, std::move(tick)));
 }
 
 void countUp() {
@@ -56,13 +53,8 @@ void countDown() {
 
 } // namespace
 
-void bookHomeMove(const TableCard& card) {
-    ++table.cardsHome;
+void bookHomeMove() {
     points += table.cardsHome;
-    engine::Point at = screenPosition({card.x, card.y});
-    std::string caption = "+";
-    caption += std::to_string(table.cardsHome);
-    printFall(caption, at.x, at.y);
 }
 
 void resetScoring() {
@@ -90,31 +82,28 @@ void startGameClock(engine::Group& timeBarParent) {
 }
 
 void removeClockTimer() {
-    for (auto& timer : clockTimers)
-        timer.cancel();
-    clockTimers.clear();
+    clockTimers.cancelAll();
 }
 
 std::shared_ptr<engine::Rect> challengeTimeBar() {
     return timeBar.lock();
 }
 
-void storeGameResults() {
+int storeGameResults() {
     gamePoints = points;
     gameTime = gameClock;
-    if (isChallange) return;
+    if (isChallange) return 0;
     int score = points - gameClock;
     me.points = score;
-    int coins = score > 0 ? score / 100 : 0;
-    engine::Point at = coinAwardPosition();
-    if (coins > 0) shopCoinEarn(coins, at.x, at.y, true);
-    if (score > 0) {
-        info[INFO_POINTS] += score;
-        updateInfo();
-    }
+    if (score <= 0) return 0;
+    info[INFO_POINTS] += score;
+    updateInfo();
+    return score / 100;
 }
 
 void storeChallengeScore() {
+    me.status = P_GAME_OVER;
     me.hands = gameClock;
     me.bankroll = points + gameClock;
+    me.send = true;
 }

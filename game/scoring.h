@@ -13,8 +13,8 @@ extern int gameClock;
 
 constexpr int CHALLENGE_SECONDS = 300;
 
-// A card went home: cardsHome + 1, then points + cardsHome, shown as "+" that number at the card.
-void bookHomeMove(const TableCard& card);
+// A card went home (cardsHome counts it): points + cardsHome.
+void bookHomeMove();
 // Fresh points and clock for a new game.
 void resetScoring();
 // Starts the clock when the deal is done: counting up in a quick game; in a challenge counting
@@ -26,7 +26,9 @@ void removeClockTimer();
 std::shared_ptr<engine::Rect> challengeTimeBar();
 
 // The results of a game as the game screen is left: gamePoints and gameTime, and in a quick game
-// me.points, the coins and the points not yet sent to the score leaderboard.
-void storeGameResults();
-// The challenge score as a challenge ends: the seconds left, and points plus the seconds left.
+// me.points and the points not yet sent to the score leaderboard. Answers the coins the quick
+// game earned, for the screen to pay out.
+int storeGameResults();
+// The challenge score as a challenge ends, waiting to be sent: the seconds left, and points plus
+// the seconds left.
 void storeChallengeScore();

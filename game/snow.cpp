@@ -2,7 +2,7 @@
 
 #include "app/globals.h"
 
-#include "engine/anim/timer.h"
+#include "engine/anim/stash.h"
 #include "engine/fx/particles.h"
 #include "engine/platform/random.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 struct Snowfall {
     std::shared_ptr<engine::fx::Emitter> emitter;
-    std::vector<engine::Timer> rateTimers;
+    engine::Stash rateTimers;
     double rate = 0;
     int minRate = 0, maxRate = 0, step = 0;
     engine::Millis period = 0;
@@ -77,14 +77,12 @@ void start() {
     s.emitter->x = 0;
     s.emitter->y = START_Y;
     s.emitter->start();
-    if (s.period > 0) s.rateTimers.push_back(engine::performWithDelay(s.period, changeRate, 0));
+    if (s.period > 0) s.rateTimers.keep(engine::performWithDelay(s.period, changeRate, 0));
 }
 
 void cleanUp() {
     auto& s = snowfall;
-    for (auto& timer : s.rateTimers)
-        timer.cancel();
-    s.rateTimers.clear();
+    s.rateTimers.cancelAll();
     engine::fx::cleanUp(s.emitter);
     s.emitter.reset();
     s.rate = 0;

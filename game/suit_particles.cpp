@@ -14,12 +14,12 @@ std::array<std::shared_ptr<engine::fx::Emitter>, 4> emitters;
 constexpr double BURST_RATE = 12; // particles a second
 constexpr engine::Millis BURST_MS = 600;
 
-engine::fx::ParticleType suitParticle(int suit) {
+engine::fx::ParticleType suitParticle(Suit suit) {
     static const char* const images[] = {"particleSpade.png", "particleHeart.png",
                                          "particleDiamond.png", "particleClub.png"};
     engine::fx::ParticleType t;
-    t.name = std::to_string(suit);
-    t.image = std::string("images/rest/") + images[suit - 1];
+    t.name = std::to_string(suitNumber(suit));
+    t.image = std::string("images/rest/") + images[suitNumber(suit) - 1];
     t.imageWidth = t.imageHeight = 256;
     t.lifeTime = 2000;
     t.velocityStart = 20;
@@ -41,27 +41,27 @@ engine::fx::ParticleType suitParticle(int suit) {
     return t;
 }
 
-engine::fx::Emitter* emitterOf(int suit) {
-    if (suit < 1 || suit > 4) return nullptr;
-    return emitters[suit - 1].get();
+engine::fx::Emitter* emitterOf(Suit suit) {
+    if (suit == Suit::None) return nullptr;
+    return emitters[suitNumber(suit) - 1].get();
 }
 
 } // namespace
 
 void particleInit() {
     particleCleanUp();
-    for (int suit = 1; suit <= 4; ++suit) {
-        auto emitter = engine::fx::createEmitter(std::to_string(suit));
+    for (Suit suit : {Suit::Spade, Suit::Heart, Suit::Diamond, Suit::Club}) {
+        auto emitter = engine::fx::createEmitter(std::to_string(suitNumber(suit)));
         emitter->attach(suitParticle(suit), BURST_RATE, BURST_MS);
-        emitters[suit - 1] = emitter;
+        emitters[suitNumber(suit) - 1] = emitter;
     }
 }
 
-void particleScale(int suit, double scale) {
+void particleScale(Suit suit, double scale) {
     if (auto* emitter = emitterOf(suit)) emitter->scale = scale;
 }
 
-void particleEmitter(double x, double y, int suit) {
+void particleEmitter(double x, double y, Suit suit) {
     auto* emitter = emitterOf(suit);
     if (!emitter) return;
     emitter->x = x;

@@ -19,14 +19,28 @@ std::shared_ptr<engine::Image> placeImage(engine::Group& group, const std::strin
 
 } // namespace
 
-int homeCellSuit(int cell) {
-    static const int suits[] = {0, 2, 4, 3, 1};
-    return cell >= 1 && cell <= 4 ? suits[cell] : 0;
+Suit homeCellSuit(int cell) {
+    static const Suit suits[] = {Suit::None, Suit::Heart, Suit::Club, Suit::Diamond, Suit::Spade};
+    return cell >= 1 && cell <= 4 ? suits[cell] : Suit::None;
 }
 
-int homeCellOf(int suit) {
+int homeCellOf(Suit suit) {
     static const int cells[] = {0, 4, 1, 3, 2};
-    return suit >= 1 && suit <= 4 ? cells[suit] : 0;
+    return cells[suitNumber(suit)];
+}
+
+TableState::TableState() {
+    for (int i = 1; i <= 4; ++i) {
+        freeCells[i].id = PlaceKind::FreeCell;
+        freeCells[i].idx = i;
+        homeCells[i].id = PlaceKind::HomeCell;
+        homeCells[i].idx = i;
+        homeCells[i].suit = homeCellSuit(i);
+    }
+    for (int c = 1; c <= 8; ++c) {
+        columnSlots[c].id = PlaceKind::ColumnSlot;
+        columnSlots[c].idx = c;
+    }
 }
 
 void buildTable(engine::Group& parent, int backPicture) {
@@ -39,23 +53,16 @@ void buildTable(engine::Group& parent, int backPicture) {
     table.shadow->isVisible = false;
     for (int i = 1; i <= 4; ++i) {
         Place& cell = table.freeCells[i];
-        cell.id = PLACE_FREE_CELL;
-        cell.idx = i;
         cell.image = placeImage(g, "images/rest/freeCell.png", w - 4, h - 4, freeCellPosition(i));
         cell.image->alpha = 0.5;
     }
     for (int i = 1; i <= 4; ++i) {
         Place& home = table.homeCells[i];
-        home.id = PLACE_HOME_CELL;
-        home.idx = i;
-        home.suit = homeCellSuit(i);
         home.image = placeImage(g, std::string("images/rest/home") + homeImageSuits[i] + ".png",
                                 w + 20, h + 20, homeCellPosition(i));
     }
     for (int c = 1; c <= 8; ++c) {
         Place& slot = table.columnSlots[c];
-        slot.id = PLACE_COLUMN_SLOT;
-        slot.idx = c;
         slot.image = placeImage(g, "images/rest/empty.png", w, h, cardPosition(c, 1));
         slot.image->alpha = 0.3;
         slot.image->isVisible = false;
@@ -64,11 +71,9 @@ void buildTable(engine::Group& parent, int backPicture) {
 }
 
 void keepTableTween(engine::Tween tween) {
-    std::erase_if(table.tweens, [](const engine::Tween& t) { return !t.isActive(); });
-    table.tweens.push_back(std::move(tween));
+    table.moves.keep(std::move(tween));
 }
 
 void clearTable() {
-    for (auto& tween : table.tweens) tween.cancel();
     table = TableState{};
 }

@@ -6,35 +6,36 @@
 
 #include "engine/display/display.h"
 
-#include "engine/anim/tween.h"
+#include "engine/anim/stash.h"
 
 #include <array>
 #include <memory>
 #include <vector>
 
+enum class PlaceKind { None = 0, FreeCell = 1, HomeCell = 2, ColumnSlot = 3 };
+
 // A place a card can be put on that is not a card.
 struct Place {
-    int id = 0;  // 1 free cell, 2 home cell, 3 empty-column marker
-    int idx = 0; // its number
-    TableCardRef card; // the card held (cells)
-    int suit = 0;      // fixed suit (home cells)
+    PlaceKind id = PlaceKind::None;
+    int idx = 0;            // its number
+    TableCardRef card;      // the card held (cells)
+    Suit suit = Suit::None; // fixed suit (home cells)
     std::shared_ptr<engine::Image> image;
 };
 
-constexpr int PLACE_FREE_CELL = 1;
-constexpr int PLACE_HOME_CELL = 2;
-constexpr int PLACE_COLUMN_SLOT = 3;
-
 struct TableState {
-    std::shared_ptr<engine::Group> group; // the table group, origin at the screen centre
-    std::array<TableCardRef, 9> columnTop;  // 1..8
-    std::array<Place, 5> freeCells;         // 1..4
-    std::array<Place, 5> homeCells;         // 1..4
-    std::array<Place, 9> columnSlots;       // 1..8
+    // An empty table: no cards, its places numbered and the home cells given their suits.
+    TableState();
+
+    std::shared_ptr<engine::Group> group;  // the table group, origin at the screen centre
+    std::array<TableCardRef, 9> columnTop; // 1..8
+    std::array<Place, 5> freeCells;        // 1..4
+    std::array<Place, 5> homeCells;        // 1..4
+    std::array<Place, 9> columnSlots;      // 1..8
     std::shared_ptr<engine::Image> deck;
     std::shared_ptr<engine::Image> shadow; // the one shadow a lifted card casts; hidden otherwise
     std::vector<TableCardRef> run;         // the cards carried on the lifted card, upwards
-    std::vector<engine::Tween> tweens;     // moves of cards on the table, stopped with it
+    engine::Stash moves;                   // moves of cards on the table, stopped with it
     int cardsHome = 0;
     int suitsDone = 0;
 };
@@ -42,9 +43,9 @@ struct TableState {
 extern TableState table;
 
 // Home cell suits: 1 hearts, 2 clubs, 3 diamonds, 4 spades.
-int homeCellSuit(int cell);
+Suit homeCellSuit(int cell);
 // The home cell of a suit: spade 4, heart 1, diamond 3, club 2.
-int homeCellOf(int suit);
+int homeCellOf(Suit suit);
 
 // Builds the table group in `parent`: the cells, the home cells, the (hidden) empty-column
 // markers, the deck and the hidden shadow, at the layout's positions; sets cardSettings.Y to row

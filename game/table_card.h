@@ -1,6 +1,8 @@
 #pragma once
 // A dealt card on the table: a group of its face and back images that knows its place.
 
+#include "game/suit.h"
+
 #include "engine/display/display.h"
 
 #include <memory>
@@ -9,7 +11,8 @@
 class TableCard : public engine::Group {
   public:
     int cardIndex = 0; // into `card`
-    int suit = 0, value = 0, gameValue = 0, color = 0;
+    Suit suit = Suit::None;
+    int value = 0, gameValue = 0, color = 0;
     std::string area = "s"; // "s" column, "f<n>" free cell, "h<n>" home cell
     int column = 0;
     int row = 0;
@@ -21,5 +24,5 @@ class TableCard : public engine::Group {
 using TableCardRef = std::shared_ptr<TableCard>;
 
 // "images/cards/c<suit>_<value>.png" and "images/cards/back<bg>.png".
-std::string cardFaceImage(int suit, int value);
+std::string cardFaceImage(Suit suit, int value);
 std::string cardBackImage(int bg);

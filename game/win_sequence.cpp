@@ -3,17 +3,16 @@
 #include "app/constants.h"
 #include "app/device.h"
 #include "app/globals.h"
-#include "app/screen_kit.h"
 #include "app/sound.h"
-#include "app/strings.h"
 #include "game/camera.h"
 #include "game/effects.h"
 #include "game/layout.h"
 #include "game/scoring.h"
 #include "game/table.h"
+#include "storage/rows.h"
 
+#include "engine/anim/stash.h"
 #include "engine/audio/audio.h"
-#include "engine/scene/scene.h"
 
 #include <algorithm>
 #include <array>
@@ -24,17 +23,17 @@ const char* const emblemNames[] = {"", "spade", "heart", "diamond", "club"};
 const SoundHandle victoryMusic{AUDIO_DIR + "victory.mp3", true};
 
 WinSequenceHooks hooks;
+engine::Stash steps; // the celebration's timers and tweens
 bool started = false;
 std::array<engine::Weak<engine::Image>, 5> emblems; // by home cell, 1..4
 engine::Weak<engine::Rect> winListener;
 
 void keep(engine::Tween tween) {
-    if (hooks.tweens) hooks.tweens->push_back(std::move(tween));
+    steps.keep(std::move(tween));
 }
 
 void after(engine::Millis delay, std::function<void()> action) {
-    auto timer = engine::performWithDelay(delay, std::move(action));
-    if (hooks.timers) hooks.timers->push_back(timer);
+    steps.keep(engine::performWithDelay(delay, std::move(action)));
 }
 
 void playVictoryMusic() {
@@ -70,9 +69,7 @@ void armWinListener() {
 
 void fadeOutPlaces() {
     auto fade = [](const std::shared_ptr<engine::Image>& image) {
-        if (image)
-            keep(engine::tweenTo(
-                image, {{{engine::Prop::Alpha, 0}}, 2000, 0, engine::Easing::Linear, {}}));
+        if (image) keep(engine::tweenTo(image, {.to = {{engine::Prop::Alpha, 0}}, .time = 2000}));
     };
     for (int i = 1; i <= 4; ++i)
         fade(table.freeCells[i].image);
@@ -97,11 +94,10 @@ void cardFall() {
     double bottom = Global.screenHeight + 100;
     auto cards = fallOrder();
     for (size_t k = 0; k < cards.size(); ++k)
-        keep(engine::tweenTo(cards[k], {{{engine::Prop::Y, bottom}},
-                                        20000,
-                                        static_cast<engine::Millis>(50 * k),
-                                        engine::Easing::OutExpo,
-                                        {}}));
+        keep(engine::tweenTo(cards[k], {.to = {{engine::Prop::Y, bottom}},
+                                        .time = 20000,
+                                        .delay = static_cast<engine::Millis>(50 * k),
+                                        .easing = engine::Easing::OutExpo}));
 }
 
 // Emblem `cell` waits 200 ms and shrinks away; the next follows, and after the fourth the cards
@@ -118,17 +114,20 @@ void shrinkEmblem(int cell) {
         return;
     }
     engine::cancelTweensOf(emblem.get());
-    keep(
-        engine::tweenTo(emblem, {{{engine::Prop::XScale, 0.00001}, {engine::Prop::YScale, 0.00001}},
-                                 300,
-                                 200,
-                                 engine::Easing::OutCubic,
-                                 next}));
+    keep(engine::tweenTo(emblem,
+                         {.to = {{engine::Prop::XScale, 0.00001}, {engine::Prop::YScale, 0.00001}},
+                          .time = 300,
+                          .delay = 200,
+                          .easing = engine::Easing::OutCubic,
+                          .onComplete = next}));
 }
 
 void afterPan() {
     double homeHeight = cardSettings.height + 20;
-    printFall2("CONGRATULATIONS!", {false, 0.85 * homeHeight}, CAPTION_STAYS, CAPTION_GREEN, 1.3);
+    printFall2("CONGRATULATIONS!", {.yOffset = captionAboveMiddle(0.85 * homeHeight),
+                                    .outDelay = CAPTION_STAYS,
+                                    .colour = CaptionColour::Green,
+                                    .scale = 1.3});
     shrinkEmblem(1);
 }
 
@@ -147,6 +146,7 @@ void prepareWinSequence(WinSequenceHooks winHooks) {
 }
 
 void clearWinSequence() {
+    steps.cancelAll();
     for (auto& weak : emblems) {
         if (auto emblem = weak.lock()) emblem->removeSelf();
         weak.reset();
@@ -162,17 +162,16 @@ void suitCompleted(const TableCardRef& king) {
     if (!table.group || cell == 0) return;
     double size = 0.8 * cardSettings.width;
     auto emblem = table.group->add<engine::Image>(
-        std::string("images/rest/") + emblemNames[king->suit] + ".png", size, size);
+        std::string("images/rest/") + emblemNames[suitNumber(king->suit)] + ".png", size, size);
     engine::Point at = homeCellPosition(cell);
     emblem->x = at.x;
     emblem->y = at.y;
     emblem->setScale(0.00001);
     emblems[cell] = emblem;
-    keep(engine::tweenTo(emblem, {{{engine::Prop::XScale, 1}, {engine::Prop::YScale, 1}},
-                                  2000,
-                                  1200,
-                                  engine::Easing::OutExpo,
-                                  {}}));
+    keep(engine::tweenTo(emblem, {.to = {{engine::Prop::XScale, 1}, {engine::Prop::YScale, 1}},
+                                  .time = 2000,
+                                  .delay = 1200,
+                                  .easing = engine::Easing::OutExpo}));
 }
 
 void startWinSequence() {
@@ -188,19 +187,13 @@ void startWinSequence() {
     });
     after(WIN_CONTINUE_CAPTION, [] {
         std::string prompt = std::string(device.isDesktop ? "CLICK" : "TAP") + " TO CONTINUE";
-        printFall2(prompt, {false, -(Global.screenHeight / 2) + 50}, 4000, 0, 1.3, true);
+        printFall2(prompt, {.yOffset = captionAboveMiddle(-(Global.screenHeight / 2) + 50),
+                            .outDelay = 4000,
+                            .scale = 1.3,
+                            .fromBelow = true});
     });
 }
 
 bool winSequenceStarted() {
     return started;
-}
-
-void endChallengeGame() {
-    showLoading("SENDING SCORE...");
-    removeClockTimer();
-    me.status = P_GAME_OVER;
-    storeChallengeScore();
-    me.send = true;
-    engine::scenes().gotoScene(SCENE_MAIN_MENU, {ANIM_FADE, 500, {}});
 }

@@ -1,25 +1,20 @@
 #pragma once
-// How a game on the game screen ends: the suit emblems as each king goes home, the staged
-// celebration after the fourth, and the hand-over of a finished challenge to the main menu.
+// How a won game is celebrated: the suit emblems as each king goes home, and the staged
+// celebration after the fourth.
 
 #include "game/table_card.h"
 
-#include "engine/anim/timer.h"
-#include "engine/anim/tween.h"
+#include "engine/anim/clock.h"
 #include "engine/display/display.h"
 
 #include <functional>
-#include <vector>
 
-// What the game screen lends the win sequence: its timer and tween lists (so leaving the screen
-// cancels every step still to come), the group the full-screen win listener goes into, and what
-// hiding the menu button and ending the game mean there.
+// What the game screen lends the win sequence: the group the full-screen win listener goes into,
+// and what hiding the menu button and ending the game mean there.
 struct WinSequenceHooks {
-    std::vector<engine::Timer>* timers = nullptr;
-    std::vector<engine::Tween>* tweens = nullptr;
     engine::Group* listenerParent = nullptr;
-    std::function<void()> hideMenuButton;
-    std::function<void()> endGame;
+    std::function<void()> hideMenuButton{};
+    std::function<void()> endGame{};
 };
 
 // Stage two, the snow and the caption asking for a touch, after the fourth king.
@@ -29,7 +24,8 @@ constexpr engine::Millis WIN_CONTINUE_CAPTION = 11000;
 
 // A fresh game: nothing celebrated yet, no emblems.
 void prepareWinSequence(WinSequenceHooks hooks);
-// Removes the emblems and the win listener and forgets the hooks (the screen is left).
+// Cancels every step still to come, removes the emblems and the win listener and forgets the
+// hooks (the screen is left).
 void clearWinSequence();
 
 // A king went home: its suit's emblem grows over the home cell.
@@ -38,7 +34,3 @@ void suitCompleted(const TableCardRef& king);
 void startWinSequence();
 // Whether the celebration has begun in this game.
 bool winSequenceStarted();
-
-// A challenge ends (won, finished, or out of time): the score goes into `me` and the main menu,
-// which sends it, takes over.
-void endChallengeGame();

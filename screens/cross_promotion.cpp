@@ -11,8 +11,7 @@
 #include "app/shared.h"
 #include "app/sound.h"
 
-#include "engine/anim/timer.h"
-#include "engine/anim/tween.h"
+#include "engine/anim/stash.h"
 #include "engine/net/http.h"
 #include "engine/platform/browser.h"
 #include "engine/platform/folders.h"
@@ -41,7 +40,7 @@ constexpr double BACK_SIZE = 100;
 struct OpenList {
     engine::Weak<engine::Group> layer;
     std::shared_ptr<engine::ui::ScrollView> scroller;
-    std::vector<engine::Tween> tweens;
+    engine::Stash tweens;
     engine::HttpHandle request;
     std::vector<engine::HttpHandle> downloads;
 };
@@ -166,12 +165,12 @@ void addBackButton(engine::Group& layer) {
     back->x = 50 - Global.visakX;
     back->y = 50 - Global.visakY;
     back->setScale(0.000001);
-    list->tweens.push_back(engine::tweenTo(
+    list->tweens.keep(engine::tweenTo(
         back, {{{Prop::XScale, 1}, {Prop::YScale, 1}}, 800, 1000, Easing::InOutQuad, {}}));
     makeListControl(*back, [] {
-        auto layer = list->layer.lock();
-        list->tweens.push_back(
-            engine::tweenTo(layer, {{{Prop::Alpha, 0}}, LAYER_FADE_MS, 0, Easing::Linear, close}));
+        auto shown = list->layer.lock();
+        list->tweens.keep(
+            engine::tweenTo(shown, {{{Prop::Alpha, 0}}, LAYER_FADE_MS, 0, Easing::Linear, close}));
     });
 }
 
@@ -181,7 +180,7 @@ void animateTitle(const std::shared_ptr<engine::Image>& logo,
                   const std::shared_ptr<engine::Text>& heading,
                   const std::shared_ptr<engine::Rect>& cover) {
     double w = Global.screenWidth, h = Global.screenHeight;
-    list->tweens.push_back(
+    list->tweens.keep(
         engine::tweenTo(heading, {{{Prop::Alpha, 1}}, 1500, 500, Easing::InOutExpo, {}}));
     engine::Weak<engine::Image> weakLogo = logo;
     engine::Weak<engine::Text> weakHeading = heading;
@@ -190,21 +189,21 @@ void animateTitle(const std::shared_ptr<engine::Image>& logo,
         if (!list) return;
         list->scroller->isVisible = true;
         double top = -Global.visakY;
-        list->tweens.push_back(engine::tweenTo(weakLogo.lock(), {{{Prop::XScale, 0.55},
-                                                                  {Prop::YScale, 0.55},
-                                                                  {Prop::X, w + Global.visakX - 80},
-                                                                  {Prop::Y, top + 50}},
-                                                                 700,
-                                                                 0,
-                                                                 Easing::InOutExpo,
-                                                                 {}}));
-        list->tweens.push_back(engine::tweenTo(
+        list->tweens.keep(engine::tweenTo(weakLogo.lock(), {{{Prop::XScale, 0.55},
+                                                             {Prop::YScale, 0.55},
+                                                             {Prop::X, w + Global.visakX - 80},
+                                                             {Prop::Y, top + 50}},
+                                                            700,
+                                                            0,
+                                                            Easing::InOutExpo,
+                                                            {}}));
+        list->tweens.keep(engine::tweenTo(
             weakHeading.lock(),
             {{{Prop::X, w / 2}, {Prop::Y, top + 50}}, 700, 0, Easing::InOutExpo, {}}));
-        list->tweens.push_back(
+        list->tweens.keep(
             engine::tweenTo(weakCover.lock(), {{{Prop::Alpha, 0}}, 2000, 0, Easing::Linear, {}}));
     };
-    list->tweens.push_back(
+    list->tweens.keep(
         engine::tweenTo(logo, {{{Prop::X, w / 2}, {Prop::Y, h / 2 - 50}, {Prop::Rotation, 360}},
                                2000,
                                1200,
@@ -244,7 +243,7 @@ void show() {
     layer->name = "myCrossPromotion";
     layer->alpha = 0;
     list->layer = layer;
-    list->tweens.push_back(
+    list->tweens.keep(
         engine::tweenTo(layer, {{{Prop::Alpha, 1}}, LAYER_FADE_MS, 0, Easing::Linear, {}}));
 
     auto white = layer->add<engine::Rect>(fullW, fullH);

@@ -60,31 +60,31 @@ int declaredScore(int points, int seconds) {
 
 } // namespace
 
-void DeclareOffline::create(engine::Group& view, const engine::SceneParams&) {
+void DeclareOffline::create(engine::Group& screen, const engine::SceneParams&) {
     androidKeyInit([] { go(SCENE_MAIN_MENU, BACK_FADE_MS); });
     double w = Global.screenWidth, h = Global.screenHeight;
     for (const char* picture : {"images/tables/menu.jpg", "images/tables/menu2.png"}) {
-        auto image = view.add<engine::Image>(picture, w, h);
+        auto image = screen.add<engine::Image>(picture, w, h);
         image->x = w / 2;
         image->y = h / 2;
     }
-    addResultRows(view);
+    addResultRows(screen);
 
     // The top corners of the physical screen, a little inside.
     double top = 20 + BUTTON_H / 2 - Global.visakY;
     double side = 20 + BUTTON_W / 2 - Global.visakX;
-    addControl(view, "images/buttons/mainMenu.png", BUTTON_W, BUTTON_H, side, top,
+    addControl(screen, "images/buttons/mainMenu.png", BUTTON_W, BUTTON_H, side, top,
                [] { go(SCENE_MAIN_MENU, LEAVE_FADE_MS); });
-    addControl(view, "images/buttons/playAgain.png", BUTTON_W, BUTTON_H, w - side, top,
+    addControl(screen, "images/buttons/playAgain.png", BUTTON_W, BUTTON_H, w - side, top,
                [] { go(SCENE_GAME, LEAVE_FADE_MS); });
 
     if (!noOnline) {
         double iconY = h - 20 - ICON_SIZE / 2 + Global.visakY;
         double offset = noFacebook ? 0 : ICON_OFFSET;
-        addControl(view, BUTTON_ACHIEVEMENTS, ICON_SIZE, ICON_SIZE, w / 2 - offset, iconY,
+        addControl(screen, BUTTON_ACHIEVEMENTS, ICON_SIZE, ICON_SIZE, w / 2 - offset, iconY,
                    openScoreLeaderboard);
         if (!noFacebook)
-            addControl(view, BUTTON_SHARE, ICON_SIZE, ICON_SIZE, w / 2 + offset, iconY,
+            addControl(screen, BUTTON_SHARE, ICON_SIZE, ICON_SIZE, w / 2 + offset, iconY,
                        [] { go(SCENE_SOCIAL, LEAVE_FADE_MS); });
     }
     playMenuMusic();
@@ -96,10 +96,10 @@ void DeclareOffline::enter(const engine::SceneParams&) {
 }
 
 void DeclareOffline::exit() {
-    clearLocalTransitionsStash(tweens_);
+    clearLocalTransitionsStash(stash_);
 }
 
-void DeclareOffline::addResultRows(engine::Group& view) {
+void DeclareOffline::addResultRows(engine::Group& screen) {
     double w = Global.screenWidth, h = Global.screenHeight;
     // Inside the board of menu2.png, whose middle lies a little below the screen's.
     double labelX = w * 0.215, valueX = w * 0.785;
@@ -114,8 +114,8 @@ void DeclareOffline::addResultRows(engine::Group& view) {
     double labelWidth = 0, valueWidth = 0;
     double y = h / 2 + 15 - ROW_STEP;
     for (const auto& row : rows) {
-        auto label = createText(&view, row.label, ROW_SIZE, FONT7, labelX, y, "L", "W");
-        auto value = createText(&view, row.value, ROW_SIZE, FONT7, valueX, y, "R", "O");
+        auto label = createText(&screen, row.label, ROW_SIZE, FONT7, labelX, y, "L", "W");
+        auto value = createText(&screen, row.value, ROW_SIZE, FONT7, valueX, y, "R", "O");
         labelWidth = std::max(labelWidth, label->width * label->xScale);
         valueWidth = std::max(valueWidth, value->width * value->xScale);
         texts.insert(texts.end(), {label, value});
@@ -132,10 +132,10 @@ void DeclareOffline::addResultRows(engine::Group& view) {
 
 // A picture that takes the touch focus on press, comes to the front with a click, and acts on
 // release while it still holds the focus.
-void DeclareOffline::addControl(engine::Group& view, const std::string& image, double width,
+void DeclareOffline::addControl(engine::Group& screen, const std::string& image, double width,
                                 double height, double x, double y, std::function<void()> action) {
     auto control =
-        createPictureButton(tweens_, &view, {}, image, width, height, x, y, {{}, false, {}, 500});
+        createPictureButton(stash_, &screen, {}, image, width, height, x, y, {{}, false, {}, 500});
     // Here a press brings the control to the front rather than shrinking it.
     makePressable(*control, Sound.sndClick[1], std::move(action), {}, {false, true});
 }

@@ -1,6 +1,7 @@
 #include "screens/game_screen.h"
 
 #include "app/back_key.h"
+#include "app/coins.h"
 #include "app/constants.h"
 #include "app/globals.h"
 #include "app/message_box.h"
@@ -8,8 +9,8 @@
 #include "app/screen_kit.h"
 #include "app/screen_kit_setup.h"
 #include "app/shared.h"
+#include "app/shop_catalogue.h"
 #include "app/sound.h"
-#include "app/strings.h"
 #include "game/camera.h"
 #include "game/card_input.h"
 #include "game/deal.h"
@@ -21,6 +22,7 @@
 #include "game/win_sequence.h"
 #include "storage/mirrors.h"
 #include "storage/offline_game.h"
+#include "storage/rows.h"
 
 #include "engine/audio/audio.h"
 #include "engine/fx/bitmap_text.h"
@@ -37,11 +39,6 @@ constexpr double SIDE_MENU_WIDTH = 380;
 constexpr engine::Millis TOGGLE_TIME = 500;
 constexpr int OFFLINE_GAME_RUNNING = 9;
 
-int tableBackPicture() {
-    int chosen = info[INFO_BACKGROUND];
-    return shopSettings.has(chosen) ? shopSettings.at(chosen).bg : 1;
-}
-
 int indexIn(const engine::Group& group, const engine::DisplayObject& child) {
     const auto& children = group.children();
     for (int i = 0; i < static_cast<int>(children.size()); ++i)
@@ -52,13 +49,13 @@ int indexIn(const engine::Group& group, const engine::DisplayObject& child) {
 } // namespace
 
 void GameScreen::keep(engine::Tween tween) {
-    std::erase_if(tweens_, [](const engine::Tween& t) { return !t.isActive(); });
-    tweens_.push_back(std::move(tween));
+    stash_.keep(std::move(tween));
 }
 
-void GameScreen::create(engine::Group& view, const engine::SceneParams& params) {
+void GameScreen::create(engine::Group& screen, const engine::SceneParams& params) {
+    // Once the win has begun the game ends by the win's own touch, with its seconds left.
     androidKeyInit([this] {
-        if (!engine::ui::findWindow(CONFIRM_FINISH)) confirmFinish();
+        if (!winSequenceStarted() && !engine::ui::findWindow(CONFIRM_FINISH)) confirmFinish();
     });
     // Banners wait for the ads module; without a banner the table keeps its place.
     background_ = createBackGroundGame();
@@ -73,13 +70,13 @@ void GameScreen::create(engine::Group& view, const engine::SceneParams& params) 
                           OFFLINE_GAME_RUNNING);
     }
 
-    buildCamera(view, isChallange);
-    buildTable(*camera, tableBackPicture());
-    timeBarLayer_ = view.add<engine::Group>();
-    captionLayer_ = view.add<engine::Group>();
+    buildCamera(screen, isChallange);
+    buildTable(*camera, chosenTable().bg);
+    timeBarLayer_ = screen.add<engine::Group>();
+    captionLayer_ = screen.add<engine::Group>();
     setCaptionLayer(captionLayer_);
-    dimLayer_ = view.add<engine::Rect>(Global.screenWidth + 2 * Global.visakX,
-                                       Global.screenHeight + 2 * Global.visakY);
+    dimLayer_ = screen.add<engine::Rect>(Global.screenWidth + 2 * Global.visakX,
+                                         Global.screenHeight + 2 * Global.visakY);
     dimLayer_->name = "dimLayer";
     dimLayer_->x = Global.screenWidth / 2;
     dimLayer_->y = Global.screenHeight / 2;
@@ -92,14 +89,15 @@ void GameScreen::create(engine::Group& view, const engine::SceneParams& params) 
         if (event.phase == engine::TouchPhase::Began && menuOpen_ && !toggling_) toggleSideMenu();
         return true;
     });
-    buildSideMenu(view);
-    buildMenuButton(view);
+    buildSideMenu(screen);
+    buildMenuButton(screen);
 
-    prepareWinSequence({&timers_, &tweens_, &view,
-                        [this] {
-                            if (menuButton_) menuButton_->isVisible = false;
-                        },
-                        [this] { endGame(); }});
+    prepareWinSequence({.listenerParent = &screen,
+                        .hideMenuButton =
+                            [this] {
+                                if (menuButton_) menuButton_->isVisible = false;
+                            },
+                        .endGame = [this] { endGame(); }});
     playHooks.firstCardTouch = [this] { sendTipAway(); };
     playHooks.menuMaybeMove = [this] { menuMaybeMove(); };
     playHooks.suitCompleted = suitCompleted;
@@ -107,8 +105,8 @@ void GameScreen::create(engine::Group& view, const engine::SceneParams& params) 
     playHooks.challengeTimeUp = [this] { endGame(); };
 }
 
-void GameScreen::buildMenuButton(engine::Group& view) {
-    menuButton_ = view.add<engine::Image>(MENU_BUTTON, MENU_BUTTON_SIZE, MENU_BUTTON_SIZE);
+void GameScreen::buildMenuButton(engine::Group& screen) {
+    menuButton_ = screen.add<engine::Image>(MENU_BUTTON, MENU_BUTTON_SIZE, MENU_BUTTON_SIZE);
     menuButton_->name = "menuButton";
     menuButton_->x = Global.screenWidth + MENU_BUTTON_SIZE / 2;
     menuButton_->y = Global.screenHeight / 2;
@@ -117,10 +115,10 @@ void GameScreen::buildMenuButton(engine::Group& view) {
         [this] { return toggling_; });
 }
 
-void GameScreen::buildSideMenu(engine::Group& view) {
+void GameScreen::buildSideMenu(engine::Group& screen) {
     double panelHeight = Global.screenHeight - 2 * Global.bannerHeight;
     menuOpenX_ = Global.screenWidth - SIDE_MENU_WIDTH / 2 - MENU_BUTTON_SIZE / 2;
-    sideMenu_ = view.add<engine::Group>();
+    sideMenu_ = screen.add<engine::Group>();
     sideMenu_->name = "sideMenu";
     sideMenu_->x = menuOpenX_ + Global.screenWidth;
     sideMenu_->y = Global.screenHeight / 2;
@@ -154,8 +152,10 @@ void GameScreen::enter(const engine::SceneParams&) {
             shuffle(52);
     }
     if (info[INFO_ENTER_CASINO] <= 5) {
-        tipText_ = printFall2("DRAG AND DROP OR TAP CARD...", CAPTION_TOP, CAPTION_STAYS,
-                              CAPTION_GREEN, 1.2, false, true);
+        tipText_ = printFall2("DRAG AND DROP OR TAP CARD...", {.yOffset = CAPTION_TOP,
+                                                               .outDelay = CAPTION_STAYS,
+                                                               .colour = CaptionColour::Green,
+                                                               .standalone = true});
         // Above the captions, below the dim layer and the side menu.
         if (tipText_) view->insert(indexIn(*view, *dimLayer_), tipText_);
     }
@@ -170,13 +170,11 @@ void GameScreen::startDeal() {
     startCardInput();
     resetScoring();
     DealHooks hooks;
-    hooks.timers = &timers_;
-    hooks.tweens = &tweens_;
     hooks.onCardMade = attachCardTouch;
     hooks.onLastStep = [this] {
-        keep(engine::tweenTo(
-            menuButton_,
-            {{{engine::Prop::X, Global.screenWidth}}, 1000, 0, engine::Easing::OutExpo, {}}));
+        keep(engine::tweenTo(menuButton_, {.to = {{engine::Prop::X, Global.screenWidth}},
+                                           .time = 1000,
+                                           .easing = engine::Easing::OutExpo}));
     };
     hooks.onDealt = [this] { dealt(); };
     initialDeal1(std::move(hooks));
@@ -192,8 +190,9 @@ void GameScreen::dealt() {
 
 void GameScreen::moveMenuButton(double y, bool down) {
     menuDown_ = down;
-    keep(
-        engine::tweenTo(menuButton_, {{{engine::Prop::Y, y}}, 300, 0, engine::Easing::InQuad, {}}));
+    keep(engine::tweenTo(
+        menuButton_,
+        {.to = {{engine::Prop::Y, y}}, .time = 300, .easing = engine::Easing::InQuad}));
 }
 
 // The button keeps clear of column 8: down at the bottom while there is room below the column,
@@ -221,39 +220,35 @@ void GameScreen::toggleSideMenu() {
     menuOpen_ = opening;
     if (opening) {
         dimLayer_->isHitTestable = true;
-        keep(engine::tweenTo(
-            sideMenu_,
-            {{{engine::Prop::X, menuOpenX_}}, TOGGLE_TIME, 0, engine::Easing::OutQuad, [this] {
-                 showMenuValues();
-             }}));
-        keep(engine::tweenTo(
-            dimLayer_, {{{engine::Prop::Alpha, 0.8}}, TOGGLE_TIME, 0, engine::Easing::InQuad, {}}));
+        keep(engine::tweenTo(sideMenu_, {.to = {{engine::Prop::X, menuOpenX_}},
+                                         .time = TOGGLE_TIME,
+                                         .easing = engine::Easing::OutQuad,
+                                         .onComplete = [this] { showMenuValues(); }}));
+        keep(engine::tweenTo(dimLayer_, {.to = {{engine::Prop::Alpha, 0.8}},
+                                         .time = TOGGLE_TIME,
+                                         .easing = engine::Easing::InQuad}));
     } else {
         removeMenuValues();
-        keep(engine::tweenTo(sideMenu_, {{{engine::Prop::X, menuOpenX_ + Global.screenWidth}},
-                                         TOGGLE_TIME,
-                                         0,
-                                         engine::Easing::InQuad,
-                                         {}}));
-        keep(engine::tweenTo(
-            dimLayer_,
-            {{{engine::Prop::Alpha, 0}}, TOGGLE_TIME, 0, engine::Easing::OutQuad, [this] {
-                 dimLayer_->isHitTestable = false;
-             }}));
+        keep(engine::tweenTo(sideMenu_, {.to = {{engine::Prop::X, menuOpenX_ + Global.screenWidth}},
+                                         .time = TOGGLE_TIME,
+                                         .easing = engine::Easing::InQuad}));
+        keep(engine::tweenTo(dimLayer_,
+                             {.to = {{engine::Prop::Alpha, 0}},
+                              .time = TOGGLE_TIME,
+                              .easing = engine::Easing::OutQuad,
+                              .onComplete = [this] { dimLayer_->isHitTestable = false; }}));
     }
     double restX = menuButton_->x;
     auto back = [this, restX] {
-        keep(engine::tweenTo(
-            menuButton_,
-            {{{engine::Prop::X, restX}}, TOGGLE_TIME, 0, engine::Easing::OutExpo, [this] {
-                 toggling_ = false;
-             }}));
+        keep(engine::tweenTo(menuButton_, {.to = {{engine::Prop::X, restX}},
+                                           .time = TOGGLE_TIME,
+                                           .easing = engine::Easing::OutExpo,
+                                           .onComplete = [this] { toggling_ = false; }}));
     };
-    keep(engine::tweenTo(menuButton_, {{{engine::Prop::X, restX + MENU_BUTTON_SIZE / 2}},
-                                       TOGGLE_TIME,
-                                       0,
-                                       engine::Easing::OutExpo,
-                                       back}));
+    keep(engine::tweenTo(menuButton_, {.to = {{engine::Prop::X, restX + MENU_BUTTON_SIZE / 2}},
+                                       .time = TOGGLE_TIME,
+                                       .easing = engine::Easing::OutExpo,
+                                       .onComplete = back}));
 }
 
 // The points and the clock as they are now; they stay so while the menu is open.
@@ -287,7 +282,8 @@ void GameScreen::confirmFinish() {
         playSound(Sound.sndClick[4]);
         engine::ui::destroyWindow(CONFIRM_FINISH);
         if (button != 1) return;
-        if (isChallange) gameClock = 0;
+        // A card that landed while the dialog was open may have won the game.
+        if (isChallange && !winSequenceStarted()) gameClock = 0;
         endGame();
     };
     engine::ui::showConfirm(options);
@@ -323,10 +319,20 @@ void GameScreen::endGame() {
     engine::scenes().gotoScene(SCENE_DECLARE_OFFLINE, {ANIM_FADE, 250, {}});
 }
 
+// The score goes into `me` and the main menu, which sends it, takes over.
+void GameScreen::endChallengeGame() {
+    showLoading("SENDING SCORE...");
+    removeClockTimer();
+    storeChallengeScore();
+    engine::scenes().gotoScene(SCENE_MAIN_MENU, {ANIM_FADE, 500, {}});
+}
+
 void GameScreen::storeResultsOnce() {
     if (resultsStored_) return;
     resultsStored_ = true;
-    storeGameResults();
+    // The coins fly in at the right of the screen.
+    if (int coins = storeGameResults(); coins > 0)
+        shopCoinEarn(coins, Global.screenWidth - 200, Global.screenHeight / 2, true);
 }
 
 void GameScreen::exit() {
@@ -337,16 +343,13 @@ void GameScreen::exit() {
     removeClockTimer();
     particleCleanUp();
     stopCardInput();
-    for (auto& timer : timers_)
-        timer.cancel();
-    timers_.clear();
+    stopDeal();
     removeCaptions();
     if (tipText_) tipText_->removeSelf();
     tipText_.reset();
     clearWinSequence();
     storeResultsOnce();
-    clearLocalTransitionsStash(tweens_);
-    tweens_.clear();
+    clearLocalTransitionsStash(stash_);
     playHooks = {};
     setCaptionLayer(nullptr);
     clearTable();

@@ -4,8 +4,7 @@
 // FINISH, and when the game ends hands over to the result screen or, in a challenge, to the main
 // menu.
 
-#include "engine/anim/timer.h"
-#include "engine/anim/tween.h"
+#include "engine/anim/stash.h"
 #include "engine/scene/scene.h"
 
 #include <string>
@@ -18,14 +17,14 @@ inline const std::string PARAM_IS_CHALLANGE = "isChallange";
 
 class GameScreen : public engine::Scene {
   public:
-    void create(engine::Group& view, const engine::SceneParams& params) override;
+    void create(engine::Group& screen, const engine::SceneParams& params) override;
     void enter(const engine::SceneParams& params) override;
     void exit() override;
     void destroy() override;
 
   private:
-    void buildMenuButton(engine::Group& view);
-    void buildSideMenu(engine::Group& view);
+    void buildMenuButton(engine::Group& screen);
+    void buildSideMenu(engine::Group& screen);
     void startDeal();
     void dealt();
     void menuMaybeMove();
@@ -36,11 +35,12 @@ class GameScreen : public engine::Scene {
     void confirmFinish();
     void sendTipAway();
     void endGame();
+    // A challenge ends (won, finished, or out of time).
+    void endChallengeGame();
     void storeResultsOnce();
     void keep(engine::Tween tween);
 
-    std::vector<engine::Timer> timers_;
-    std::vector<engine::Tween> tweens_;
+    engine::Stash stash_;
     engine::Weak<engine::Image> background_;
     std::shared_ptr<engine::Group> timeBarLayer_, captionLayer_;
     std::shared_ptr<engine::Rect> dimLayer_;

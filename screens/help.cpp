@@ -18,12 +18,12 @@ constexpr double BACK_SIZE = 100;
 
 } // namespace
 
-void Help::create(engine::Group& view, const engine::SceneParams& params) {
+void Help::create(engine::Group& screen, const engine::SceneParams& params) {
     isOverlay_ = engine::param<bool>(params, "isOverlay", false);
     if (isOverlay_) underneathBack_ = currentBackAction();
     androidKeyInit([this] { back(); });
-    createHeader(view, engine::param<std::string>(params, "title", HELP));
-    addBackButton(view);
+    createHeader(screen, engine::param<std::string>(params, "title", HELP));
+    addBackButton(screen);
     webView_ = showHTML(engine::param<std::string>(params, "url", ""),
                         engine::param<std::string>(params, "anchor", ""));
     webView_->onStartedLoading = [this](const std::string&) { fadeIn(); };
@@ -45,8 +45,8 @@ void Help::destroy() {
     webView_.reset();
 }
 
-void Help::addBackButton(engine::Group& view) {
-    auto button = view.add<engine::Image>(BACK_BUTTON, BACK_SIZE, BACK_SIZE);
+void Help::addBackButton(engine::Group& screen) {
+    auto button = screen.add<engine::Image>(BACK_BUTTON, BACK_SIZE, BACK_SIZE);
     button->name = "back";
     button->x = BACK_SIZE / 2 - Global.visakX;
     button->y = BACK_SIZE / 2 - Global.visakY;

@@ -14,13 +14,13 @@
 
 class Help : public engine::Scene {
   public:
-    void create(engine::Group& view, const engine::SceneParams& params) override;
+    void create(engine::Group& screen, const engine::SceneParams& params) override;
     void enter(const engine::SceneParams& params) override;
     void exit() override;
     void destroy() override;
 
   private:
-    void addBackButton(engine::Group& view);
+    void addBackButton(engine::Group& screen);
     void fadeIn();
     // The page before in the view's history, else closing the help.
     void back();

@@ -26,19 +26,19 @@ std::string precisionLabel(int value) {
 
 } // namespace
 
-void SettingsScreen::create(engine::Group& view, const engine::SceneParams&) {
+void SettingsScreen::create(engine::Group& screen, const engine::SceneParams&) {
     androidKeyInit([this] { leave(); });
     double visibleHeight = Global.screenHeight + 2 * Global.visakY;
     double pitch = (visibleHeight - 120) / 4;
 
-    auto rows = view.add<engine::Group>();
+    auto rows = screen.add<engine::Group>();
     addSwitchRow(*rows, FIRST_ROW_Y, LBL_SETTINGS_MUTE_ALL, SETTINGS_MUTE_ALL);
     addSwitchRow(*rows, FIRST_ROW_Y + pitch, LBL_SETTINGS_MUTE_MUSIC, SETTINGS_MUTE_MUSIC);
     addPrecisionRow(*rows, FIRST_ROW_Y + 2 * pitch);
-    addRowScroller(view, *rows, pitch);
+    addRowScroller(screen, *rows, pitch);
 
-    createHeader(view, "SETTINGS");
-    view.insert(createBtnBack([this] { leave(); }));
+    createHeader(screen, "SETTINGS");
+    screen.insert(createBtnBack([this] { leave(); }));
 }
 
 void SettingsScreen::enter(const engine::SceneParams&) {
@@ -86,7 +86,7 @@ void SettingsScreen::addPrecisionRow(engine::Group& rows, double y) {
 }
 
 // A vertical slider along the right edge moves the rows up when they reach below the screen.
-void SettingsScreen::addRowScroller(engine::Group& view, engine::Group& rows, double pitch) {
+void SettingsScreen::addRowScroller(engine::Group& screen, engine::Group& rows, double pitch) {
     double top = HEADER_HEIGHT - Global.visakY;
     double bottom = Global.screenHeight + Global.visakY;
     engine::ui::SliderOptions options;
@@ -96,7 +96,7 @@ void SettingsScreen::addRowScroller(engine::Group& view, engine::Group& rows, do
     // Rows that fit on the screen leave nothing to scroll.
     options.maximum = std::max(0.0, FIRST_ROW_Y + 3 * pitch - 640 - Global.visakY);
     options.scale = CONTROL_SCALE;
-    auto scroller = view.add<engine::ui::Slider>(options);
+    auto scroller = screen.add<engine::ui::Slider>(options);
     scroller->name = "scroller";
     scroller->x = Global.screenWidth + Global.visakX - SCROLLER_INSET;
     // The knob's middle runs along the track: it starts below the header, not under it.

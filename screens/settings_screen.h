@@ -9,13 +9,13 @@
 
 class SettingsScreen : public engine::Scene {
   public:
-    void create(engine::Group& view, const engine::SceneParams& params) override;
+    void create(engine::Group& screen, const engine::SceneParams& params) override;
     void enter(const engine::SceneParams& params) override;
 
   private:
     void addSwitchRow(engine::Group& rows, double y, const std::string& label, int setting);
     void addPrecisionRow(engine::Group& rows, double y);
-    void addRowScroller(engine::Group& view, engine::Group& rows, double pitch);
+    void addRowScroller(engine::Group& screen, engine::Group& rows, double pitch);
     void leave();
 
     bool changed_ = false;

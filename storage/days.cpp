@@ -1,8 +1,7 @@
 #include "storage/days.h"
 
-#include "app/globals.h"
-#include "app/strings.h"
 #include "storage/mirrors.h"
+#include "storage/rows.h"
 
 namespace {
 std::function<std::time_t()> dateClock;

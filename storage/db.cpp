@@ -1,9 +1,9 @@
 #include "storage/db.h"
 
-#include "app/strings.h"
 #include "engine/platform/console.h"
 #include "engine/platform/folders.h"
 #include "storage/atomic_file.h"
+#include "storage/rows.h"
 #include "storage/schema.h"
 #include "storage/statement.h"
 

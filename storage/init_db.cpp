@@ -1,7 +1,7 @@
-#include "app/strings.h"
 #include "engine/platform/folders.h"
 #include "storage/days.h"
 #include "storage/db.h"
+#include "storage/rows.h"
 #include "storage/schema.h"
 #include "storage/statement.h"
 

@@ -1,12 +1,17 @@
 #include "storage/mirrors.h"
 
-#include "app/globals.h"
 #include "storage/db.h"
 #include "storage/statement.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
+
+Mirror<int> settings;
+Mirror<int> info;
+Mirror<std::string> online;
+Mirror<ShopItem> shopSettings;
+Mirror<Achievement> achievements;
 
 namespace {
 

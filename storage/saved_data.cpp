@@ -1,6 +1,5 @@
 #include "storage/saved_data.h"
 
-#include "app/globals.h"
 #include "engine/platform/folders.h"
 #include "storage/atomic_file.h"
 
@@ -8,6 +7,9 @@
 
 #include <fstream>
 #include <sstream>
+
+std::optional<std::string> type_current;
+std::optional<bool> world;
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "app/screen_kit.h"
 #include "app/screen_kit_setup.h"
 #include "app/shop_catalogue.h"
-#include "app/strings.h"
 #include "game/camera.h"
 #include "game/effects.h"
 #include "game/table.h"
+#include "storage/rows.h"
 
 #include "engine/backend/canvas.h"
 #include "engine/fx/particles.h"
@@ -56,7 +56,10 @@ void buildWonTable(bool effects) {
     particleInit();
     snow::init(5, 10, 4, 10000);
     snow::start();
-    printFall2("CONGRATULATIONS!", {false, 153}, CAPTION_STAYS, CAPTION_GREEN, 1.3);
+    printFall2("CONGRATULATIONS!", {.yOffset = captionAboveMiddle(153),
+                                    .outDelay = CAPTION_STAYS,
+                                    .colour = CaptionColour::Green,
+                                    .scale = 1.3});
     // Long enough for the flakes to fill the screen.
     engine::runtime().advance(15000);
 }
@@ -80,7 +83,8 @@ void keepEmitting() {
     double w = Global.screenWidth, h = Global.screenHeight;
     for (int suit = 1; suit <= 4; ++suit) {
         auto emitter = engine::fx::findEmitter(std::to_string(suit));
-        if (emitter && !emitter->isEmitting()) particleEmitter(w * suit / 5, h * 0.6, suit);
+        if (emitter && !emitter->isEmitting())
+            particleEmitter(w * suit / 5, h * 0.6, static_cast<Suit>(suit));
     }
 }
 

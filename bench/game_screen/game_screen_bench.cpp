@@ -8,7 +8,6 @@
 
 #include "app/device.h"
 #include "app/globals.h"
-#include "app/lifecycle.h"
 #include "game/camera.h"
 #include "game/card_input.h"
 #include "game/effects.h"
@@ -16,6 +15,7 @@
 #include "game/table.h"
 #include "game/win_sequence.h"
 #include "screens/game_screen.h"
+#include "startup/lifecycle.h"
 #include "storage/db.h"
 
 #include "engine/backend/canvas.h"
@@ -169,7 +169,8 @@ void BM_CardFallWithSnow(benchmark::State& state) {
         game.frame([&] {
             for (int suit = 1; suit <= 4; ++suit) {
                 auto emitter = engine::fx::findEmitter(std::to_string(suit));
-                if (emitter && !emitter->isEmitting()) particleEmitter(w * suit / 5, h * 0.6, suit);
+                if (emitter && !emitter->isEmitting())
+                    particleEmitter(w * suit / 5, h * 0.6, static_cast<Suit>(suit));
             }
         });
     }

@@ -1,6 +1,6 @@
 // How many moves per second the table rules make: a driver picks a random legal move (asking the
-// rules which cards may be picked up and where they may go) and performs it with liftCard and
-// placeCard, re-dealing a fresh shuffle when a game is won, stuck or long.
+// rules which cards may be picked up and where they may go) and performs it as card input does,
+// with liftCard and commitMove, re-dealing a fresh shuffle when a game is won, stuck or long.
 
 #include "app/globals.h"
 #include "game/card_input.h"
@@ -114,9 +114,10 @@ void BM_RandomLegalMoves(benchmark::State& state) {
             continue;
         }
         const Move& move = legal[engine::randomInt(0, static_cast<int>(legal.size()) - 1)];
-        liftCard(move.card, false);
+        liftCard(move.card);
+        move.card->toFront();
         closestCard = move.target;
-        placeCard(move.card, true);
+        commitMove(move.card);
         ++movesThisGame;
         ++moves;
     }

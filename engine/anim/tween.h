@@ -16,11 +16,11 @@ namespace engine {
 enum class Prop { X, Y, XScale, YScale, Rotation, Alpha, Width, Height };
 
 struct TweenSettings {
-    std::vector<std::pair<Prop, double>> to;
+    std::vector<std::pair<Prop, double>> to{};
     Millis time = 500;
     Millis delay = 0;
     Easing easing = Easing::Linear;
-    std::function<void()> onComplete;
+    std::function<void()> onComplete{};
 };
 
 struct TweenRecord;

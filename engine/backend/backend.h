@@ -52,6 +52,8 @@ class Backend {
     virtual bool isHeadless() const = 0;
     // The drawable size in physical pixels as the window system gives it now.
     virtual std::pair<int, int> pixelSize() const = 0;
+    // Whether the screen saver stays off while the game runs.
+    virtual void keepScreenAwake(bool) {}
     virtual void startTextInput() {}
     virtual void stopTextInput() {}
 };

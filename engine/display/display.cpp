@@ -178,8 +178,8 @@ void Group::moveToBack(DisplayObject* child) {
     std::rotate(children_.begin(), it, it + 1);
 }
 
-Text::Text(std::string text, std::string font, double size)
-    : DisplayObject(Kind::Text), font(std::move(font)), fontSize(size), text_(std::move(text)) {
+Text::Text(std::string text, std::string fontName, double size)
+    : DisplayObject(Kind::Text), font(std::move(fontName)), fontSize(size), text_(std::move(text)) {
     measure();
 }
 

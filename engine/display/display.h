@@ -136,8 +136,8 @@ class Group : public DisplayObject {
 
 class Image : public DisplayObject {
   public:
-    Image(std::string path, double w, double h)
-        : DisplayObject(Kind::Image), path(std::move(path)) {
+    Image(std::string imagePath, double w, double h)
+        : DisplayObject(Kind::Image), path(std::move(imagePath)) {
         width = w;
         height = h;
     }

@@ -90,10 +90,10 @@ double BitmapText::letterTop() const {
     return top;
 }
 
-void BitmapText::shrinkToFit(double width) {
+void BitmapText::shrinkToFit(double maxWidth) {
     double shown = lineWidth_ * std::abs(xScale);
-    if (shown <= width || shown <= 0) return;
-    double factor = width / shown;
+    if (shown <= maxWidth || shown <= 0) return;
+    double factor = maxWidth / shown;
     xScale *= factor;
     yScale *= factor;
 }

@@ -66,7 +66,7 @@ class BitmapText : public Group {
     // The top of the highest letter's picture, in the text's frame (negative: above the origin).
     double letterTop() const;
     // Shrinks the text (both scales alike) when its line is wider than `width` on screen.
-    void shrinkToFit(double width);
+    void shrinkToFit(double maxWidth);
 
     // The letters, left to right, and their places in the text's frame. A new text makes new
     // letters (transitions of the old ones end with them).

@@ -63,7 +63,7 @@ bool offScreen(const DisplayObject& object) {
 
 } // namespace
 
-Emitter::Emitter(std::string name) : name(std::move(name)) {}
+Emitter::Emitter(std::string emitterName) : name(std::move(emitterName)) {}
 
 bool Emitter::hasLayer() const {
     auto layer = layer_.lock();

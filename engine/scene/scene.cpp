@@ -36,19 +36,22 @@ void SceneManager::discard(std::unique_ptr<Scene> scene) {
     guarded("scene destroy", [&] { scene->destroy(); });
 }
 
-void SceneManager::runTransition(Transition effect, Millis time,
-                                 const std::shared_ptr<Group>& incoming,
-                                 const std::shared_ptr<Group>& outgoing,
-                                 std::function<void()> done) {
+std::function<void()> SceneManager::runTransition(Transition effect, Millis time,
+                                                  const std::shared_ptr<Group>& incoming,
+                                                  const std::shared_ptr<Group>& outgoing,
+                                                  std::function<void()> done) {
     if (effect == Transition::None || time <= 0) {
         done();
-        return;
+        return {};
     }
     auto& area = runtime().content();
     double w = area.width + 2 * area.marginX, h = area.height + 2 * area.marginY;
     ++transitions_;
     ++runtime().stage().touchBlocks;
-    auto finish = [this, done] {
+    auto ended = std::make_shared<bool>(false);
+    auto finish = [this, done, ended] {
+        if (*ended) return;
+        *ended = true;
         --transitions_;
         --runtime().stage().touchBlocks;
         done();
@@ -108,11 +111,17 @@ void SceneManager::runTransition(Transition effect, Millis time,
     case Transition::None:
         break;
     }
+    return finish;
 }
 
 bool SceneManager::gotoScene(const std::string& name, const SceneOptions& options) {
     auto next = make(name);
     if (!next) return false;
+    // The scene still coming in is entered (and so left in order) before the next one comes.
+    if (auto end = std::move(endTransition_)) {
+        endTransition_ = nullptr;
+        end();
+    }
     auto& stage = runtime().stage();
     // An overlay goes with the scene it covered.
     if (overlay_) discard(std::move(overlay_));
@@ -127,16 +136,16 @@ bool SceneManager::gotoScene(const std::string& name, const SceneOptions& option
     if (leaving) guarded("scene exit", [&] { leaving->exit(); });
     auto shared = std::make_shared<std::unique_ptr<Scene>>(std::move(leaving));
     SceneParams params = options.params;
-    runTransition(options.effect, options.time, incoming->view, outgoingView,
-                  [this, shared, incoming, params] {
-                      if (*shared) {
-                          if ((*shared)->view) (*shared)->view->removeSelf();
-                          guarded("scene destroy", [&] { (*shared)->destroy(); });
-                          shared->reset();
-                      }
-                      if (current_.get() == incoming)
-                          guarded("scene enter", [&] { incoming->enter(params); });
-                  });
+    endTransition_ = runTransition(options.effect, options.time, incoming->view, outgoingView,
+                                   [this, shared, incoming, params] {
+                                       if (*shared) {
+                                           if ((*shared)->view) (*shared)->view->removeSelf();
+                                           guarded("scene destroy", [&] { (*shared)->destroy(); });
+                                           shared->reset();
+                                       }
+                                       if (current_.get() == incoming)
+                                           guarded("scene enter", [&] { incoming->enter(params); });
+                                   });
     return true;
 }
 
@@ -199,6 +208,7 @@ void SceneManager::reset() {
     current_.reset();
     overlay_.reset();
     previous_.clear();
+    endTransition_ = nullptr;
     transitions_ = 0;
 }
 

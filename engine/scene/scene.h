@@ -73,14 +73,20 @@ class SceneManager {
   private:
     std::unique_ptr<Scene> make(const std::string& name);
     void discard(std::unique_ptr<Scene> scene);
-    void runTransition(Transition effect, Millis time, const std::shared_ptr<Group>& incoming,
-                       const std::shared_ptr<Group>& outgoing, std::function<void()> done);
+    // Answers the transition's end, which runs once whichever way it comes.
+    std::function<void()> runTransition(Transition effect, Millis time,
+                                        const std::shared_ptr<Group>& incoming,
+                                        const std::shared_ptr<Group>& outgoing,
+                                        std::function<void()> done);
 
     std::map<std::string, SceneFactory> factories_;
     std::unique_ptr<Scene> current_;
     std::unique_ptr<Scene> overlay_;
     std::string previous_;
     int transitions_ = 0;
+    // Ends the scene transition still running, if any: a new scene that comes before the last
+    // one's fade has ended takes over its tweens, so that transition would never end by itself.
+    std::function<void()> endTransition_;
 };
 
 inline SceneManager& scenes() {

@@ -57,9 +57,9 @@ std::shared_ptr<Group> showAlert(const std::string& title, const std::string& me
         auto button = alert->add<Group>();
         button->x = -width / 2 + slot * (i + 0.5);
         button->y = rowTop + buttonHeight / 2;
-        auto face = button->add<Rect>(slot - 2, buttonHeight - 2);
-        face->fill = {1, 1, 1, 0};
-        face->isHitTestable = true;
+        auto hitArea = button->add<Rect>(slot - 2, buttonHeight - 2);
+        hitArea->fill = {1, 1, 1, 0};
+        hitArea->isHitTestable = true;
         auto caption =
             button->add<Text>(buttons[i], i == count - 1 ? boldFontOrRegular() : t.font, size);
         caption->color = {0.45, 0.75, 1, 1};
@@ -70,7 +70,7 @@ std::shared_ptr<Group> showAlert(const std::string& title, const std::string& me
             divider->fill = rule->fill;
         }
         const int number = i + 1;
-        Rect* highlight = face.get();
+        Rect* highlight = hitArea.get();
         attachPress(*button, {[highlight](bool held) { highlight->fill.a = held ? 0.12 : 0; },
                               [self, onButton, number] {
                                   self->removeSelf();

@@ -22,20 +22,20 @@ std::shared_ptr<Text> makeLabel(Group& parent, double x, double y, const LabelOp
     return label;
 }
 
-Switch::Switch(double width, bool on, double scale) : on_(on) {
+Switch::Switch(double rowWidth, bool on, double scale) : on_(on) {
     const Theme& t = theme();
-    const double height = t.widgetSize * scale * 1.6;
-    trackWidth_ = height * 2.1;
+    const double trackHeight = t.widgetSize * scale * 1.6;
+    trackWidth_ = trackHeight * 2.1;
     // The whole width takes touches, so the row is easy to hit.
-    auto area = add<Rect>(width, height);
+    auto area = add<Rect>(rowWidth, trackHeight);
     area->anchorX = 0;
     area->alpha = 0;
     area->isHitTestable = true;
-    track_ = add<Rect>(trackWidth_, height);
+    track_ = add<Rect>(trackWidth_, trackHeight);
     track_->anchorX = 0;
     track_->stroke = t.edge;
     track_->strokeWidth = std::max(1.0, 2 * scale);
-    knob_ = add<Rect>(height - 6 * scale, height - 6 * scale);
+    knob_ = add<Rect>(trackHeight - 6 * scale, trackHeight - 6 * scale);
     knob_->fill = t.text;
     state_ = add<Text>("", boldFontOrRegular(), t.widgetSize * scale);
     state_->anchorX = 0;

@@ -26,14 +26,14 @@ ScrollView::ScrollView(const ScrollViewOptions& options) : options_(options) {
     addTouchListener([this](TouchEvent& event) { return onTouch(event); });
 }
 
-void ScrollView::setScrollHeight(double height) {
-    options_.scrollHeight = std::max(height, 0.0);
+void ScrollView::setScrollHeight(double contentHeight) {
+    options_.scrollHeight = std::max(contentHeight, 0.0);
     place(content_->y);
 }
 
-void ScrollView::setViewSize(double width, double height) {
-    options_.width = back_->width = width;
-    options_.height = back_->height = height;
+void ScrollView::setViewSize(double viewWidth, double viewHeight) {
+    options_.width = back_->width = viewWidth;
+    options_.height = back_->height = viewHeight;
     place(std::clamp(content_->y, lowest(), 0.0));
 }
 
@@ -74,7 +74,7 @@ void ScrollView::scrollTo(double offset, Millis time) {
     offset = std::clamp(offset, lowest(), 0.0);
     if (time <= 0) return place(offset);
     scrollTween_ = tweenValue(
-        content_->y, offset, time, Easing::OutQuad, [this](double y) { place(y); }, {}, 0,
+        content_->y, offset, time, Easing::OutQuad, [this](double at) { place(at); }, {}, 0,
         shared_from_this());
 }
 

@@ -110,9 +110,9 @@ void WebView::layout() {
         }
         return true;
     });
-    const double height = container_->render(content, options_.width, options_.height);
-    surface->height = std::max(height, options_.height);
-    scroll_->setScrollHeight(height);
+    const double pageHeight = container_->render(content, options_.width, options_.height);
+    surface->height = std::max(pageHeight, options_.height);
+    scroll_->setScrollHeight(pageHeight);
     runtime().invalidate();
 }
 
@@ -120,12 +120,12 @@ void WebView::tapAt(double pageX, double pageY) {
     auto* document = container_->document();
     if (!document) return;
     litehtml::position::vector redraw;
-    int x = static_cast<int>(pageX), y = static_cast<int>(pageY);
+    int atX = static_cast<int>(pageX), atY = static_cast<int>(pageY);
     int clientY = static_cast<int>(pageY + scroll_->contentY());
     pendingLink_.clear();
-    document->on_mouse_over(x, y, x, clientY, redraw);
-    document->on_lbutton_down(x, y, x, clientY, redraw);
-    document->on_lbutton_up(x, y, x, clientY, redraw);
+    document->on_mouse_over(atX, atY, atX, clientY, redraw);
+    document->on_lbutton_down(atX, atY, atX, clientY, redraw);
+    document->on_lbutton_up(atX, atY, atX, clientY, redraw);
     // Opened only now: the page must not be replaced while litehtml is still handling the click.
     if (!pendingLink_.empty()) followLink(std::exchange(pendingLink_, {}));
 }
@@ -155,12 +155,12 @@ void WebView::scrollToAnchor(const std::string& anchor) {
     scroll_->scrollTo(-target->get_placement().y, 0);
 }
 
-void WebView::setSize(double width, double height) {
-    options_.width = width;
-    options_.height = height;
-    scroll_->x = -width / 2;
-    scroll_->y = -height / 2;
-    scroll_->setViewSize(width, height);
+void WebView::setSize(double viewWidth, double viewHeight) {
+    options_.width = viewWidth;
+    options_.height = viewHeight;
+    scroll_->x = -viewWidth / 2;
+    scroll_->y = -viewHeight / 2;
+    scroll_->setViewSize(viewWidth, viewHeight);
     if (container_->document()) layout();
 }
 

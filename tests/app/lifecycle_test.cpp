@@ -3,11 +3,13 @@
 #include "app/constants.h"
 #include "app/flags.h"
 #include "app/globals.h"
-#include "app/strings.h"
 #include "game/scoring.h"
 #include "storage/mirrors.h"
 #include "storage/offline_game.h"
+#include "storage/rows.h"
 
+#include "engine/backend/sdl/key_names.h"
+#include "engine/backend/sdl/window_lifecycle.h"
 #include "engine/platform/console.h"
 
 #include <sqlite3.h>
@@ -96,13 +98,62 @@ TEST_F(Lifecycle, AnUnusableDatabaseIsSetAsideAndTheGameStillStores) {
     EXPECT_FALSE(lines.empty());
 }
 
+TEST_F(Lifecycle, OnlyAWindowsReturnFromMinimisedIsAResume) {
+    launch();
+    engine::WindowLifecycle window;
+    auto windowEvent = [&](Uint8 event) {
+        if (auto system = window.onWindowEvent(event)) send(*system);
+    };
+    windowEvent(SDL_WINDOWEVENT_MAXIMIZED);
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_EQ(storedInfo(INFO_ENTER), 1);
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    windowEvent(SDL_WINDOWEVENT_MAXIMIZED);
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_EQ(storedInfo(INFO_ENTER), 2);
+    // A maximised window comes back from the task bar maximised.
+    windowEvent(SDL_WINDOWEVENT_MAXIMIZED);
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    windowEvent(SDL_WINDOWEVENT_MAXIMIZED);
+    EXPECT_EQ(storedInfo(INFO_ENTER), 3);
+}
+
 TEST_F(Lifecycle, EscapeIsTheBackKeyOnTheDesktop) {
     launch();
     engine::runtime().advance(600);
-    // The temporary start screen quits on back; a press and release asks the loop to stop.
-    EXPECT_TRUE(engine::runtime().key("back", engine::KeyEvent::Phase::Down));
-    EXPECT_TRUE(engine::runtime().key("back", engine::KeyEvent::Phase::Up));
+    // Escape as the window reports it, through the key mapping to the key listeners.
+    auto escape = [](Uint32 type) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.sym = SDLK_ESCAPE;
+        auto key = engine::keyEventFrom(event);
+        return key && engine::runtime().key(key->keyName, key->phase, key->isShiftDown);
+    };
+    // The start screen quits on back; a press and release asks the loop to stop.
+    EXPECT_TRUE(escape(SDL_KEYDOWN));
+    EXPECT_FALSE(engine::runtime().exitRequested());
+    EXPECT_TRUE(escape(SDL_KEYUP));
     EXPECT_TRUE(engine::runtime().exitRequested());
+}
+
+TEST_F(Lifecycle, TheMarginsFollowTheWindowWhenItIsResized) {
+    startRuntime(1280, 720);
+    launch(thisMachine(1280, 720));
+    EXPECT_EQ(Global.screenWidth, 1138);
+    EXPECT_EQ(Global.screenHeight, 640);
+    EXPECT_NEAR(Global.visakY, 0, 0.1); // 1138 is 640 x 16:9 rounded up
+    // Taller: bands above and below. The content keeps its size, so the screen keeps its layout.
+    engine::runtime().resize(1280, 1024);
+    double scale = 1280.0 / 1138;
+    EXPECT_EQ(Global.screenWidth, 1138);
+    EXPECT_EQ(Global.screenHeight, 640);
+    EXPECT_EQ(Global.visakX, 0);
+    EXPECT_DOUBLE_EQ(Global.visakY, (1024 - 640 * scale) / 2 / scale);
+    // Wider: bands left and right.
+    engine::runtime().resize(2560, 720);
+    EXPECT_DOUBLE_EQ(Global.visakX, (2560 - 1138 * (720.0 / 640)) / 2 / (720.0 / 640));
+    EXPECT_DOUBLE_EQ(Global.visakY, 0);
 }
 
 class StandInGameScreen : public engine::Scene {

@@ -2,12 +2,12 @@
 
 #include "app/globals.h"
 #include "app/shop_catalogue.h"
-#include "app/strings.h"
 #include "game/deal.h"
 #include "game/deck.h"
 #include "game/layout.h"
 #include "game/table.h"
 #include "protocol/deck_text.h"
+#include "storage/rows.h"
 
 #include "engine/platform/random.h"
 
@@ -34,8 +34,8 @@ class Deal : public GameFixture {
     engine::Millis deal(int precision) {
         settings[SETTINGS_CARD_PRECISION] = precision;
         engine::Millis start = engine::now();
-        initialDeal1({&timers, &tweens, [&] { lastStepAt = engine::now() - start; },
-                      [&] { dealtAt = engine::now() - start; }, {}});
+        initialDeal1({.onLastStep = [&] { lastStepAt = engine::now() - start; },
+                      .onDealt = [&] { dealtAt = engine::now() - start; }});
         engine::runtime().advance(6000);
         return dealtAt;
     }
@@ -49,8 +49,6 @@ class Deal : public GameFixture {
     }
 
     std::shared_ptr<engine::Group> centre;
-    std::vector<engine::Timer> timers;
-    std::vector<engine::Tween> tweens;
     engine::Millis lastStepAt = -1, dealtAt = -1;
 };
 
@@ -151,17 +149,15 @@ TEST_F(Deal, AJoinerDealsTheHostsLayoutFromTheDeckText) {
     EXPECT_EQ(joinerLayout, hostLayout);
 }
 
-TEST_F(Deal, LeavingCancelsThePendingSteps) {
+TEST_F(Deal, StoppingCancelsThePendingStepsAndFlights) {
     makeDeck();
     shuffle(52);
     settings[SETTINGS_CARD_PRECISION] = 70;
-    initialDeal1({&timers, &tweens, {}, {}, {}});
+    initialDeal1({});
     engine::runtime().advance(1000);
     int dealtSoFar = cardsDealt;
-    for (auto& t : timers)
-        t.cancel();
-    for (auto& t : tweens)
-        t.cancel();
+    stopDeal();
+    EXPECT_FALSE(engine::tweens().busy());
     engine::runtime().advance(5000);
     EXPECT_EQ(cardsDealt, dealtSoFar);
     EXPECT_LT(dealtSoFar, 52);

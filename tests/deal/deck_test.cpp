@@ -18,12 +18,12 @@ TEST(Deck, RecordsAreTheSameOnEveryBuild) {
         EXPECT_EQ(card[i].suit, first[i].suit);
         EXPECT_EQ(card[i].gameValue, first[i].gameValue);
     }
-    EXPECT_EQ(card[10].suit, 1);
+    EXPECT_EQ(card[10].suit, Suit::Spade);
     EXPECT_EQ(card[10].value, 11);
     EXPECT_EQ(card[10].gameValue, 1);
     EXPECT_EQ(card[13].value, 14);
     EXPECT_EQ(card[13].gameValue, 13);
-    EXPECT_EQ(card[52].suit, 4);
+    EXPECT_EQ(card[52].suit, Suit::Club);
     EXPECT_EQ(card[52].gameValue, 13);
     for (int i = 14; i <= 39; ++i)
         EXPECT_EQ(card[i].color, 2) << i;

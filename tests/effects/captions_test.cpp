@@ -1,5 +1,6 @@
 #include "effects_fixture.h"
 
+#include "app/flags.h"
 #include "game/camera.h"
 
 #include <cmath>
@@ -25,8 +26,11 @@ TEST_F(EffectsTest, ACaptionWiderThanTheScreenLessMarginShrinksAndAShortOneKeeps
                  {"NOT ENOUGH FREECELLS!", 1.2, true},
                  {"DRAG AND DROP OR TAP CARD...", 1.2, true}};
     for (const Case& c : cases) {
-        auto caption = asText(
-            printFall2(c.text, CAPTION_TOP, CAPTION_STAYS, CAPTION_GREEN, c.scale, false, true));
+        auto caption = asText(printFall2(c.text, {.yOffset = CAPTION_TOP,
+                                                  .outDelay = CAPTION_STAYS,
+                                                  .colour = CaptionColour::Green,
+                                                  .scale = c.scale,
+                                                  .standalone = true}));
         ASSERT_TRUE(caption) << c.text;
         ASSERT_EQ(caption->lineWidth() > fit, c.wide) << c.text << " " << caption->lineWidth();
         double expected = c.wide ? c.scale * fit / caption->lineWidth() : c.scale;
@@ -42,13 +46,21 @@ TEST_F(EffectsTest, ACaptionWiderThanTheScreenLessMarginShrinksAndAShortOneKeeps
 TEST_F(EffectsTest, CaptionsStandAtTheTopBelowTheBannerOrAboveTheMiddle) {
     double h = Global.screenHeight;
     auto yOf = [](CaptionY where) {
-        return printFall2("CONGRATULATIONS!", where, 1000, CAPTION_GREEN, 1.3, false, true)->y;
+        return printFall2("CONGRATULATIONS!", {.yOffset = where,
+                                               .colour = CaptionColour::Green,
+                                               .scale = 1.3,
+                                               .standalone = true})
+            ->y;
     };
-    // Ads shown, banner height not yet known.
+    // The default build shows no banner, so nothing is kept free for one.
+    setDefaultBuildFlags();
+    EXPECT_EQ(yOf(CAPTION_TOP), 40);
+    EXPECT_EQ(yOf(captionAboveMiddle(0)), h / 2);
+    EXPECT_EQ(yOf(captionAboveMiddle(0.85 * 180)), h / 2 - 0.85 * 180);
+    EXPECT_EQ(yOf(captionAboveMiddle(-h / 2 + 50)), h - 50);
+    // Banners on, their height not yet known.
+    noBanners = false;
     EXPECT_EQ(yOf(CAPTION_TOP), 40 + 80);
-    EXPECT_EQ(yOf({false, 0}), h / 2);
-    EXPECT_EQ(yOf({false, 0.85 * 180}), h / 2 - 0.85 * 180);
-    EXPECT_EQ(yOf({false, -h / 2 + 50}), h - 50);
     // The banner reported 50: the camera moved by 56.
     buildCamera(*view, false);
     cameraMoveForAds(56);
@@ -56,29 +68,29 @@ TEST_F(EffectsTest, CaptionsStandAtTheTopBelowTheBannerOrAboveTheMiddle) {
     removeCamera();
     shopSettings[SHOP_AD_FREE].value = 1;
     EXPECT_EQ(yOf(CAPTION_TOP), 40);
+    setDefaultBuildFlags();
 }
 
 TEST_F(EffectsTest, CaptionColoursAreKhakiGreenRedOrTheFontsOwn) {
     struct Case {
-        int colour;
+        CaptionColour colour;
         engine::Color tint;
-    } cases[] = {{CAPTION_KHAKI, {240 / 255.0, 230 / 255.0, 140 / 255.0, 1}},
-                 {CAPTION_GREEN, {0, 1, 0, 1}},
-                 {CAPTION_RED, {1, 0, 0, 1}},
-                 {0, {1, 1, 1, 1}},
-                 {7, {1, 1, 1, 1}}};
+    } cases[] = {{CaptionColour::Khaki, {240 / 255.0, 230 / 255.0, 140 / 255.0, 1}},
+                 {CaptionColour::Green, {0, 1, 0, 1}},
+                 {CaptionColour::Red, {1, 0, 0, 1}},
+                 {CaptionColour::FontOwn, {1, 1, 1, 1}}};
     for (const Case& c : cases) {
-        auto caption = printFall2("OK", {}, 1000, c.colour, 1.2, false, true);
-        EXPECT_DOUBLE_EQ(caption->tint.r, c.tint.r) << c.colour;
-        EXPECT_DOUBLE_EQ(caption->tint.g, c.tint.g) << c.colour;
-        EXPECT_DOUBLE_EQ(caption->tint.b, c.tint.b) << c.colour;
+        auto caption = printFall2("OK", {.colour = c.colour, .standalone = true});
+        EXPECT_DOUBLE_EQ(caption->tint.r, c.tint.r) << static_cast<int>(c.colour);
+        EXPECT_DOUBLE_EQ(caption->tint.g, c.tint.g) << static_cast<int>(c.colour);
+        EXPECT_DOUBLE_EQ(caption->tint.b, c.tint.b) << static_cast<int>(c.colour);
     }
 }
 
 TEST_F(EffectsTest, LettersFlyIn50MsApartLeaveAfterOutDelayAndTheCaptionIsThenDeleted) {
     double h = Global.screenHeight;
     for (bool fromBelow : {false, true}) {
-        printFall2("ABC", {}, 1000, CAPTION_RED, 1.2, fromBelow);
+        printFall2("ABC", {.colour = CaptionColour::Red, .fromBelow = fromBelow});
         auto caption = lastCaption();
         ASSERT_TRUE(caption);
         ASSERT_EQ(caption->letterCount(), 3);
@@ -126,7 +138,10 @@ TEST_F(EffectsTest, LettersFlyIn50MsApartLeaveAfterOutDelayAndTheCaptionIsThenDe
 }
 
 TEST_F(EffectsTest, ACaptionThatStaysIsStillUpMinutesLater) {
-    printFall2("CONGRATULATIONS!", {false, 0.85 * 180}, CAPTION_STAYS, CAPTION_GREEN, 1.3);
+    printFall2("CONGRATULATIONS!", {.yOffset = captionAboveMiddle(0.85 * 180),
+                                    .outDelay = CAPTION_STAYS,
+                                    .colour = CaptionColour::Green,
+                                    .scale = 1.3});
     auto caption = lastCaption();
     ASSERT_TRUE(caption);
     advance(10 * 60 * 1000);
@@ -172,7 +187,9 @@ TEST_F(EffectsTest, ThePointsCaptionGrowsInAtOnceRisesAwayAndIsDeleted) {
 
 TEST_F(EffectsTest, CaptionsWithoutACaptionLayerAreDropped) {
     setCaptionLayer(nullptr);
-    EXPECT_EQ(printFall2("NOT ENOUGH FREECELLS!", CAPTION_TOP, 1000, CAPTION_RED), nullptr);
+    EXPECT_EQ(
+        printFall2("NOT ENOUGH FREECELLS!", {.yOffset = CAPTION_TOP, .colour = CaptionColour::Red}),
+        nullptr);
     printFall("+5", 10, 10);
     EXPECT_EQ(captions->numChildren(), 0);
     EXPECT_FALSE(engine::tweens().busy());

@@ -5,8 +5,8 @@
 
 #include "app/globals.h"
 #include "app/screen_kit_setup.h"
-#include "app/strings.h"
 #include "game/effects.h"
+#include "storage/rows.h"
 
 #include "engine/anim/timer.h"
 #include "engine/anim/tween.h"

@@ -10,8 +10,8 @@ TEST_F(EffectsTest, EachSuitHasAnEmitterThatBurstsTwelveASecondFor600MsWhereTheC
     for (int suit = 1; suit <= 4; ++suit) {
         auto emitter = findEmitter(std::to_string(suit));
         ASSERT_TRUE(emitter) << suit;
-        particleScale(suit, 0.5 + 0.1 * suit);
-        particleEmitter(100.0 * suit, 200, suit);
+        particleScale(static_cast<Suit>(suit), 0.5 + 0.1 * suit);
+        particleEmitter(100.0 * suit, 200, static_cast<Suit>(suit));
         EXPECT_EQ(emitter->x, 100.0 * suit);
         EXPECT_EQ(emitter->y, 200);
         EXPECT_EQ(emitter->scale, 0.5 + 0.1 * suit);
@@ -32,19 +32,18 @@ TEST_F(EffectsTest, EachSuitHasAnEmitterThatBurstsTwelveASecondFor600MsWhereTheC
     EXPECT_EQ(engine::fx::particlesAlive(), 0);
     EXPECT_FALSE(engine::fx::particlesUpdating());
     // A second card of the same suit bursts again.
-    particleEmitter(50, 60, 2);
+    particleEmitter(50, 60, Suit::Heart);
     EXPECT_EQ(findEmitter("2")->particleCount(), 1);
 }
 
 TEST_F(EffectsTest, ABurstBeforeTheEmittersExistOrAfterTheyAreReleasedShowsNothing) {
-    particleScale(1, 2);
-    particleEmitter(10, 10, 1);
-    particleEmitter(10, 10, 0);
-    particleEmitter(10, 10, 5);
+    particleScale(Suit::Spade, 2);
+    particleEmitter(10, 10, Suit::Spade);
+    particleEmitter(10, 10, Suit::None);
     EXPECT_EQ(engine::fx::particlesAlive(), 0);
     particleInit();
     particleCleanUp();
-    particleEmitter(10, 10, 1);
+    particleEmitter(10, 10, Suit::Spade);
     EXPECT_EQ(findEmitter("1"), nullptr);
     EXPECT_EQ(engine::fx::particlesAlive(), 0);
 }
@@ -90,11 +89,14 @@ TEST_F(EffectsTest, SnowStartsFromAMiddleRateAndTheRateStaysWithinItsBoundsAfter
 }
 
 TEST_F(EffectsTest, LeavingTheGameScreenMidFlightLeavesNothingBehindAndNothingFiresLater) {
-    printFall2("NOT ENOUGH FREECELLS!", CAPTION_TOP, 1000, CAPTION_RED, 1.2);
-    printFall2("CONGRATULATIONS!", {false, 0.85 * 180}, CAPTION_STAYS, CAPTION_GREEN, 1.3);
+    printFall2("NOT ENOUGH FREECELLS!", {.yOffset = CAPTION_TOP, .colour = CaptionColour::Red});
+    printFall2("CONGRATULATIONS!", {.yOffset = captionAboveMiddle(0.85 * 180),
+                                    .outDelay = CAPTION_STAYS,
+                                    .colour = CaptionColour::Green,
+                                    .scale = 1.3});
     printFall("+7", 600, 100);
     particleInit();
-    particleEmitter(300, 200, 3);
+    particleEmitter(300, 200, Suit::Diamond);
     snow::init(5, 10, 4, 10000);
     snow::start();
     advance(300);

@@ -33,12 +33,15 @@ TEST_F(EffectsScreenshotTest, CaptionBurstsAndSnowOnTheTable) {
     snow::start();
     advance(4000);
     particleInit();
-    printFall2("CONGRATULATIONS!", {false, 0.85 * 180}, CAPTION_STAYS, CAPTION_GREEN, 1.3);
+    printFall2("CONGRATULATIONS!", {.yOffset = captionAboveMiddle(0.85 * 180),
+                                    .outDelay = CAPTION_STAYS,
+                                    .colour = CaptionColour::Green,
+                                    .scale = 1.3});
     printFall("+13", w * 0.8, h * 0.35);
     advance(1500);
     for (int suit = 1; suit <= 4; ++suit) {
-        particleScale(suit, 1);
-        particleEmitter(w * suit / 5, h * 0.6, suit);
+        particleScale(static_cast<Suit>(suit), 1);
+        particleEmitter(w * suit / 5, h * 0.6, static_cast<Suit>(suit));
     }
     advance(1000); // the points caption has just grown in, the bursts are at their fullest
     ASSERT_TRUE(engine::runtime().capture(out / "effects_win.png"));

@@ -155,6 +155,26 @@ TEST_F(Engine, AFadeEntersTheNewSceneAndDiscardsTheOldView) {
     EXPECT_EQ(engine::scenes().previousName(), "blank");
 }
 
+TEST_F(Engine, ASceneThatComesDuringAFadeEndsItAndTouchesWorkAfterwards) {
+    engine::scenes().registerScene("blank", [] { return std::make_unique<Blank>(); });
+    Blank::entered = Blank::exited = 0;
+    engine::scenes().gotoScene("blank");
+    auto firstView = engine::scenes().current()->view;
+    engine::scenes().gotoScene("blank", {engine::Transition::Fade, 500, {}});
+    auto secondView = engine::scenes().current()->view;
+    engine::runtime().advance(100);
+    engine::scenes().gotoScene("blank", {engine::Transition::Fade, 300, {}});
+    // The interrupted scene was entered, then left, in that order.
+    EXPECT_EQ(Blank::entered, 2);
+    EXPECT_EQ(Blank::exited, 2);
+    EXPECT_TRUE(firstView->isRemoved());
+    engine::runtime().advance(400);
+    EXPECT_TRUE(secondView->isRemoved());
+    EXPECT_EQ(Blank::entered, 3);
+    EXPECT_FALSE(engine::scenes().inTransition());
+    EXPECT_EQ(engine::runtime().stage().touchBlocks, 0);
+}
+
 } // namespace
 
 namespace {

@@ -5,8 +5,6 @@
 
 #include "app/flags.h"
 #include "app/globals.h"
-#include "app/lifecycle.h"
-#include "app/strings.h"
 #include "game/camera.h"
 #include "game/card_input.h"
 #include "game/deal.h"
@@ -18,7 +16,10 @@
 #include "game/rules.h"
 #include "game/scoring.h"
 #include "game/table.h"
+#include "startup/lifecycle.h"
 #include "storage/db.h"
+#include "storage/rows.h"
+#include "support/card_names.h"
 #include "table_touches.h"
 
 #include "engine/platform/folders.h"
@@ -35,18 +36,6 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-
-// "AS" ace of spades, "10H", "QD", "KC": the index into `card`.
-inline int cardIndex(const std::string& name) {
-    std::string rank = name.substr(0, name.size() - 1);
-    int value = rank == "A"   ? 11
-                : rank == "J" ? 12
-                : rank == "Q" ? 13
-                : rank == "K" ? 14
-                              : std::stoi(rank);
-    int suit = std::string("SHDC").find(name.back()) + 1;
-    return (suit - 1) * 13 + (value - 1);
-}
 
 // A table laid out by hand: columns bottom (row 1) first, free cells, and per home cell the card
 // its pile reaches (the cards below it are home too).
@@ -110,16 +99,14 @@ class PlayTest : public ::testing::Test {
     void deal(const protocol::Deck& deck) {
         buildScene();
         setPileFromDeck(deck);
-        initialDeal1({&dealTimers,
-                      &dealTweens,
-                      {},
-                      [this] {
-                          for (int c = 1; c <= 8; ++c)
-                              table.columnSlots[c].image->isVisible = true;
-                          unlockCardInput();
-                          startGameClock(*view);
-                      },
-                      attachCardTouch});
+        initialDeal1({.onDealt =
+                          [this] {
+                              for (int c = 1; c <= 8; ++c)
+                                  table.columnSlots[c].image->isVisible = true;
+                              unlockCardInput();
+                              startGameClock(*view);
+                          },
+                      .onCardMade = attachCardTouch});
         engine::runtime().advance(4500);
     }
 
@@ -139,7 +126,8 @@ class PlayTest : public ::testing::Test {
             const Card& top = card[cardIndex(fixed.homeTops[h - 1])];
             for (int rank = 1; rank <= top.gameValue; ++rank) {
                 int value = rank == 1 ? 11 : rank >= 11 ? rank + 1 : rank;
-                putInCell(makeCard((top.suit - 1) * 13 + (value - 1)), table.homeCells[h]);
+                putInCell(makeCard((suitNumber(top.suit) - 1) * 13 + (value - 1)),
+                          table.homeCells[h]);
                 ++table.cardsHome;
             }
         }
@@ -172,7 +160,7 @@ class PlayTest : public ::testing::Test {
         c->x = at.x, c->y = at.y;
     }
     static void putInCell(const TableCardRef& c, Place& cell) {
-        c->area = (cell.id == PLACE_HOME_CELL ? "h" : "f") + std::to_string(cell.idx);
+        c->area = (cell.id == PlaceKind::HomeCell ? "h" : "f") + std::to_string(cell.idx);
         c->x = cell.image->x, c->y = cell.image->y;
         cell.card = c;
     }
@@ -198,8 +186,6 @@ class PlayTest : public ::testing::Test {
 
     fs::path root;
     std::shared_ptr<engine::Group> view, captions;
-    std::vector<engine::Timer> dealTimers;
-    std::vector<engine::Tween> dealTweens;
     std::vector<GameSound> sounds;
     int winsStarted = 0;
     int timeUps = 0;

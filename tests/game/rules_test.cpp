@@ -1,42 +1,13 @@
-// The move rules on tables laid out by hand: capacity, pick-up, and where a dropped card lands,
-// each move made through touches at the cards' places on the screen.
+// The move rules under the finger, on tables laid out by hand: pick-up, the capacity, and where a
+// dropped card lands, each move made through touches at the cards' places on the screen.
 
 #include "play_fixture.h"
 
 namespace {
 
-// Filler columns that take nothing the tests move.
-const std::array<std::string, 8> FILLER = {"KC", "KD", "QC", "QS", "JD", "JH", "10C", "10S"};
 const std::array<std::string, 4> FULL_CELLS = {"2S", "3S", "4S", "5S"};
 
 class RulesTest : public PlayTest {};
-
-struct CapacityCase {
-    int freeCells, emptyColumns, capacity;
-};
-
-class CapacityTest : public PlayTest, public ::testing::WithParamInterface<CapacityCase> {};
-
-TEST_P(CapacityTest, FollowsTwoTimesFreeCellsTimesEmptyColumnsPlusOne) {
-    auto [f, e, capacity] = GetParam();
-    FixedTable fixed;
-    for (int i = 0; i < 4 - f; ++i)
-        fixed.freeCells[i] = FULL_CELLS[i];
-    for (int c = 0; c < 8 - e; ++c)
-        fixed.columns[c] = FILLER[c];
-    layOut(fixed);
-    EXPECT_EQ(moveCapacity(), capacity);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, CapacityTest,
-    ::testing::Values(CapacityCase{0, 0, 1}, CapacityCase{0, 1, 1}, CapacityCase{0, 2, 1},
-                      CapacityCase{0, 3, 1}, CapacityCase{1, 0, 2}, CapacityCase{1, 1, 3},
-                      CapacityCase{1, 2, 5}, CapacityCase{1, 3, 7}, CapacityCase{2, 0, 3},
-                      CapacityCase{2, 1, 5}, CapacityCase{2, 2, 9}, CapacityCase{2, 3, 13},
-                      CapacityCase{3, 0, 4}, CapacityCase{3, 1, 7}, CapacityCase{3, 2, 13},
-                      CapacityCase{3, 3, 19}, CapacityCase{4, 0, 5}, CapacityCase{4, 1, 9},
-                      CapacityCase{4, 2, 17}, CapacityCase{4, 3, 25}));
 
 TEST_F(RulesTest, ARunOfTwoSpringsBackWithNoFreeCellAndTwoEmptyColumns) {
     layOut({{"KC 9H 8S", "10C", "KD", "QC", "QS", "JD", "", ""}, FULL_CELLS, {}});
@@ -203,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "AC",
                  onHeartsHome,
                  "h2"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param) { return param.param.name; });
 
 TEST_F(RulesTest, OriginKeepsItsCardBelowAndRow) {
     layOut({{"3D 9C", "KC", "QH", "QC", "JC", "QS", "JD", "10D"}, FULL_CELLS, {}});

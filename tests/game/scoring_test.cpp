@@ -2,6 +2,7 @@
 
 #include "play_fixture.h"
 
+#include "app/constants.h"
 #include "storage/mirrors.h"
 
 namespace {
@@ -31,16 +32,14 @@ class QuickResultTest : public ScoringTest, public ::testing::WithParamInterface
 
 TEST_P(QuickResultTest, CoinsAreWholeHundredsOfPointsLessSeconds) {
     auto [p, t, coins, kept] = GetParam();
-    int coinsBefore = info[INFO_COINS], pointsBefore = info[INFO_POINTS];
+    int pointsBefore = info[INFO_POINTS];
     points = p;
     gameClock = t;
-    storeGameResults();
+    EXPECT_EQ(storeGameResults(), coins);
     EXPECT_EQ(gamePoints, p);
     EXPECT_EQ(gameTime, t);
     EXPECT_EQ(me.points, p - t);
-    EXPECT_EQ(info[INFO_COINS], coinsBefore + coins);
     EXPECT_EQ(info[INFO_POINTS], pointsBefore + kept);
-    EXPECT_EQ(storedInfo(INFO_COINS), coinsBefore + coins);
     EXPECT_EQ(storedInfo(INFO_POINTS), pointsBefore + kept);
 }
 
@@ -50,18 +49,6 @@ INSTANTIATE_TEST_SUITE_P(Table, QuickResultTest,
                                            ResultCase{1378, 78, 13, 1300},
                                            ResultCase{1378, 79, 12, 1299}, ResultCase{40, 40, 0, 0},
                                            ResultCase{10, 60, 0, 0}));
-
-TEST_F(ScoringTest, NoCoinsWhenTheBuildSwitchesThemOff) {
-    for (auto flags : {std::pair{true, false}, std::pair{false, true}}) {
-        noCoins = flags.first;
-        freeVersion = flags.second;
-        int coinsBefore = info[INFO_COINS];
-        points = 1378;
-        storeGameResults();
-        EXPECT_EQ(info[INFO_COINS], coinsBefore);
-        EXPECT_EQ(me.points, 1378);
-    }
-}
 
 TEST_F(ScoringTest, AQuickGameLeftByFinishStoresWhatItReached) {
     layOut({{"KD AH", "KC AS", "QC 2H", "QS", "JD", "JH", "10C", "10S"}, {}, {}});
@@ -108,6 +95,8 @@ TEST_F(ScoringTest, AChallengeWonWith42SecondsLeftScores1420) {
     storeChallengeScore();
     EXPECT_EQ(me.hands, 42);
     EXPECT_EQ(me.bankroll, 1420);
+    EXPECT_EQ(me.status, P_GAME_OVER);
+    EXPECT_TRUE(me.send);
 }
 
 TEST_F(ScoringTest, TheCountdownBeatsTenTimesAndEndsTheGameOnceAtZero) {

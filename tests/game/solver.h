@@ -41,7 +41,7 @@ inline bool stacks(int moving, int onto) {
     return rankOf(moving) == rankOf(onto) - 1 && card[moving].color != card[onto].color;
 }
 inline bool goesHome(const Board& b, int c) {
-    return rankOf(c) == b.home[card[c].suit] + 1;
+    return rankOf(c) == b.home[suitNumber(card[c].suit)] + 1;
 }
 
 inline std::vector<Move> movesOf(const Board& b) {
@@ -96,7 +96,7 @@ inline Board apply(Board b, const Move& m) {
     switch (m.kind) {
     case Kind::ColumnToHome:
     case Kind::FreeToHome:
-        b.home[card[moving].suit] = rankOf(moving);
+        b.home[suitNumber(card[moving].suit)] = rankOf(moving);
         break;
     case Kind::ColumnToFree:
         b.freeCells[m.to] = moving;

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "7H",
                 "s1",
                 false}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& param) { return param.param.name; });
 
 // 9H is dropped on 10S; while it flies, AH is touched.
 const FixedTable QUEUED = {{"KD 9H", "10S", "QC AH", "QS", "JD", "JH", "10C", "KC"}, {}, {}};
@@ -122,7 +122,7 @@ TEST_F(TapTest, ATouchDuringTheDealIsRememberedAndALongOneDropped) {
         deck[i] = i + 1;
     buildScene();
     setPileFromDeck(deck);
-    initialDeal1({&dealTimers, &dealTweens, {}, [] { unlockCardInput(); }, attachCardTouch});
+    initialDeal1({.onDealt = [] { unlockCardInput(); }, .onCardMade = attachCardTouch});
     engine::runtime().advance(4000);
     ASSERT_TRUE(busy);
     auto dealt = table.columnTop[1];

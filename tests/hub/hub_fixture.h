@@ -24,10 +24,10 @@
 struct Landing : engine::Scene {
     static inline engine::SceneParams given;
     static inline int backPresses = 0;
-    void create(engine::Group& view, const engine::SceneParams& params) override {
+    void create(engine::Group& screen, const engine::SceneParams& params) override {
         given = params;
         androidKeyInit([] { ++backPresses; });
-        view.add<engine::Rect>(10, 10)->name = "landing";
+        screen.add<engine::Rect>(10, 10)->name = "landing";
     }
     void enter(const engine::SceneParams&) override { isCreateScene = false; }
 };

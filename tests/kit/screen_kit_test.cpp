@@ -1,8 +1,9 @@
 #include "kit_fixture.h"
 
 #include "app/constants.h"
+#include "app/shared.h"
 #include "app/shop_catalogue.h"
-#include "app/strings.h"
+#include "storage/rows.h"
 
 #include "engine/ui/alert.h"
 
@@ -275,7 +276,7 @@ TEST_F(ScreenKitTest, ButtonsAndBoxes) {
 }
 
 TEST_F(ScreenKitTest, APictureButtonGrowsThenBreathesUntilDone) {
-    std::vector<engine::Tween> list;
+    engine::Stash list;
     auto parent = top().add<engine::Group>();
     PictureButtonOptions options;
     options.period = 600;
@@ -295,7 +296,7 @@ TEST_F(ScreenKitTest, APictureButtonGrowsThenBreathesUntilDone) {
     }
     EXPECT_NEAR(low, 0.97, 0.005);
     EXPECT_NEAR(high, 1.1, 0.005);
-    EXPECT_LE(list.size(), 2u) << "finished steps leave the list";
+    EXPECT_LE(list.running(), 2u) << "finished steps leave the list";
     picture->done = true;
     advance(800); // the running step ends, no new one starts
     double resting = picture->xScale;
@@ -304,15 +305,14 @@ TEST_F(ScreenKitTest, APictureButtonGrowsThenBreathesUntilDone) {
 }
 
 TEST_F(ScreenKitTest, CancellingTheScreensListStopsAPictureButton) {
-    std::vector<engine::Tween> list;
+    engine::Stash list;
     PictureButtonOptions options;
     options.pulse = false;
     options.delay = 0;
     auto picture =
         createPictureButton(list, &top(), {}, BUTTON_BACKGROUNDS, 100, 100, 0, 0, options);
     advance(400);
-    for (auto& t : list)
-        t.cancel();
+    clearLocalTransitionsStash(list);
     double halfway = picture->xScale;
     advance(1000);
     EXPECT_DOUBLE_EQ(picture->xScale, halfway);

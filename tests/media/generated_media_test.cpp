@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 "
                      "{}+-><,.:;!'#$%&/@()_",
                      0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 // --- audio ---
 
@@ -188,8 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SoundCase{"camera.mp3", 0.05, 1.5}, SoundCase{"cardtap.mp3", 0.03, 1.5},
                     SoundCase{"home.mp3", 0.3, 2.5}, SoundCase{"select1.mp3", 0.03, 1.5},
                     SoundCase{"theme/snd_button.mp3", 0.03, 1.5}),
-    [](const auto& info) {
-        std::string name = info.param.file;
+    [](const auto& param) {
+        std::string name = param.param.file;
         name.erase(name.find('.'));
         std::replace(name.begin(), name.end(), '/', '_');
         return name;

@@ -4,9 +4,9 @@
 #include "online_fixture.h"
 
 #include "app/flags.h"
-#include "app/strings.h"
 #include "online/challenge_games.h"
 #include "storage/mirrors.h"
+#include "storage/rows.h"
 
 #include "engine/fx/bitmap_text.h"
 

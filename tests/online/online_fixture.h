@@ -9,8 +9,8 @@
 #include "app/constants.h"
 #include "app/globals.h"
 #include "app/screen_kit.h"
-#include "online/challenge_mode.h"
-#include "online/declare_winner.h"
+#include "screens/challenge_mode.h"
+#include "screens/declare_winner.h"
 
 #include "engine/net/connection.h"
 #include "engine/net/http.h"

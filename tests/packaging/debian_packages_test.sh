@@ -89,7 +89,8 @@ mount -t proc proc "$root/proc" || resources=(--resources /usr/share/brindle-fre
 cp "$game_deb" "$server_deb" "$root/tmp/"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin:/usr/games HOME=/root "$@"; }
 in_root apt-get update -qq
-in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+# systemd only for systemd-analyze, which reads the units as the machine would.
+in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends systemd \
   "/tmp/$(basename "$game_deb")" "/tmp/$(basename "$server_deb")" >"$work/apt.log" 2>&1 ||
   { tail -n 40 "$work/apt.log"; exit 1; }
 
@@ -101,6 +102,10 @@ in_root id brindle-server
 [ "$(in_root stat -c %U:%a /var/lib/brindle-server)" = brindle-server:750 ]
 [ "$(in_root stat -c %U:%a /etc/brindle-server/brindle-server.env)" = root:600 ]
 [ -L "$root/etc/systemd/system/multi-user.target.wants/brindle-server.service" ]
+# It exits 0 on unknown keys, so any word from it fails the test.
+verified=$(in_root systemd-analyze verify --man=no /lib/systemd/system/brindle-server.service \
+  /lib/systemd/system/brindle-server@8081.service 2>&1)
+[ -z "$verified" ] || { echo "$verified"; exit 1; }
 
 mkdir -p "$root/tmp/run"
 # shellcheck disable=SC2046

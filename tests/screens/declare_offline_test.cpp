@@ -7,8 +7,8 @@
 #include "app/globals.h"
 #include "app/screen_kit.h"
 #include "app/sound.h"
-#include "app/strings.h"
 #include "screens/declare_offline.h"
+#include "storage/rows.h"
 
 #include "engine/audio/audio.h"
 #include "engine/net/connection.h"

@@ -8,11 +8,11 @@
 
 #include "app/constants.h"
 #include "app/globals.h"
-#include "app/strings.h"
 #include "game/deck.h"
 #include "game/scoring.h"
 #include "game/win_sequence.h"
 #include "screens/game_screen.h"
+#include "storage/rows.h"
 
 #include "engine/fx/bitmap_text.h"
 #include "engine/ui/window.h"
@@ -106,6 +106,15 @@ class GameScreenTest : public GameFixture {
                 if (auto* found = findText(*child, wanted)) return found;
         return nullptr;
     }
+    // How many table cards lie anywhere under `object`.
+    static int tableCardsOn(const engine::DisplayObject& object) {
+        if (dynamic_cast<const TableCard*>(&object)) return 1;
+        int count = 0;
+        if (auto* group = dynamic_cast<const engine::Group*>(&object))
+            for (const auto& child : group->children())
+                count += tableCardsOn(*child);
+        return count;
+    }
     static const engine::DisplayObject* onStage(const std::string& wanted) {
         return findText(engine::runtime().stage().root(), wanted);
     }
@@ -117,28 +126,30 @@ class GameScreenTest : public GameFixture {
     }
 
     // The result screen shows the game's points, its time as "-T" and the score.
-    static void expectResult(int points, int seconds) {
+    static void expectResult(int reached, int seconds) {
         EXPECT_EQ(current(), SCENE_DECLARE_OFFLINE);
-        EXPECT_EQ(gamePoints, points);
+        EXPECT_EQ(gamePoints, reached);
         EXPECT_EQ(gameTime, seconds);
-        for (const std::string& shown : {std::to_string(points), "-" + std::to_string(seconds),
-                                         std::to_string(std::max(0, points - seconds))})
+        for (const std::string& shown : {std::to_string(reached), "-" + std::to_string(seconds),
+                                         std::to_string(std::max(0, reached - seconds))})
             EXPECT_TRUE(onStage(shown)) << shown;
     }
 
     // info[INFO_POINTS] as the database file holds it.
     int storedPoints() const {
-        sqlite3* db = nullptr;
+        sqlite3* connection = nullptr;
         int value = -1;
         std::string file = (documents() / DB_NAME).string();
-        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        if (sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK) {
             sqlite3_stmt* statement = nullptr;
-            sqlite3_prepare_v2(db, "SELECT Value FROM INFO WHERE ID = ?", -1, &statement, nullptr);
+            sqlite3_prepare_v2(connection, "SELECT Value FROM INFO WHERE ID = ?", -1, &statement,
+                               nullptr);
             sqlite3_bind_int(statement, 1, INFO_POINTS);
             if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int(statement, 0);
             sqlite3_finalize(statement);
         }
-        sqlite3_close(db);
+        sqlite3_close(connection);
         return value;
     }
 

@@ -2,6 +2,7 @@
 
 #include "game_screen_fixture.h"
 
+#include "app/flags.h"
 #include "app/message_box.h"
 #include "app/screen_kit.h"
 #include "app/sound.h"
@@ -17,6 +18,8 @@
 
 TEST_F(GameScreenTest, AWholeQuickGameFromTheStartButtonToTheResult) {
     int before = storedPoints();
+    noCoins = false; // a build that pays coins
+    int coinsBefore = info[INFO_COINS];
     startQuickGame();
     playToTheWin();
     int seconds = gameClock;
@@ -33,6 +36,7 @@ TEST_F(GameScreenTest, AWholeQuickGameFromTheStartButtonToTheResult) {
     advance(400);
     expectResult(1378, seconds);
     EXPECT_EQ(storedPoints(), before + 1378 - seconds);
+    EXPECT_EQ(info[INFO_COINS], coinsBefore + (1378 - seconds) / 100);
     advance(12000);
     EXPECT_FALSE(onStage("TAP TO CONTINUE"));
     EXPECT_FALSE(onStage("CLICK TO CONTINUE"));
@@ -100,8 +104,8 @@ TEST_F(GameScreenTest, VictoryMusicPlaysUnlessMusicIsMuted) {
         playToTheWin();
         size_t before = engine::audio().recorded().size();
         advance(WIN_STAGE_TWO + 100);
-        const auto& played = engine::audio().recorded();
-        bool victory = std::any_of(played.begin() + before, played.end(), [](const auto& r) {
+        const auto& recorded = engine::audio().recorded();
+        bool victory = std::any_of(recorded.begin() + before, recorded.end(), [](const auto& r) {
             return r.kind == engine::AudioRecord::Kind::Play && r.channel == CNL_VICTORY &&
                    r.file.find("victory.mp3") != std::string::npos;
         });
@@ -144,6 +148,34 @@ TEST_F(GameScreenTest, FinishYesShowsThePartialResultAndNoLeavesEverythingAsItWa
     expectResult(reached, seconds);
     int score = reached - seconds;
     EXPECT_EQ(storedPoints(), before + std::max(0, score));
+}
+
+TEST_F(GameScreenTest, LeavingDuringTheDealLeavesNothingOfItBehind) {
+    tapOn(named("quickGame"));
+    advance(300 + 1500); // the fade, then a third of the deal
+    ASSERT_EQ(current(), SCENE_GAME);
+    ASSERT_TRUE(busy);
+    engine::runtime().key("back", engine::KeyEvent::Phase::Down);
+    engine::runtime().key("back", engine::KeyEvent::Phase::Up);
+    advance(300);
+    auto window = engine::ui::findWindow(CONFIRM_FINISH);
+    ASSERT_TRUE(window);
+    tapText(*window, YES);
+    int dealt = cardsDealt;
+    ASSERT_GT(dealt, 0);
+    ASSERT_LT(dealt, 52);
+    advance(6000);
+    EXPECT_EQ(current(), SCENE_DECLARE_OFFLINE);
+    // No step dealt another card, and no card of the game is left anywhere.
+    EXPECT_EQ(cardsDealt, dealt);
+    EXPECT_EQ(tableCardsOn(engine::runtime().stage().root()), 0);
+
+    // The next game deals its own 52 cards and nothing more.
+    tapOn(named("images/buttons/playAgain.png"));
+    advance(300 + 4500);
+    ASSERT_EQ(current(), SCENE_GAME);
+    EXPECT_EQ(cardsDealt, 52);
+    EXPECT_EQ(tableCardsOn(engine::runtime().stage().root()), 52);
 }
 
 TEST_F(GameScreenTest, TheMenuOpensOnceForTwoQuickPressesAndShowsASnapshot) {
@@ -255,8 +287,32 @@ TEST_F(ChallengeEndTest, AWinKeepsTheSecondsLeft) {
     playToTheWin();
     int left = gameClock;
     ASSERT_GT(left, 0);
+    // The back key no longer offers FINISH, which would end the game without them.
+    engine::runtime().key("back", engine::KeyEvent::Phase::Down);
+    engine::runtime().key("back", engine::KeyEvent::Phase::Up);
+    EXPECT_FALSE(engine::ui::findWindow(CONFIRM_FINISH));
     advance(3100);
     engine::runtime().tap(200, 300);
+    expectHandedOver(left, 1378 + left);
+}
+
+TEST_F(ChallengeEndTest, FinishConfirmedAfterTheWinBeganKeepsTheSecondsLeft) {
+    startChallenge();
+    playMoves(moves.size() - 1);
+    // The dialog opens while the last card is on its way home.
+    const auto& last = moves.back();
+    tap(last.kind == solver::Kind::FreeToHome ? table.freeCells[last.from + 1].card
+                                              : table.columnTop[last.from + 1]);
+    engine::runtime().key("back", engine::KeyEvent::Phase::Down);
+    engine::runtime().key("back", engine::KeyEvent::Phase::Up);
+    auto window = engine::ui::findWindow(CONFIRM_FINISH);
+    ASSERT_TRUE(window);
+    for (int i = 0; i < 200 && !winSequenceStarted(); ++i)
+        advance(5);
+    ASSERT_TRUE(winSequenceStarted());
+    int left = gameClock;
+    ASSERT_GT(left, 0);
+    tapText(*window, YES);
     expectHandedOver(left, 1378 + left);
 }
 

@@ -6,8 +6,8 @@
 
 #include "app/flags.h"
 #include "app/globals.h"
-#include "app/strings.h"
 #include "storage/mirrors.h"
+#include "storage/rows.h"
 
 #include "engine/display/display.h"
 #include "engine/platform/console.h"

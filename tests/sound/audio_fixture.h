@@ -5,7 +5,7 @@
 #include "app/globals.h"
 #include "app/shared.h"
 #include "app/sound.h"
-#include "app/strings.h"
+#include "storage/rows.h"
 
 #include "engine/audio/audio.h"
 #include "engine/platform/console.h"

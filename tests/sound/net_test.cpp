@@ -1,7 +1,7 @@
 #include "pump.h"
 #include "test_server.h"
 
-#include "app/options.h"
+#include "startup/options.h"
 
 #include "engine/net/connection.h"
 #include "engine/net/http.h"

@@ -9,11 +9,11 @@
 #include "app/device.h"
 #include "app/flags.h"
 #include "app/globals.h"
-#include "app/lifecycle.h"
 #include "app/shared.h"
 #include "app/sound.h"
-#include "app/strings.h"
+#include "startup/lifecycle.h"
 #include "storage/db.h"
+#include "storage/rows.h"
 
 #include "engine/audio/audio.h"
 #include "engine/net/http.h"
@@ -120,7 +120,7 @@ TEST_P(ProbeBuildTest, OnlyABuildWithoutOnlineFeaturesProbesAndLogsEvents) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, ProbeBuildTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "NoOnline" : "Online"; });
+                         [](const auto& param) { return param.param ? "NoOnline" : "Online"; });
 
 TEST_F(ProbeTest, AProbeWithoutAnOkAnswerLeavesTheNetworkOff) {
     noOnline = true;

@@ -55,25 +55,28 @@ TEST_F(AudioTest, DeleteObjectRemovesTreesLargerThanTheWalkBoundOnEveryCall) {
     deleteObject(nullptr);
 }
 
-TEST_F(AudioTest, ClearingATweenListStopsEveryTweenAndKeepsTheList) {
+TEST_F(AudioTest, ClearingAScreensListStopsEveryTweenAndTimerItKept) {
     auto box = engine::runtime().stage().scenes()->add<engine::Rect>(10, 10);
-    bool completed = false;
-    std::vector<engine::Tween> stash = {
-        engine::tweenTo(box, {{{engine::Prop::X, 100}}, 500, 0, engine::Easing::Linear, {}}),
-        engine::tweenTo(box, {{{engine::Prop::Alpha, 0}},
-                              500,
-                              0,
-                              engine::Easing::Linear,
-                              [&] { completed = true; }}),
-    };
+    bool completed = false, fired = false;
+    engine::Stash stash;
+    stash.keep(engine::tweenTo(box, {.to = {{engine::Prop::X, 100}}, .time = 500}));
+    stash.keep(engine::tweenTo(
+        box,
+        {.to = {{engine::Prop::Alpha, 0}}, .time = 500, .onComplete = [&] { completed = true; }}));
+    stash.keep(engine::performWithDelay(300, [&] { fired = true; }));
+    // Finished ones leave the list as new ones come in.
+    stash.keep(engine::performWithDelay(50, [] {}));
     engine::runtime().advance(100);
+    stash.keep(engine::performWithDelay(1000, [] {}));
+    EXPECT_EQ(stash.running(), 4u);
     clearLocalTransitionsStash(stash);
+    EXPECT_EQ(stash.running(), 0u);
     double x = box->x;
     engine::runtime().advance(1000);
     EXPECT_EQ(box->x, x);
     EXPECT_GT(box->alpha, 0);
     EXPECT_FALSE(completed);
-    EXPECT_EQ(stash.size(), 2u);
+    EXPECT_FALSE(fired);
     clearLocalTransitionsStash(stash); // twice is harmless
 }
 

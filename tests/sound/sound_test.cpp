@@ -115,10 +115,10 @@ TEST_F(AudioTest, ClockSoundTicksAfterTheDelayThenEverySecondUntilRemoved) {
     for (engine::Millis at : {500, 1500, 2500, 3500})
         EXPECT_EQ(clockTicksAt(recorded(), start + at), 1) << "tick at " << at;
     EXPECT_EQ(recorded().size(), 4u);
-    EXPECT_EQ(globalClockStash.size(), 2u);
+    EXPECT_EQ(globalClockStash.running(), 1u); // the repeating tick
 
     removeGlobalClockTimer();
-    EXPECT_TRUE(globalClockStash.empty());
+    EXPECT_EQ(globalClockStash.running(), 0u);
     engine::runtime().advance(5000);
     EXPECT_EQ(recorded().size(), 4u);
 }

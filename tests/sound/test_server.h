@@ -34,9 +34,9 @@ class TestServer {
         // The server stops when this end closes, which also happens when the test dies.
         lifeline_ = in[1];
         // The server writes its port once it listens.
-        if (std::FILE* in = ::fdopen(out[0], "r")) {
-            if (std::fscanf(in, "%d", &port_) != 1) port_ = 0;
-            std::fclose(in);
+        if (std::FILE* portLine = ::fdopen(out[0], "r")) {
+            if (std::fscanf(portLine, "%d", &port_) != 1) port_ = 0;
+            std::fclose(portLine);
         }
     }
     ~TestServer() {

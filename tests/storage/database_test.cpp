@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                              [](const fs::path& file, const std::string& initial) {
                                  dropTable(file, initial, "ONLINEGAME");
                              }}),
-    [](const ::testing::TestParamInfo<Damage>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<Damage>& param) { return param.param.name; });
 
 TEST_F(StorageTest, MissingInitialResourceIsReportedAndTheRowsAreBuiltInPlace) {
     fs::remove(resources / DB_INIT);

@@ -3,12 +3,12 @@
 // resources, the console captured and the shared records emptied.
 
 #include "app/globals.h"
-#include "app/strings.h"
 #include "engine/platform/console.h"
 #include "engine/platform/folders.h"
 #include "storage/days.h"
 #include "storage/db.h"
 #include "storage/mirrors.h"
+#include "storage/rows.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // resources, the virtual clock, and the real start-up steps.
 
 #include "app/device.h"
-#include "app/lifecycle.h"
+#include "startup/lifecycle.h"
 #include "storage/db.h"
 
 #include "engine/platform/folders.h"

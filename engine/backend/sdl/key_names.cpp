@@ -44,4 +44,12 @@ std::string keyName(SDL_Keycode key) {
     return {};
 }
 
+std::optional<KeyEvent> keyEventFrom(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return std::nullopt;
+    std::string name = keyName(event.key.keysym.sym);
+    if (name.empty()) return std::nullopt;
+    return KeyEvent{name, event.type == SDL_KEYDOWN ? KeyEvent::Phase::Down : KeyEvent::Phase::Up,
+                    (event.key.keysym.mod & KMOD_SHIFT) != 0};
+}
+
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/backend/backend.h"
 #include "engine/backend/canvas.h"
 #include "engine/backend/sdl/key_names.h"
+#include "engine/backend/sdl/window_lifecycle.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -58,6 +59,12 @@ class SdlBackend : public Backend {
         if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) SDL_GetWindowSize(window_, &w, &h);
         return {w, h};
     }
+    void keepScreenAwake(bool awake) override {
+        if (awake)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+    }
     void startTextInput() override { SDL_StartTextInput(); }
     void stopTextInput() override { SDL_StopTextInput(); }
 
@@ -82,12 +89,10 @@ class SdlBackend : public Backend {
             return true;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            std::string name = keyName(e.key.keysym.sym);
-            if (name.empty()) return false;
+            auto key = keyEventFrom(e);
+            if (!key) return false;
             out.type = BackendEvent::Type::Key;
-            out.key.keyName = name;
-            out.key.phase = e.type == SDL_KEYDOWN ? KeyEvent::Phase::Down : KeyEvent::Phase::Up;
-            out.key.isShiftDown = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+            out.key = *key;
             return true;
         }
         case SDL_TEXTINPUT:
@@ -95,15 +100,12 @@ class SdlBackend : public Backend {
             out.text = e.text.text;
             return true;
         case SDL_WINDOWEVENT:
+            if (auto system = lifecycle_.onWindowEvent(e.window.event)) {
+                out.type = BackendEvent::Type::System;
+                out.system = *system;
+                return true;
+            }
             switch (e.window.event) {
-            case SDL_WINDOWEVENT_MINIMIZED:
-                out.type = BackendEvent::Type::System;
-                out.system = SystemEvent::Suspend;
-                return true;
-            case SDL_WINDOWEVENT_RESTORED:
-                out.type = BackendEvent::Type::System;
-                out.system = SystemEvent::Resume;
-                return true;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 out.type = BackendEvent::Type::Resize;
                 out.width = e.window.data1, out.height = e.window.data2;
@@ -123,6 +125,7 @@ class SdlBackend : public Backend {
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     Canvas canvas_;
+    WindowLifecycle lifecycle_;
 };
 
 } // namespace

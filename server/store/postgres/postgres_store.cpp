@@ -2,6 +2,7 @@
 
 #include "protocol/rating.h"
 #include "server/store/postgres/schema.h"
+#include "server/store/report_judging.h"
 #include "server/store/seeded_players.h"
 
 #include <algorithm>
@@ -513,34 +514,31 @@ StoreResult<ReportOutcome> PostgresStore::reportResult(const ResultReport& repor
         for (int attempt = 1;; ++attempt) {
             auto rows = run(tx, db, GAME, report.gameId);
             if (rows.empty()) return ReportOutcome::UnknownGame;
-            const auto& game = rows[0];
-            std::optional<PlayerId> joiner = optionalText(game[1]);
-            auto status = static_cast<GameStatus>(game[2].as<int>());
-            std::optional<int> hostScore = optionalInt(game[3]);
-            std::optional<int> joinerScore = optionalInt(game[4]);
-
-            bool isHost = report.player == game[0].as<std::string>();
-            if (!isHost && report.player != joiner) return ReportOutcome::NotAPlayer;
-            if (isHost ? hostScore : joinerScore) return ReportOutcome::AlreadyStored;
-            if (status != GameStatus::Waiting) return ReportOutcome::GameClosed;
-
-            std::optional<int> other = isHost ? joinerScore : hostScore;
+            const auto& row = rows[0];
+            StoredGame game{row[0].as<std::string>(),
+                            optionalText(row[1]),
+                            static_cast<GameStatus>(row[2].as<int>()),
+                            optionalInt(row[3]),
+                            optionalInt(row[4]),
+                            row[5].as<int>(),
+                            row[6].as<int>()};
+            ReportJudgement judgement = judgeReport(game, report);
+            if (judgement.outcome != ReportOutcome::Stored) return judgement.outcome;
+            // The other side's result as read: the store goes ahead only if it is still so.
+            std::optional<int> other = judgement.byHost ? game.joinerScore : game.hostScore;
+            GameStatus status = GameStatus::Waiting;
             int change = 0, won = 0, lost = 0, tied = 0;
-            if (other) {
-                // Both results are in: the game is decided and both ratings move.
-                int joinerResult = isHost ? *other : report.score;
-                int hostResult = isHost ? report.score : *other;
-                double outcome = joinerResult > hostResult    ? 1.0
-                                 : joinerResult == hostResult ? 0.5
-                                                              : 0.0;
-                change = protocol::calcELO(outcome, game[6].as<int>(), game[5].as<int>());
+            if (const auto& decision = judgement.decision) {
                 status = GameStatus::Done;
-                won = outcome == 1.0, lost = outcome == 0.0, tied = outcome == 0.5;
+                change = decision->joinerChange;
+                won = decision->winner == GameWinner::Joiner;
+                lost = decision->winner == GameWinner::Host;
+                tied = decision->winner == GameWinner::Nobody;
             }
             std::string otherText = other ? std::to_string(*other) : "";
-            auto stored = run(tx, db, STORE, report.gameId, isHost, report.score, report.timeBonus,
-                              other ? otherText.c_str() : nullptr, static_cast<int>(status), change,
-                              won, lost, tied);
+            auto stored = run(tx, db, STORE, report.gameId, judgement.byHost, report.score,
+                              report.timeBonus, other ? otherText.c_str() : nullptr,
+                              static_cast<int>(status), change, won, lost, tied);
             if (stored[0][0].as<int>() == 1) return ReportOutcome::Stored;
             if (attempt == ATTEMPTS)
                 throw pqxx::failure("the game kept changing while its result was stored");

@@ -1,6 +1,7 @@
 #include "server/store/sqlite/sqlite_store.h"
 
 #include "protocol/rating.h"
+#include "server/store/report_judging.h"
 #include "server/store/seeded_players.h"
 #include "server/store/sqlite/rank_counts.h"
 #include "server/store/sqlite/schema.h"
@@ -42,20 +43,20 @@ void changeRating(Connection& db, const PlayerId& id, int change, const char* ta
     moveOnBoard(db, RATING_BOARD, player->country, player->rating, player->rating + change);
 }
 
-// Both results are in: decide the game and move both ratings.
+// Both results are in: the game is decided and both ratings move.
 void decideGame(Connection& db, GameId game, const PlayerId& host, const PlayerId& joiner,
-                int hostScore, int joinerScore, int hostEntry, int joinerEntry) {
-    double joinerResult = joinerScore > hostScore ? 1.0 : joinerScore == hostScore ? 0.5 : 0.0;
-    int change = protocol::calcELO(joinerResult, joinerEntry, hostEntry);
+                const GameDecision& decision) {
     db.prepare("UPDATE games SET status = ?2, joiner_change = ?3 WHERE id = ?1")
-        .bind(game, static_cast<int>(GameStatus::Done), change)
+        .bind(game, static_cast<int>(GameStatus::Done), decision.joinerChange)
         .run();
-    const char* joinerTally = joinerResult == 1.0   ? "wins"
-                              : joinerResult == 0.0 ? "losses"
-                                                    : "ties";
-    const char* hostTally = joinerResult == 1.0 ? "losses" : joinerResult == 0.0 ? "wins" : "ties";
-    changeRating(db, joiner, change, joinerTally);
-    changeRating(db, host, -change, hostTally);
+    const char* joinerTally = decision.winner == GameWinner::Joiner ? "wins"
+                              : decision.winner == GameWinner::Host ? "losses"
+                                                                    : "ties";
+    const char* hostTally = decision.winner == GameWinner::Joiner ? "losses"
+                            : decision.winner == GameWinner::Host ? "wins"
+                                                                  : "ties";
+    changeRating(db, joiner, decision.joinerChange, joinerTally);
+    changeRating(db, host, -decision.joinerChange, hostTally);
 }
 
 GameSide readSide(const Statement& row, int first) {
@@ -252,31 +253,25 @@ SqliteStore::startChallenge(const ChallengeStart& start) {
 
 StoreResult<ReportOutcome> SqliteStore::reportResult(const ResultReport& report) {
     return write([&](Connection& db) {
-        auto game = db.prepare("SELECT host_id, joiner_id, status, host_score, joiner_score, "
+        auto read = db.prepare("SELECT host_id, joiner_id, status, host_score, joiner_score, "
                                "host_entry_rating, joiner_entry_rating FROM games WHERE id = ?1");
-        if (!game.bind(report.gameId).step()) return ReportOutcome::UnknownGame;
-        PlayerId host = game.text(0);
-        std::optional<PlayerId> joiner = game.optionalText(1);
-        auto status = static_cast<GameStatus>(game.integer(2));
-        std::optional<int> hostScore = game.optionalInt(3);
-        std::optional<int> joinerScore = game.optionalInt(4);
-        int hostEntry = static_cast<int>(game.integer(5));
-        int joinerEntry = static_cast<int>(game.integer(6));
-
-        bool isHost = report.player == host;
-        if (!isHost && report.player != joiner) return ReportOutcome::NotAPlayer;
-        if (isHost ? hostScore : joinerScore) return ReportOutcome::AlreadyStored;
-        if (status != GameStatus::Waiting) return ReportOutcome::GameClosed;
-
-        std::string side = isHost ? "host" : "joiner";
+        if (!read.bind(report.gameId).step()) return ReportOutcome::UnknownGame;
+        StoredGame game{read.text(0),
+                        read.optionalText(1),
+                        static_cast<GameStatus>(read.integer(2)),
+                        read.optionalInt(3),
+                        read.optionalInt(4),
+                        static_cast<int>(read.integer(5)),
+                        static_cast<int>(read.integer(6))};
+        ReportJudgement judgement = judgeReport(game, report);
+        if (judgement.outcome != ReportOutcome::Stored) return judgement.outcome;
+        std::string side = judgement.byHost ? "host" : "joiner";
         db.prepare("UPDATE games SET " + side + "_score = ?2, " + side +
                    "_bonus = ?3 WHERE id = ?1")
             .bind(report.gameId, report.score, report.timeBonus)
             .run();
-        (isHost ? hostScore : joinerScore) = report.score;
-        if (hostScore && joinerScore)
-            decideGame(db, report.gameId, host, *joiner, *hostScore, *joinerScore, hostEntry,
-                       joinerEntry);
+        if (judgement.decision)
+            decideGame(db, report.gameId, game.host, *game.joiner, *judgement.decision);
         return ReportOutcome::Stored;
     });
 }

@@ -1,33 +1,33 @@
-#include "game/deal_preview.h"
+#include "screens/deal_preview.h"
 
 #include "app/back_key.h"
 #include "app/constants.h"
 #include "app/globals.h"
 #include "app/pressable.h"
 #include "app/screen_kit.h"
-#include "app/strings.h"
 #include "game/deal.h"
 #include "game/deck.h"
 #include "game/table.h"
+#include "storage/rows.h"
 
 #include "engine/runtime.h"
 
-void DealPreview::create(engine::Group& view, const engine::SceneParams&) {
+void DealPreview::create(engine::Group& screen, const engine::SceneParams&) {
     androidKeyInit([] { engine::runtime().requestExit(0); });
     const ShopItem& green = shopSettings[SHOP_GREEN_CASINO];
     auto background =
-        view.add<engine::Image>(green.backPicture, Global.screenWidth + 2 * Global.visakX,
-                                Global.screenHeight + 2 * Global.visakY);
+        screen.add<engine::Image>(green.backPicture, Global.screenWidth + 2 * Global.visakX,
+                                  Global.screenHeight + 2 * Global.visakY);
     background->x = Global.screenWidth / 2;
     background->y = Global.screenHeight / 2;
     background->tint = {green.r / 255.0, green.g / 255.0, green.b / 255.0, 1};
     background->coversScreen = true;
-    centre_ = view.add<engine::Group>();
+    centre_ = screen.add<engine::Group>();
     centre_->x = Global.screenWidth / 2;
     centre_->y = Global.screenHeight / 2;
     auto quickGame =
-        createPictureButton(tweens_, &view, {}, BUTTON_QUICK_GAME, 380, 130, Global.screenWidth / 2,
-                            Global.screenHeight / 2, {{}, false, 0, 800});
+        createPictureButton(stash_, &screen, {}, BUTTON_QUICK_GAME, 380, 130,
+                            Global.screenWidth / 2, Global.screenHeight / 2, {{}, false, 0, 800});
     quickGame->name = "quickGame";
     makePressable(*quickGame, Sound.sndClick[2], [] {
         engine::scenes().gotoScene(SCENE_GAME, {ANIM_FADE, 250, {}});
@@ -41,23 +41,15 @@ void DealPreview::enter(const engine::SceneParams&) {
     table_ = table.group;
     makeDeck();
     shuffle(52);
-    initialDeal1({&timers_,
-                  &tweens_,
-                  {},
-                  [] {
-                      for (int c = 1; c <= 8; ++c)
-                          table.columnSlots[c].image->isVisible = true;
-                  },
-                  {}});
+    initialDeal1({.onDealt = [] {
+        for (int c = 1; c <= 8; ++c)
+            table.columnSlots[c].image->isVisible = true;
+    }});
 }
 
 void DealPreview::exit() {
-    for (auto& t : timers_)
-        t.cancel();
-    for (auto& t : tweens_)
-        t.cancel();
-    timers_.clear();
-    tweens_.clear();
+    stash_.cancelAll();
+    stopDeal();
     // A game screen being entered has built its table already; only this screen's goes.
     if (auto own = table_.lock(); own && own == table.group) clearTable();
 }

@@ -3,8 +3,8 @@
 
 #include "app/config.h"
 #include "app/device.h"
-#include "app/lifecycle.h"
-#include "app/options.h"
+#include "startup/lifecycle.h"
+#include "startup/options.h"
 #include "storage/db.h"
 
 #include "engine/anim/timer.h"

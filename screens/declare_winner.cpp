@@ -1,4 +1,4 @@
-#include "online/declare_winner.h"
+#include "screens/declare_winner.h"
 
 #include "app/back_key.h"
 #include "app/coins.h"
@@ -9,10 +9,10 @@
 #include "app/screen_kit.h"
 #include "app/screen_kit_setup.h"
 #include "app/shared.h"
-#include "app/strings.h"
 #include "online/challenge_games.h"
 #include "online/challenge_requests.h"
 #include "storage/mirrors.h"
+#include "storage/rows.h"
 
 #include "engine/fx/bitmap_text.h"
 #include "engine/net/http.h"
@@ -96,9 +96,9 @@ const json& DeclareWinner::row(int index) const {
     return rows_[index];
 }
 
-void DeclareWinner::create(engine::Group& view, const engine::SceneParams&) {
+void DeclareWinner::create(engine::Group& screen, const engine::SceneParams&) {
     androidKeyInit(backToLobby);
-    view_ = &view;
+    view_ = &screen;
     const json empty = json::object();
     rows_ = json::array({empty, empty});
     if (tempResult.is_object() && tempResult.contains("rows") && tempResult["rows"].is_array())
@@ -112,10 +112,10 @@ void DeclareWinner::create(engine::Group& view, const engine::SceneParams&) {
     m_ = medalSide(row(0).value("winner", 0));
 
     auto background = createBackgroudMeni();
-    view.insert(background);
-    view.moveToBack(background.get());
-    addHeaderBar(view, CHALLENGE_RESULT, "html/challengeResult", CHALLENGE_RESULT);
-    view.insert(createBtnBack(backToLobby));
+    screen.insert(background);
+    screen.moveToBack(background.get());
+    addHeaderBar(screen, CHALLENGE_RESULT, "html/challengeResult", CHALLENGE_RESULT);
+    screen.insert(createBtnBack(backToLobby));
     addNames();
     addFlags();
     addPictures();
@@ -214,10 +214,8 @@ void DeclareWinner::exit() {
     clearLocalTransitionsStash(tweens_);
 }
 
-engine::Tween& DeclareWinner::keep(engine::Tween tween) {
-    std::erase_if(tweens_, [](const engine::Tween& t) { return !t.isActive(); });
-    tweens_.push_back(std::move(tween));
-    return tweens_.back();
+engine::Tween DeclareWinner::keep(engine::Tween tween) {
+    return tweens_.keep(std::move(tween));
 }
 
 void DeclareWinner::slideMedalIn() {

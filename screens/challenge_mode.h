@@ -6,7 +6,7 @@
 
 #include "online/challenge_games.h"
 
-#include "engine/anim/tween.h"
+#include "engine/anim/stash.h"
 #include "engine/display/display.h"
 #include "engine/net/http.h"
 #include "engine/scene/scene.h"
@@ -27,7 +27,7 @@ inline const std::string SERVER_DOWN_TEXT =
 
 class ChallengeMode : public engine::Scene {
   public:
-    void create(engine::Group& view, const engine::SceneParams& params) override;
+    void create(engine::Group& screen, const engine::SceneParams& params) override;
     void enter(const engine::SceneParams& params) override;
     void exit() override;
     void destroy() override;
@@ -44,8 +44,8 @@ class ChallengeMode : public engine::Scene {
         std::shared_ptr<engine::Group> group;
         bool enabled = false;
     };
-    void addColumnHeads(engine::Group& view);
-    void addButtons(engine::Group& view);
+    void addColumnHeads(engine::Group& screen);
+    void addButtons(engine::Group& screen);
     void setButtonsEnabled(bool enabled);
     void press(const std::string& caption);
     void loadList();
@@ -65,7 +65,7 @@ class ChallengeMode : public engine::Scene {
     std::vector<Button> buttons_;
     std::shared_ptr<BackButton> back_;
     std::shared_ptr<engine::ui::ScrollView> list_;
-    std::vector<engine::Tween> tweens_;
+    engine::Stash tweens_;
     // Answers check it: the lobby may be gone when they arrive.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

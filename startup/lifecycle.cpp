@@ -1,4 +1,4 @@
-#include "app/lifecycle.h"
+#include "startup/lifecycle.h"
 
 #include "accounts/session.h"
 #include "ads/my_ads.h"
@@ -7,27 +7,25 @@
 #include "app/country.h"
 #include "app/flags.h"
 #include "app/globals.h"
-#include "app/scene_registry.h"
 #include "app/screen_kit_setup.h"
 #include "app/shop_catalogue.h"
 #include "app/sound.h"
-#include "app/strings.h"
 #include "app/widget_theme.h"
 #include "game/deck.h"
 #include "game/scoring.h"
 #include "online/offline_games.h"
 #include "screens/cross_promotion.h"
+#include "startup/scene_registry.h"
 #include "storage/db.h"
 #include "storage/mirrors.h"
 #include "storage/offline_game.h"
+#include "storage/rows.h"
 #include "storage/saved_data.h"
 
 #include "engine/platform/guard.h"
 #include "engine/platform/random.h"
 #include "engine/runtime.h"
 #include "engine/scene/scene.h"
-
-#include <SDL.h>
 
 #include <chrono>
 
@@ -74,6 +72,7 @@ void runLoadSteps(const LaunchSettings& launch) {
     loadWidgetTheme();
     loadSoundTable();
     buildGlobals(engine::runtime().content());
+    engine::runtime().setContentHandler(followContentArea);
     card.clear();
     cardPile.clear();
     // 14: errors that nothing caught are handled, so only the failing handler stops.
@@ -106,14 +105,14 @@ void startOrResume() {
     info[INFO_ENTER] += 1;
     updateInfo();
     seedFromClock();
-    SDL_DisableScreenSaver();
+    engine::runtime().keepScreenAwake(true);
     reserveChannels();
     setSoundLevel();
     loadData();
 }
 
 void applicationEnd() {
-    SDL_EnableScreenSaver();
+    engine::runtime().keepScreenAwake(false);
     releaseChannels();
     if (engine::scenes().currentName() == SCENE_GAME && isChallange)
         updateOfflineGame(me.gameID, points, 0);

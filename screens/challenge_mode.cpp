@@ -1,4 +1,4 @@
-#include "online/challenge_mode.h"
+#include "screens/challenge_mode.h"
 
 #include "accounts/session.h"
 #include "app/back_key.h"
@@ -14,11 +14,11 @@
 #include "app/sound.h"
 #include "game/deck.h"
 #include "online/challenge_requests.h"
-#include "online/declare_winner.h"
 #include "online/offline_games.h"
 #include "online/open_leaderboard.h"
 #include "protocol/deck_text.h"
 #include "protocol/refusal.h"
+#include "screens/declare_winner.h"
 
 #include "engine/ui/alert.h"
 
@@ -86,32 +86,32 @@ bool ChallengeMode::isCurrent() const {
     return engine::scenes().current() == this;
 }
 
-void ChallengeMode::create(engine::Group& view, const engine::SceneParams&) {
+void ChallengeMode::create(engine::Group& screen, const engine::SceneParams&) {
     androidKeyInit(goToMainMenu);
     Global.loginScene.reset();
     me.status = 0;
 
     auto background = createBackgroudMeni();
-    view.insert(background);
-    addHeaderBar(view, PLAY_CHALLENGE, "html/challengeMode", PLAY_CHALLENGE,
+    screen.insert(background);
+    addHeaderBar(screen, PLAY_CHALLENGE, "html/challengeMode", PLAY_CHALLENGE,
                  [this] { return starting_; });
     back_ = createBtnBack(goToMainMenu);
-    view.insert(back_);
+    screen.insert(back_);
 
     engine::ui::ScrollViewOptions options;
     options.width = Global.screenWidth;
     options.height = Global.screenHeight - LIST_TOP - BOTTOM_SPACE;
     options.cullPartial = true;
-    list_ = view.add<engine::ui::ScrollView>(options);
+    list_ = screen.add<engine::ui::ScrollView>(options);
     list_->name = "list";
     list_->x = 0;
     list_->y = LIST_TOP;
-    addColumnHeads(view);
-    addButtons(view);
+    addColumnHeads(screen);
+    addButtons(screen);
     checkOfflineGames();
 }
 
-void ChallengeMode::addColumnHeads(engine::Group& view) {
+void ChallengeMode::addColumnHeads(engine::Group& screen) {
     double w = Global.screenWidth;
     struct Head {
         const char* text;
@@ -120,10 +120,10 @@ void ChallengeMode::addColumnHeads(engine::Group& view) {
     };
     for (const Head& head : {Head{"date", DATE_X, ""}, Head{"opponent", OPPONENT_X, "L"},
                              Head{"status", STATE_X, ""}, Head{"details", EYE_X, ""}})
-        createText(&view, head.text, 24, FONT7, w * head.x, HEADS_Y, head.align, "O");
+        createText(&screen, head.text, 24, FONT7, w * head.x, HEADS_Y, head.align, "O");
 }
 
-void ChallengeMode::addButtons(engine::Group& view) {
+void ChallengeMode::addButtons(engine::Group& screen) {
     double w = Global.screenWidth;
     double width = (w - BUTTON_GAP * (LOBBY_BUTTONS.size() + 1)) / LOBBY_BUTTONS.size();
     double y = Global.screenHeight - BUTTON_H - 12;
@@ -134,7 +134,7 @@ void ChallengeMode::addButtons(engine::Group& view) {
         button.group->x = x;
         button.group->y = y;
         button.group->alpha = caption == "Log Out" ? 0.5 : 1;
-        view.insert(button.group);
+        screen.insert(button.group);
         std::size_t index = buttons_.size();
         makePressable(
             *button.group, Sound.sndClick[1], [this, caption] { press(caption); },
@@ -236,7 +236,6 @@ void ChallengeMode::onList(const engine::HttpResponse& response) {
 
 void ChallengeMode::drawList() {
     clearLocalTransitionsStash(tweens_);
-    tweens_.clear();
     auto& content = list_->content();
     content.removeAll();
     if (games_.empty()) {
@@ -292,7 +291,7 @@ void ChallengeMode::pulse(const std::shared_ptr<engine::DisplayObject>& word, do
                           double baseY, bool grow) {
     std::weak_ptr<engine::DisplayObject> weak = word;
     double factor = grow ? 1 + PULSE_SCALE : 1 - PULSE_SCALE;
-    tweens_.push_back(engine::tweenTo(
+    tweens_.keep(engine::tweenTo(
         word, {{{engine::Prop::XScale, baseX * factor}, {engine::Prop::YScale, baseY * factor}},
                PULSE_MS,
                0,

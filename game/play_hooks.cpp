@@ -1,0 +1,3 @@
+#include "game/play_hooks.h"
+
+PlayHooks playHooks;

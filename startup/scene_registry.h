@@ -1,0 +1,4 @@
+#pragma once
+// Makes every screen known to the scene manager by its scene name.
+
+void registerScenes();

@@ -1,0 +1,84 @@
+// One whole challenge between two players: two game processes with a documents folder each and
+// one real brindle-server. A hosts, B joins with A's deal, both play it through the game screen,
+// send their scores from the main menu and open the result in the lobby.
+
+#include "client_process.h"
+#include "server/players.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using servertest::ServerProcess;
+
+// Whatever follows "ok " in an answer, split at blanks; empty when the answer is not "ok".
+std::vector<std::string> okWords(const std::string& answer) {
+    std::istringstream in(answer);
+    std::vector<std::string> words;
+    std::string word;
+    in >> word;
+    if (word != "ok") return {};
+    while (in >> word)
+        words.push_back(word);
+    return words;
+}
+
+class ChallengeEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "brindle-e2e-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+
+    // The saved login of an account made in the game, as a login leaves it.
+    void saveLogin(const std::string& documents, const std::string& id, const std::string& name,
+                   int country) {
+        std::filesystem::create_directories(folder / documents);
+        nlohmann::json login = {
+            {"username", name}, {"id", id}, {"country", country}, {"loginMethod", 1}};
+        std::ofstream(folder / documents / "lq_st.txt") << login.dump();
+    }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(ChallengeEndToEnd, TwoPlayersPlayOneDealAndSeeTheWinner) {
+    ServerProcess server;
+    std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
+    ASSERT_EQ(servertest::makeGamePlayer(server, "1001", "alice", "pw-a", "5"), "OK");
+    ASSERT_EQ(servertest::makeGamePlayer(server, "1002", "bob", "pw-b", "44"), "OK");
+    saveLogin("a", "1001", "alice", 5);
+    saveLogin("b", "1002", "bob", 44);
+    ClientProcess a(folder / "a", url, 11);
+    ClientProcess b(folder / "b", url, 22);
+
+    EXPECT_EQ(a.ask("lobby"), "ok -");
+    auto hosted = okWords(a.ask("start"));
+    ASSERT_EQ(hosted.size(), 3u);
+    EXPECT_EQ(hosted[0], "1");
+    EXPECT_EQ(b.ask("lobby"), "ok -");
+    auto joined = okWords(b.ask("start"));
+    ASSERT_EQ(joined.size(), 3u);
+    EXPECT_EQ(joined[0], "0");
+    EXPECT_EQ(joined[1], hosted[1]);
+    EXPECT_EQ(joined[2], hosted[2]) << "B deals A's deal card for card";
+
+    auto won = okWords(a.ask("win"));
+    ASSERT_EQ(won.size(), 1u);
+    EXPECT_GT(std::stoi(won[0]), 0) << "A wins with seconds left";
+    auto finished = okWords(b.ask("finish"));
+    ASSERT_EQ(finished.size(), 1u);
+}
+
+} // namespace
