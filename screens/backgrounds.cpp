@@ -77,10 +77,10 @@ void openCoinHelp() {
 
 } // namespace
 
-void Backgrounds::create(engine::Group& view, const engine::SceneParams&) {
+void Backgrounds::create(engine::Group& screen, const engine::SceneParams&) {
     androidKeyInit(toMainMenu);
-    view.insert(createBackgroudMeni());
-    layer_ = view.add<engine::Group>();
+    screen.insert(createBackgroudMeni());
+    layer_ = screen.add<engine::Group>();
     build();
 }
 

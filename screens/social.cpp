@@ -98,10 +98,10 @@ std::function<void()> guarded(const ShareIcon& icon) {
 
 } // namespace
 
-void Social::create(engine::Group& view, const engine::SceneParams&) {
+void Social::create(engine::Group& screen, const engine::SceneParams&) {
     androidKeyInit(back);
-    view.insert(createBackgroudMeni());
-    layer_ = view.add<engine::Group>();
+    screen.insert(createBackgroudMeni());
+    layer_ = screen.add<engine::Group>();
     addHeaderBar(*layer_, "Spread the word", freeVersion ? "html/socialFull" : "html/social",
                  "Spread the word");
     layer_->insert(createBtnBack(back));
