@@ -12,6 +12,7 @@
 #include "game/scoring.h"
 #include "game/win_sequence.h"
 #include "screens/game_screen.h"
+#include "storage/mirrors.h"
 #include "storage/rows.h"
 
 #include "engine/fx/bitmap_text.h"
@@ -34,6 +35,10 @@ class GameScreenTest : public GameFixture {
         } else {
             launch();
         }
+        // Leaving a game asks for an interstitial, whose failure on this desktop puts the list of
+        // our other games over the next screen; these tests are about the game, and their player
+        // has removed the ads.
+        shopSettings[SHOP_AD_FREE].value = 1;
         advance(1400); // the start fade, and its button grown in
         deck = std::get<protocol::Deck>(protocol::decodeDeck(solver::WON_DEAL));
         fixedQuickDeal = deck;
