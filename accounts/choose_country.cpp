@@ -7,6 +7,7 @@
 #include "app/constants.h"
 #include "app/country.h"
 #include "app/globals.h"
+#include "app/header_bar.h"
 #include "app/message_box.h"
 #include "app/screen_kit.h"
 #include "app/screen_kit_setup.h"

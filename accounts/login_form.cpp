@@ -6,6 +6,7 @@
 #include "app/back_key.h"
 #include "app/constants.h"
 #include "app/globals.h"
+#include "app/header_bar.h"
 #include "app/screen_kit.h"
 
 namespace {

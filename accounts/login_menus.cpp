@@ -6,6 +6,7 @@
 #include "app/constants.h"
 #include "app/flags.h"
 #include "app/globals.h"
+#include "app/header_bar.h"
 #include "app/pressable.h"
 #include "app/screen_kit.h"
 #include "app/screen_kit_setup.h"

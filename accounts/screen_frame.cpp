@@ -8,33 +8,22 @@
 #include "app/sound.h"
 
 namespace {
-constexpr double HEADER_HEIGHT = 100;
-constexpr double TITLE_Y = 48;
-constexpr double TITLE_SIZE = 80;
 constexpr double FOOTER_MARGIN = 10;
 } // namespace
-
-void addHeaderBar(engine::Group& view, const std::string& title) {
-    double w = Global.screenWidth;
-    auto header = view.add<engine::Image>(HEADER, w + 2 * Global.visakX, HEADER_HEIGHT);
-    anchor::TopCenter(*header);
-    header->x = w / 2;
-    header->tint = color(10, 50, 10);
-    auto text = createText(&view, title, TITLE_SIZE, FONT7, w / 2, TITLE_Y);
-    text->color = {0.92, 0.92, 0.92, 1};
-}
 
 std::shared_ptr<engine::Text> addFooter(engine::Group& view, double size, double fromBottom) {
     auto footer = createText(&view, NO_SPAM_FOOTER, size, FONT7, Global.screenWidth / 2,
                              Global.screenHeight - fromBottom, "", "W");
     // The stretched script face runs past a narrow screen's edges at the larger size.
-    double room = Global.screenWidth - 2 * FOOTER_MARGIN;
-    double shown = footer->width * footer->xScale;
-    if (shown > room) {
-        footer->xScale *= room / shown;
-        footer->yScale *= room / shown;
-    }
+    shrinkToWidth(*footer, Global.screenWidth - 2 * FOOTER_MARGIN);
     return footer;
+}
+
+void shrinkToWidth(engine::Text& text, double width) {
+    double shown = text.width * text.xScale;
+    if (shown <= width) return;
+    text.xScale *= width / shown;
+    text.yScale *= width / shown;
 }
 
 std::shared_ptr<engine::Group> addFormButton(engine::Group& view, const std::string& caption,

@@ -1,6 +1,6 @@
 #pragma once
-// What the account screens share on screen: the green header bar with its title, and the footer
-// line of the custom accounts.
+// What the account screens share on screen: the footer line of the custom accounts, their
+// buttons and their fades.
 
 #include "engine/display/display.h"
 
@@ -8,9 +8,6 @@
 
 #include <memory>
 #include <string>
-
-// The header bar across the top, 100 high, with the title in FONT7 size 80 at y 48.
-void addHeaderBar(engine::Group& view, const std::string& title);
 
 // The promise of the custom accounts, in FONT7 white, `fromBottom` above the bottom.
 inline const std::string NO_SPAM_FOOTER = "No Spam / No activation mail / For this game only";
@@ -24,3 +21,6 @@ std::shared_ptr<engine::Group> addFormButton(engine::Group& view, const std::str
 
 // Goes to a scene with a fade.
 void fadeTo(const std::string& scene, int ms);
+
+// Shrinks the text, both ways alike, when it is wider than `width` on screen.
+void shrinkToWidth(engine::Text& text, double width);

@@ -38,6 +38,7 @@ std::shared_ptr<engine::Group> addHeaderBar(engine::Group& view, const std::stri
         caption->xScale *= fit;
         caption->yScale *= fit;
     }
+    if (helpPage.empty()) return bar;
 
     auto help = bar->add<engine::Image>(INFO2, HELP_SIZE, HELP_SIZE);
     help->name = INFO2;

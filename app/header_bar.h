@@ -9,8 +9,8 @@
 #include <string>
 
 // The help page opens with the title HELP + " - " + `helpWords`; while `helpIgnored` answers
-// true, touches on the icon do nothing.
+// true, touches on the icon do nothing. Without a help page the bar has no icon.
 std::shared_ptr<engine::Group> addHeaderBar(engine::Group& view, const std::string& title,
-                                            const std::string& helpPage,
-                                            const std::string& helpWords,
+                                            const std::string& helpPage = "",
+                                            const std::string& helpWords = "",
                                             std::function<bool()> helpIgnored = {});

@@ -33,9 +33,9 @@ void dealStep(int column, int row) {
     ++cardsDealt;
     bool last = cardsDealt == 52;
     // The deck image is gone with the last card.
-    if (last && table.deck) {
-        table.deck->removeSelf();
-        table.deck.reset();
+    if (auto& deck = hooks.into->deck; last && deck) {
+        deck->removeSelf();
+        deck.reset();
     }
     animateDealCard(cardIndex, column, row, true, last ? hooks.onDealt : std::function<void()>{});
     if (last && hooks.onLastStep) hooks.onLastStep();
@@ -74,7 +74,8 @@ void stopDeal() {
 
 TableCardRef animateDealCard(int cardIndex, int column, int row, bool faceUp,
                              std::function<void()> onDone) {
-    auto tableCard = table.group->add<TableCard>();
+    TableState& dealt = *hooks.into;
+    auto tableCard = dealt.group->add<TableCard>();
     const Card& c = card[cardIndex];
     tableCard->cardIndex = cardIndex;
     tableCard->suit = c.suit;
@@ -83,8 +84,8 @@ TableCardRef animateDealCard(int cardIndex, int column, int row, bool faceUp,
     tableCard->color = c.color;
     tableCard->column = column;
     tableCard->row = row;
-    tableCard->cardBelow = table.columnTop[column];
-    table.columnTop[column] = tableCard;
+    tableCard->cardBelow = dealt.columnTop[column];
+    dealt.columnTop[column] = tableCard;
     // The last two rows hold the top cards the deal leaves.
     if ((row == 6 && column >= 5) || row == 7) tableCard->topCardIdx = column;
 
@@ -92,7 +93,7 @@ TableCardRef animateDealCard(int cardIndex, int column, int row, bool faceUp,
     tableCard->face = tableCard->add<engine::Image>(cardFaceImage(c.suit, c.value), w, h);
     tableCard->back = tableCard->add<engine::Image>(cardBackImage(chosenTable().bg), w, h);
     if (hooks.onCardMade) hooks.onCardMade(tableCard);
-    if (row == 1) table.columnSlots[column].image->y = cardPosition(column, 1).y;
+    if (row == 1) dealt.columnSlots[column].image->y = cardPosition(column, 1).y;
 
     engine::Point target = cardPosition(column, row);
     moveCard(tableCard, target.x, target.y, faceUp, std::move(onDone));

@@ -1,7 +1,7 @@
 #pragma once
 // The timed deal: 52 cards fly from the deck into eight columns.
 
-#include "game/table_card.h"
+#include "game/table.h"
 
 #include <functional>
 
@@ -12,6 +12,8 @@ extern int dealSwirl;          // extra degrees of turn
 
 // What happens at the 52nd step and when the last card lands.
 struct DealHooks {
+    // The table dealt into: the game's, unless a screen keeps a table of its own.
+    TableState* into = &table;
     std::function<void()> onLastStep{};
     std::function<void()> onDealt{};
     // Each table card as soon as its images exist (card input arms its face here).

@@ -43,31 +43,31 @@ TableState::TableState() {
     }
 }
 
-void buildTable(engine::Group& parent, int backPicture) {
-    clearTable();
-    table.group = parent.add<engine::Group>();
-    auto& g = *table.group;
+void buildTable(engine::Group& parent, int backPicture, TableState& into) {
+    into = TableState{};
+    into.group = parent.add<engine::Group>();
+    auto& g = *into.group;
     double w = cardSettings.width, h = cardSettings.height;
     cardSettings.Y = rowOneY();
-    table.shadow = g.add<engine::Image>("images/cards/shadow.png", w, h);
-    table.shadow->isVisible = false;
+    into.shadow = g.add<engine::Image>("images/cards/shadow.png", w, h);
+    into.shadow->isVisible = false;
     for (int i = 1; i <= 4; ++i) {
-        Place& cell = table.freeCells[i];
+        Place& cell = into.freeCells[i];
         cell.image = placeImage(g, "images/rest/freeCell.png", w - 4, h - 4, freeCellPosition(i));
         cell.image->alpha = 0.5;
     }
     for (int i = 1; i <= 4; ++i) {
-        Place& home = table.homeCells[i];
+        Place& home = into.homeCells[i];
         home.image = placeImage(g, std::string("images/rest/home") + homeImageSuits[i] + ".png",
                                 w + 20, h + 20, homeCellPosition(i));
     }
     for (int c = 1; c <= 8; ++c) {
-        Place& slot = table.columnSlots[c];
+        Place& slot = into.columnSlots[c];
         slot.image = placeImage(g, "images/rest/empty.png", w, h, cardPosition(c, 1));
         slot.image->alpha = 0.3;
         slot.image->isVisible = false;
     }
-    table.deck = placeImage(g, cardBackImage(backPicture), w, h, deckPosition());
+    into.deck = placeImage(g, cardBackImage(backPicture), w, h, deckPosition());
 }
 
 void keepTableTween(engine::Tween tween) {

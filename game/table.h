@@ -49,8 +49,8 @@ int homeCellOf(Suit suit);
 
 // Builds the table group in `parent`: the cells, the home cells, the (hidden) empty-column
 // markers, the deck and the hidden shadow, at the layout's positions; sets cardSettings.Y to row
-// 1's y.
-void buildTable(engine::Group& parent, int backPicture);
+// 1's y. Into the game's table, or a screen's own.
+void buildTable(engine::Group& parent, int backPicture, TableState& into = table);
 // Keeps a move of a table card so that clearing the table stops it.
 void keepTableTween(engine::Tween tween);
 // Forgets the table's state and stops its moves (its display objects go with their parent).

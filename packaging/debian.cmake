@@ -24,6 +24,8 @@ set(CPACK_DEBIAN_GAME_PACKAGE_NAME brindle-freecell)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
 # The two faces the game links to (packaging/CMakeLists.txt).
 set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-liberation, fonts-leckerli-one")
+# Its online parts talk to http://127.0.0.1:8080/ unless the settings name another server.
+set(CPACK_DEBIAN_GAME_PACKAGE_SUGGESTS brindle-server)
 set(CPACK_COMPONENT_GAME_DESCRIPTION "FreeCell solitaire with online challenges and leaderboards
 FreeCell is played with one deck, all cards face up in eight columns, with
 four free cells and four home cells above them. Drag a card and the ordered

@@ -34,22 +34,20 @@ void DealPreview::create(engine::Group& screen, const engine::SceneParams&) {
     });
 }
 
-// The table is built on entry, once a game screen being left has cleared its own.
+// The deal starts on entry, once a game screen being left has stopped its own.
 void DealPreview::enter(const engine::SceneParams&) {
     isCreateScene = false;
-    buildTable(*centre_, shopSettings[SHOP_GREEN_CASINO].bg);
-    table_ = table.group;
+    buildTable(*centre_, shopSettings[SHOP_GREEN_CASINO].bg, table_);
     makeDeck();
     shuffle(52);
-    initialDeal1({.onDealt = [] {
-        for (int c = 1; c <= 8; ++c)
-            table.columnSlots[c].image->isVisible = true;
-    }});
+    initialDeal1({.into = &table_, .onDealt = [this] {
+                      for (int c = 1; c <= 8; ++c)
+                          table_.columnSlots[c].image->isVisible = true;
+                  }});
 }
 
 void DealPreview::exit() {
     stash_.cancelAll();
     stopDeal();
-    // A game screen being entered has built its table already; only this screen's goes.
-    if (auto own = table_.lock(); own && own == table.group) clearTable();
+    table_ = TableState{};
 }

@@ -3,6 +3,8 @@
 // window shows real cards, and its one button starts a quick game. It stands under the main menu's
 // scene name, so every way back to the main menu reaches it.
 
+#include "game/table.h"
+
 #include "engine/anim/stash.h"
 #include "engine/scene/scene.h"
 
@@ -18,5 +20,5 @@ class DealPreview : public engine::Scene {
   private:
     engine::Stash stash_;
     std::shared_ptr<engine::Group> centre_;
-    engine::Weak<engine::Group> table_;
+    TableState table_; // the shown deal's own table, apart from any game's
 };

@@ -4,6 +4,7 @@
 #include "accounts/create_account.h"
 #include "accounts/login_form.h"
 #include "accounts/login_menus.h"
+#include "accounts/online_me.h"
 #include "app/constants.h"
 #include "screens/backgrounds.h"
 #include "screens/challenge_mode.h"
@@ -35,6 +36,7 @@ void registerScenes() {
                                    [] { return std::make_unique<CreateAccount>(); });
     engine::scenes().registerScene(SCENE_CHOOSE_COUNTRY,
                                    [] { return std::make_unique<ChooseCountry>(); });
+    engine::scenes().registerScene(SCENE_ONLINE_ME, [] { return std::make_unique<OnlineMe>(); });
     engine::scenes().registerScene(SCENE_SETTINGS,
                                    [] { return std::make_unique<SettingsScreen>(); });
     engine::scenes().registerScene(SCENE_HELP, [] { return std::make_unique<Help>(); });

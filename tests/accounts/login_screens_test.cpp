@@ -6,6 +6,7 @@
 #include "accounts/create_account.h"
 #include "accounts/login_form.h"
 #include "accounts/login_menus.h"
+#include "app/device.h"
 #include "app/flags.h"
 
 #include "engine/ui/text_field.h"
@@ -206,6 +207,36 @@ TEST_F(LoginScreens, WithoutAServerOrAConnectionTheFormSaysWhyAndComesBack) {
     EXPECT_EQ(takeAlerts(), std::vector<std::string>{"E21: server error"});
     EXPECT_TRUE(fieldsShown());
     EXPECT_FALSE(loadingShown());
+}
+
+TEST_F(LoginScreens, WhereThePlatformIsWinTheFormsTypeFromKeysWithTabBetweenFields) {
+    device.platformName = "Win";
+    open(SCENE_CREATE_ACCOUNT);
+    auto name = std::dynamic_pointer_cast<easyTextField::Field>(view().findByName("Username"));
+    ASSERT_TRUE(name && name->fake);
+    EXPECT_TRUE(name->isFocus) << "the user name has the keyboard at once";
+    auto keys = [](std::initializer_list<const char*> names, bool shift = false) {
+        for (const char* key : names) {
+            engine::runtime().key(key, engine::KeyEvent::Phase::Down, shift);
+            engine::runtime().key(key, engine::KeyEvent::Phase::Up, shift);
+            advance(20);
+        }
+    };
+    keys({"f"}, true);
+    keys({"i", "n", "n", "tab", "p", "w", "1", "tab"});
+    keys({"p", "w"});
+    keys({"1"}, true);
+    EXPECT_EQ(name->getText(), "Finn");
+    press("Create");
+    EXPECT_EQ(takeAlerts(), std::vector<std::string>{"Error: The passwords do not match!"});
+    // Round the ring to the user name and back to the repeat field, and mend it.
+    keys({"tab"});
+    EXPECT_TRUE(name->isFocus);
+    keys({"tab"}, true);
+    keys({"deleteBack", "1"});
+    press("Create");
+    ASSERT_TRUE(advanceUntil([] { return current() == SCENE_CHOOSE_COUNTRY; }));
+    EXPECT_EQ(serverLogin("Finn", "pw1").substr(0, 7), "[[\"Finn");
 }
 
 } // namespace

@@ -88,6 +88,8 @@ resources=()
 mount -t proc proc "$root/proc" || resources=(--resources /usr/share/brindle-freecell)
 cp "$game_deb" "$server_deb" "$root/tmp/"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin:/usr/games HOME=/root "$@"; }
+# A mirror that stumbles once should not fail the test.
+printf 'Acquire::Retries "3";\n' >"$root/etc/apt/apt.conf.d/80retries"
 in_root apt-get update -qq
 # systemd only for systemd-analyze, which reads the units as the machine would.
 in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends systemd \

@@ -1,0 +1,179 @@
+// The player profile against a real game server: the rating record, the flag and the way to the
+// country chooser, what a custom player is offered, and the promotional coins.
+
+#include "account_screens_fixture.h"
+
+#include "accounts/online_me.h"
+#include "app/flags.h"
+#include "app/strings.h"
+#include "storage/mirrors.h"
+
+#include "engine/fx/bitmap_text.h"
+
+namespace {
+
+const std::string ID = "17660000000004";
+
+TEST(RatingClass, BordersBelongToTheClassAbove) {
+    const std::pair<int, const char*> cases[] = {{0, "NOVICE"},
+                                                 {1199, "NOVICE"},
+                                                 {1200, "CLASS D"},
+                                                 {1399, "CLASS D"},
+                                                 {1400, "CLASS C"},
+                                                 {1600, "CLASS B"},
+                                                 {1800, "CLASS A"},
+                                                 {2000, "EXPERT"},
+                                                 {2200, "CANDIDATE MASTER"},
+                                                 {2300, "INTERNATIONAL MASTER"},
+                                                 {2399, "INTERNATIONAL MASTER"},
+                                                 {2400, "GRANDMASTER"},
+                                                 {3100, "GRANDMASTER"}};
+    for (const auto& [rating, name] : cases)
+        EXPECT_EQ(ratingClass(rating), name) << rating;
+}
+
+class OnlineMeTest : public AccountScreens {
+  protected:
+    void SetUp() override {
+        AccountScreens::SetUp();
+        registerScreen<OnlineMe>(SCENE_ONLINE_ME);
+        registerScreen<ChooseCountry>(SCENE_CHOOSE_COUNTRY);
+        createAccount(ID, "grace", "secret");
+        me.id = ID;
+        me.username = "grace";
+        me.loginMethod = 1;
+    }
+    void open() {
+        go(SCENE_ONLINE_ME);
+        ASSERT_TRUE(settle());
+        advance(400);
+        ASSERT_EQ(current(), SCENE_ONLINE_ME);
+    }
+    // The three animated lines, top to bottom.
+    static std::vector<std::string> lines() {
+        std::vector<std::string> out;
+        for (const auto& child : view().children())
+            if (auto* line = dynamic_cast<engine::fx::BitmapText*>(child.get()))
+                out.push_back(line->text());
+        return out;
+    }
+    static bool visible(const std::string& name) {
+        auto object = view().findByName(name);
+        return object && object->isVisible;
+    }
+    static std::string flagPicture() {
+        auto flag = std::dynamic_pointer_cast<engine::Image>(view().findByName("flag"));
+        return flag ? flag->path : "";
+    }
+    static void pressNamed(const std::string& name) {
+        auto object = view().findByName(name);
+        ASSERT_TRUE(object) << name;
+        double x0, y0, x1, y1;
+        object->localBounds(x0, y0, x1, y1);
+        tapAt(object->parent()->worldMatrix().apply({(x0 + x1) / 2, (y0 + y1) / 2}));
+    }
+};
+
+TEST_F(OnlineMeTest, ACustomPlayerWithoutACountryChoosesOneAndComesBack) {
+    open();
+    // A player without games has the starting record.
+    EXPECT_EQ(lines(),
+              (std::vector<std::string>{"CLASS C", "ELO: 1500", "WIN: 0  LOSS: 0  TIE: 0"}));
+    EXPECT_TRUE(shows("grace"));
+    EXPECT_EQ(flagPicture(), "images/flags/197.jpg");
+    EXPECT_TRUE(visible("hint"));
+    EXPECT_FALSE(visible("Post to Facebook"));
+    EXPECT_FALSE(view().findByName("Post to Twitter")) << "only on Apple's devices";
+    EXPECT_FALSE(view().findByName("Get my promo coins"));
+    EXPECT_EQ(engine::httpRequestsInFlight(), 0) << "no Facebook picture for a custom player";
+    EXPECT_TRUE(takeAlerts().empty());
+
+    pressNamed("hint");
+    advance(1600 + 400);
+    ASSERT_EQ(current(), SCENE_CHOOSE_COUNTRY);
+    auto flag = view().findByName("flag 158");
+    auto p = flag->contentPosition();
+    tapAt({p.x + 40, p.y});
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(current(), SCENE_CHALLENGE_MODE);
+
+    open();
+    EXPECT_EQ(flagPicture(), "images/flags/158.jpg");
+    EXPECT_FALSE(view().findByName("hint"));
+}
+
+TEST_F(OnlineMeTest, PromotionalCoinsArePaidOnce) {
+    ASSERT_EQ(server->runSubcommand("grant-coins", {"--player", ID, "--coins", "50"}), 0);
+    int before = info[INFO_COINS];
+    open();
+    ASSERT_TRUE(visible("Get my promo coins"));
+    pressNamed("Get my promo coins");
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(takeAlerts(), std::vector<std::string>{"Congratulations!: You got 50 coins."});
+    EXPECT_EQ(info[INFO_COINS], before + 50);
+    EXPECT_FALSE(visible("Get my promo coins"));
+
+    // Stored, and not on offer any more.
+    readInfo();
+    EXPECT_EQ(info[INFO_COINS], before + 50);
+    open();
+    EXPECT_FALSE(view().findByName("Get my promo coins"));
+}
+
+TEST_F(OnlineMeTest, TheFreeEditionIsOfferedNoPromotionalCoins) {
+    ASSERT_EQ(server->runSubcommand("grant-coins", {"--player", ID, "--coins", "50"}), 0);
+    freeVersion = true;
+    open();
+    EXPECT_FALSE(view().findByName("Get my promo coins"));
+}
+
+TEST_F(OnlineMeTest, FailedRatingRequestsAreAlertedOverAnEmptyRecord) {
+    struct Case {
+        std::string id;
+        bool serverUp;
+        std::string alert;
+    };
+    const Case cases[] = {{"not a player id", true, ERROR + " (e1): " + TRY_AGAIN},
+                          {ID, false, ERROR + ": " + NETWORK_ERROR}};
+    for (const auto& c : cases) {
+        me.id = c.id;
+        if (!c.serverUp) server->stop();
+        open();
+        EXPECT_EQ(takeAlerts(), std::vector<std::string>{c.alert});
+        EXPECT_EQ(lines(), (std::vector<std::string>{"", "", ""}));
+        EXPECT_TRUE(shows("grace")) << "the screen is built all the same";
+    }
+}
+
+TEST_F(OnlineMeTest, PostingHidesTheControlsForTheCaptureAndShowsThemAgain) {
+    me.loginMethod = 2; // a Facebook player; no picture to fetch without a Facebook id
+    open();
+    ASSERT_TRUE(visible("Post to Facebook"));
+    auto temporary = folder / "temporary" / "me.jpg";
+    pressNamed("Post to Facebook");
+    advance(100);
+    EXPECT_FALSE(visible("Post to Facebook"));
+    EXPECT_FALSE(visible("back"));
+    EXPECT_FALSE(visible(INFO2));
+    EXPECT_TRUE(visible("flag")) << "everything else stays in the picture";
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+    advance(500);
+    EXPECT_TRUE(std::filesystem::exists(temporary));
+    EXPECT_TRUE(visible("Post to Facebook"));
+    EXPECT_TRUE(visible("back"));
+    EXPECT_TRUE(visible(INFO2));
+    EXPECT_EQ(takeAlerts(),
+              std::vector<std::string>{"Error: Facebook is not available in this build."});
+}
+
+// A picture of the profile with coins on offer, into <build>/screenshots/ for a person to look at.
+TEST_F(OnlineMeTest, Screenshot) {
+    ASSERT_EQ(server->runSubcommand("grant-coins", {"--player", ID, "--coins", "50"}), 0);
+    open();
+    advance(1000);
+    auto out = std::filesystem::path(BRINDLE_RESOURCE_DIR).parent_path() / "screenshots";
+    std::filesystem::create_directories(out);
+    EXPECT_TRUE(engine::runtime().capture(out / "online_me.png"));
+}
+
+} // namespace
