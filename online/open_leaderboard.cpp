@@ -4,9 +4,11 @@
 
 #include "engine/scene/scene.h"
 
-void openLeaderboard(int board) {
+void openLeaderboard(int board, int score) {
     std::string word = board == 1 ? CHALLENGE : "SCORE";
     engine::scenes().gotoScene(
         SCENE_LEADERBOARD,
-        {ANIM_FADE, 300, {{"title", word + " " + LEADERBOARD}, {"board", board}}});
+        {ANIM_FADE,
+         300,
+         {{"title", word + " " + LEADERBOARD}, {"leaderboardID", board}, {"score", score}}});
 }

@@ -13,6 +13,7 @@
 #include "screens/declare_winner.h"
 #include "screens/game_screen.h"
 #include "screens/help.h"
+#include "screens/leaderboard.h"
 #include "screens/settings_screen.h"
 #include "screens/social.h"
 
@@ -28,6 +29,8 @@ void registerScenes() {
                                    [] { return std::make_unique<DeclareWinner>(); });
     engine::scenes().registerScene(SCENE_DECLARE_OFFLINE,
                                    [] { return std::make_unique<DeclareOffline>(); });
+    engine::scenes().registerScene(SCENE_LEADERBOARD,
+                                   [] { return std::make_unique<Leaderboard>(); });
     engine::scenes().registerScene(SCENE_LOGIN_MENU, [] { return std::make_unique<LoginMenu>(); });
     engine::scenes().registerScene(SCENE_LOGIN_CUSTOM,
                                    [] { return std::make_unique<LoginCustom>(); });

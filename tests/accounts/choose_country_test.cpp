@@ -90,7 +90,7 @@ TEST_F(ChooseCountryTest, ChoosingStoresTheCountryAndGoesOnByTheLoginsAction) {
         ASSERT_TRUE(settle());
         EXPECT_EQ(current(), c.scene);
         if (c.board) {
-            EXPECT_EQ(engine::param(Landing::given, "board", 0), c.board);
+            EXPECT_EQ(engine::param(Landing::given, "leaderboardID", 0), c.board);
         }
         EXPECT_EQ(ratingRow(ID)[5], 158);
         EXPECT_TRUE(takeAlerts().empty());

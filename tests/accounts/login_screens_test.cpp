@@ -148,7 +148,7 @@ TEST_F(LoginScreens, ANewAccountIsMadeWithTheTrimmedNameAndTheDigestThenChoosesA
     tapAt({p.x + 40, p.y});
     ASSERT_TRUE(settle());
     EXPECT_EQ(current(), SCENE_LEADERBOARD);
-    EXPECT_EQ(engine::param(Landing::given, "board", 0), 2);
+    EXPECT_EQ(engine::param(Landing::given, "leaderboardID", 0), 2);
 }
 
 TEST_F(LoginScreens, ATakenNameIsReportedAndTheFieldsComeBack) {

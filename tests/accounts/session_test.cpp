@@ -122,7 +122,7 @@ TEST_F(Session, AfterLoginSavesAndGoesOnByTheAction) {
         EXPECT_TRUE(std::filesystem::exists(savedLogin())) << c.action;
         EXPECT_EQ(engine::scenes().currentName(), c.scene) << c.action;
         EXPECT_EQ(Global.leaderboard, c.leaderboard) << c.action;
-        EXPECT_EQ(engine::param<int>(Landing::given, "board", 0), c.board) << c.action;
+        EXPECT_EQ(engine::param<int>(Landing::given, "leaderboardID", 0), c.board) << c.action;
         if (c.board) {
             EXPECT_EQ(engine::param<std::string>(Landing::given, "title", ""),
                       (c.board == 1 ? CHALLENGE : std::string("SCORE")) + " " + LEADERBOARD);

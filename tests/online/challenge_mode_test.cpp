@@ -216,11 +216,11 @@ TEST_F(ChallengeModeTest, ButtonsLeadWhereTheySay) {
         advance(400);
         EXPECT_EQ(current(), c.scene) << c.caption;
     }
-    EXPECT_EQ(engine::param(Landing::given, "board", 0), 0); // the profile takes none
+    EXPECT_EQ(engine::param(Landing::given, "leaderboardID", 0), 0); // the profile takes none
     openLobby(json::array());
     press("Leaderboard");
     advance(400);
-    EXPECT_EQ(engine::param(Landing::given, "board", 0), 1);
+    EXPECT_EQ(engine::param(Landing::given, "leaderboardID", 0), 1);
 }
 
 TEST_F(ChallengeModeTest, DetailsWaitForARefreshAndThenOpenTheResult) {

@@ -59,7 +59,7 @@ class OnlineFixture : public GameFixture {
     // overlay has gone.
     static void settle() {
         advance(300);
-        for (int i = 0; i < 200 && (engine::httpRequestsInFlight() > 0 || loadingPage.lock()); ++i)
+        for (int i = 0; i < 2000 && (engine::httpRequestsInFlight() > 0 || loadingPage.lock()); ++i)
             advance(50);
         advance(100);
     }

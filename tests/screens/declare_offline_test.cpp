@@ -266,7 +266,7 @@ TEST_F(DeclareOfflineOnline, ALoggedInPlayerGoesOnToTheScoreLeaderboard) {
     showResult(1200, 300);
     tap(BUTTON_ACHIEVEMENTS);
     EXPECT_EQ(current(), SCENE_LEADERBOARD);
-    EXPECT_EQ(engine::param<int>(Landing::given, "board", 0), 2);
+    EXPECT_EQ(engine::param<int>(Landing::given, "leaderboardID", 0), 2);
     EXPECT_EQ(engine::param<std::string>(Landing::given, "title", ""), "SCORE " + LEADERBOARD);
     // The login was saved on the way.
     EXPECT_TRUE(std::filesystem::exists(documents() / "lq_st.txt"));

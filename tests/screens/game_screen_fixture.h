@@ -29,12 +29,9 @@ class GameScreenTest : public GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        if (fullHd) {
-            startRuntime(1920, 1080);
-            launch(thisMachine(1920, 1080));
-        } else {
-            launch();
-        }
+        auto [width, height] = screen;
+        if (screen != std::pair{960, 640}) startRuntime(width, height);
+        launch(thisMachine(width, height));
         // Leaving a game asks for an interstitial, whose failure on this desktop puts the list of
         // our other games over the next screen; these tests are about the game, and their player
         // has removed the ads.
@@ -158,7 +155,7 @@ class GameScreenTest : public GameFixture {
         return value;
     }
 
-    bool fullHd = false; // the screen at 1920 x 1080 pixels instead of 960 x 640
+    std::pair<int, int> screen{960, 640}; // the screen's size in pixels
     protocol::Deck deck{};
     std::vector<solver::Move> moves;
     size_t played = 0;

@@ -12,7 +12,7 @@ class GameScreenScreenshot : public GameScreenTest {
   protected:
     void SetUp() override {
         engine::setConsoleSink([](const std::string&) {});
-        fullHd = true;
+        screen = {1920, 1080};
         GameScreenTest::SetUp();
         out = std::filesystem::path(BRINDLE_RESOURCE_DIR).parent_path() / "screenshots";
         std::filesystem::create_directories(out);

@@ -1,0 +1,55 @@
+// Pictures of both boards in both modes at 1920 x 1080, from a real server seeded with players,
+// with profile pictures: <build>/screenshots/leaderboard_<board>_<mode>.png, for a person to look
+// at.
+
+#include "leaderboard_fixture.h"
+
+#include "app/screen_kit.h"
+
+namespace lbtest {
+namespace {
+
+class LeaderboardScreenshot : public LeaderboardFixture {
+  protected:
+    LeaderboardScreenshot() {
+        pixelWidth = 1920;
+        pixelHeight = 1080;
+    }
+    void SetUp() override {
+        LeaderboardFixture::SetUp();
+        // The main menu leaves its background behind every screen.
+        createBackgroudMeni();
+    }
+};
+
+TEST_F(LeaderboardScreenshot, BothBoardsInBothModes) {
+    ASSERT_EQ(server.runSubcommand("seed", {"--players", "40", "--seed", "3"}), 0);
+    const char* names[] = {"Anna_K", "Bruno", "Chen Li", "Dora",  "Emil (2)", "Fatima",
+                           "Gus",    "Hana",  "Ivo",     "Jules", "Kofi",     "Lena",
+                           "Mateo",  "Nils",  "Olga",    "Pia",   "Quinn",    "Rui",
+                           "Sven",   "Tess",  "Uma",     "Vik"};
+    int countries[] = {5, 44, 67, 158, 1, 80};
+    for (int i = 0; i < 22; ++i)
+        makePlayer(std::to_string(600 + i), names[i], 400000 - 15000 * i - (i == 2 ? 15000 : 0),
+                   countries[i % 6]);
+    logIn("611", "Lena", countries[11 % 6]);
+    world = true;
+    auto out = std::filesystem::path(BRINDLE_RESOURCE_DIR).parent_path() / "screenshots";
+    std::filesystem::create_directories(out);
+    for (int board : {CHALLENGE_BOARD, SCORE_BOARD}) {
+        open(board);
+        for (const char* mode : {"My position", "Top 20"}) {
+            if (std::string(mode) == "Top 20") pressAndWait(mode);
+            // Pictures for every row that has one, then the scroll to the own row.
+            pumpUntil([] { return engine::httpRequestsInFlight() == 0; });
+            engine::runtime().advance(700);
+            std::string file = std::string("leaderboard_") +
+                               (board == CHALLENGE_BOARD ? "challenge" : "score") + "_" +
+                               (std::string(mode) == "Top 20" ? "top20" : "position") + ".png";
+            ASSERT_TRUE(engine::runtime().capture(out / file)) << file;
+        }
+    }
+}
+
+} // namespace
+} // namespace lbtest
