@@ -22,6 +22,7 @@
 using engine::fx::BitmapText;
 
 engine::Weak<engine::Group> loadingPage;
+engine::Weak<engine::Image> globalBackGround;
 
 namespace {
 
@@ -355,6 +356,7 @@ std::shared_ptr<engine::Image> screenPicture(const std::string& path) {
     picture->y = Global.screenHeight / 2;
     picture->coversScreen = true;
     stage().scenes()->insert(0, picture);
+    if (auto menuBackground = globalBackGround.lock()) menuBackground->toBack();
     return picture;
 }
 

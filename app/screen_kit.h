@@ -87,7 +87,12 @@ std::shared_ptr<engine::Group> createBox(const std::string& caption, double widt
                                          double size, int r, int g, int b, double strokeWidth,
                                          bool darkText = false, const std::string& caption2 = "");
 
-// The menu and table backgrounds, screen-sized and centred, put behind every screen.
+// The shared menu background: made once by the main menu, behind every scene for the rest of the
+// run.
+extern engine::Weak<engine::Image> globalBackGround;
+
+// The menu and table backgrounds, screen-sized and centred, put behind every screen (a table
+// stays in front of the shared menu background).
 std::shared_ptr<engine::Image> createBackgroudMeni();
 std::shared_ptr<engine::Image> createBackGroundGame();
 

@@ -8,20 +8,19 @@
 #include "app/constants.h"
 #include "screens/backgrounds.h"
 #include "screens/challenge_mode.h"
-#include "screens/deal_preview.h"
 #include "screens/declare_offline.h"
 #include "screens/declare_winner.h"
 #include "screens/game_screen.h"
 #include "screens/help.h"
 #include "screens/leaderboard.h"
+#include "screens/main_menu.h"
 #include "screens/settings_screen.h"
 #include "screens/social.h"
 
 #include "engine/scene/scene.h"
 
 void registerScenes() {
-    // The dealing start screen stands in for the main menu until that exists.
-    engine::scenes().registerScene(SCENE_MAIN_MENU, [] { return std::make_unique<DealPreview>(); });
+    engine::scenes().registerScene(SCENE_MAIN_MENU, [] { return std::make_unique<MainMenu>(); });
     engine::scenes().registerScene(SCENE_GAME, [] { return std::make_unique<GameScreen>(); });
     engine::scenes().registerScene(SCENE_CHALLENGE_MODE,
                                    [] { return std::make_unique<ChallengeMode>(); });

@@ -87,7 +87,7 @@ std::optional<Turn> turnOf(const Matrix& m) {
 // A picture turned by an angle at one scale both ways is copied turned: for the software renderer
 // that costs about half as much as two textured triangles.
 bool renderTurned(SDL_Renderer* renderer, SDL_Texture* texture, const Matrix& m, double w, double h,
-                  SDL_Color c, TexturePart part) {
+                  SDL_Color c, TexturePart part, bool filtered) {
     auto turn = turnOf(m);
     if (!texture || !turn) return false;
     SDL_Rect src = sourceRect(texture, part);
@@ -97,15 +97,18 @@ bool renderTurned(SDL_Renderer* renderer, SDL_Texture* texture, const Matrix& m,
     double degrees = turn->degrees;
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-    return SDL_RenderCopyExF(renderer, texture, &src, &dst, degrees, &pivot, SDL_FLIP_NONE) == 0;
+    if (!filtered) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    bool ok = SDL_RenderCopyExF(renderer, texture, &src, &dst, degrees, &pivot, SDL_FLIP_NONE) == 0;
+    if (!filtered) SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return ok;
 }
 
 void renderQuad(SDL_Renderer* renderer, SDL_Texture* texture, const Matrix& m, double w, double h,
-                Color color, TexturePart part) {
+                Color color, TexturePart part, bool filteredTurn = true) {
     SDL_Color c = toSdl(color, 1);
     if (c.a == 0) return;
     if (renderUpright(renderer, texture, m, w, h, c, part)) return;
-    if (renderTurned(renderer, texture, m, w, h, c, part)) return;
+    if (renderTurned(renderer, texture, m, w, h, c, part, filteredTurn)) return;
     if (texture) {
         // Triangles take their colour from the vertices alone.
         SDL_SetTextureColorMod(texture, 255, 255, 255);
@@ -349,7 +352,7 @@ void Canvas::drawImage(const Image& image, const Matrix& m, double alpha, Color 
         SDL_SetTextureBlendMode(t, replaces ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         TexturePart uv = part ? sourcePart(image, entry.sourceW, entry.sourceH) : TexturePart{};
         if (drawTurned(image, t, m, toSdl(drawn, 1), uv)) return;
-        renderQuad(renderer_, t, m, image.width, image.height, drawn, uv);
+        renderQuad(renderer_, t, m, image.width, image.height, drawn, uv, image.filtersTurns);
         return;
     }
     // A missing image shows as a visible placeholder of its size.

@@ -144,6 +144,10 @@ class Image : public DisplayObject {
     std::string path; // resource-relative, or absolute
     // The part of the picture drawn, in its pixels; a width or height of 0 draws all of it.
     double srcX = 0, srcY = 0, srcW = 0, srcH = 0;
+    // Drawn with filtering while it turns. Particles go without: a snowfall spins a hundred and
+    // more of them past, and the software renderer's filtered turn costs about half a
+    // millisecond a picture, where a stepped edge on something that small and quick is not seen.
+    bool filtersTurns = true;
 };
 
 class Rect : public DisplayObject {

@@ -161,6 +161,7 @@ void Emitter::spawn(Group& layer, const Emission& emission, double at) {
     p.scale = t.scaleStart + upTo(t.scaleVariation);
     p.rotation = upTo(t.rotationVariation) + (t.useEmitterRotation ? rotation : 0);
     auto image = layer.add<Image>(t.image, t.imageWidth, t.imageHeight);
+    image->filtersTurns = false;
     p.image = image;
     particles_.push_back(std::move(p));
 }

@@ -52,7 +52,7 @@ TEST_F(RateTest, ThePromptFadesInAndNotNowLeavesTheGameUnrated) {
     auto layer = prompt();
     ASSERT_TRUE(layer);
     EXPECT_EQ(layer->alpha, 0);
-    advance(2500);
+    advance(2520);
     EXPECT_EQ(layer->alpha, 1);
     auto& group = static_cast<engine::Group&>(*layer);
     EXPECT_TRUE(hasText(group, "If you like the game, please help us by rating the game and/or "

@@ -5,7 +5,9 @@
 #include "hub_fixture.h"
 
 #include "app/config.h"
+#include "app/flags.h"
 #include "screens/cross_promotion.h"
+#include "screens/main_menu.h"
 #include "screens/rate_prompt.h"
 
 #include "engine/net/http.h"
@@ -29,6 +31,27 @@ class HubScreenshot : public HubTest {
         EXPECT_TRUE(engine::runtime().capture(out / (name + ".png")));
     }
 };
+
+TEST_F(HubScreenshot, MainMenuOfBothBuilds) {
+    const std::pair<bool, std::string> builds[] = {{false, "main_menu"},
+                                                   {true, "main_menu_no_online"}};
+    for (const auto& [offline, name] : builds) {
+        noOnline = offline;
+        info[INFO_ENTER] = 4; // the Rate icon, and no prompt over the menu
+        info[INFO_RATED] = 0;
+        go(SCENE_MAIN_MENU);
+        advance(4200);
+        capture(name);
+    }
+}
+
+TEST_F(HubScreenshot, LeaderboardChooser) {
+    go(SCENE_MAIN_MENU);
+    advance(3600);
+    leaderboardChoose();
+    advance(700);
+    capture("leaderboard_chooser");
+}
 
 TEST_F(HubScreenshot, Settings) {
     go(SCENE_SETTINGS);

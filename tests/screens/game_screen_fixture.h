@@ -1,5 +1,5 @@
 #pragma once
-// The game screen through the real start-up on the headless backend: the start screen's button
+// The game screen through the real start-up on the headless backend: the main menu's button
 // opens a quick game on a fixed deal that the solver wins, and helpers find and touch what the
 // screen shows.
 
@@ -36,7 +36,7 @@ class GameScreenTest : public GameFixture {
         // our other games over the next screen; these tests are about the game, and their player
         // has removed the ads.
         shopSettings[SHOP_AD_FREE].value = 1;
-        advance(1400); // the start fade, and its button grown in
+        advance(1400); // the start fade
         deck = std::get<protocol::Deck>(protocol::decodeDeck(solver::WON_DEAL));
         fixedQuickDeal = deck;
         static const auto solution = [this] {
@@ -67,11 +67,20 @@ class GameScreenTest : public GameFixture {
         engine::runtime().tap(Global.screenWidth - 20, button->y);
     }
 
-    // The start screen's button, the fade, and the deal to its end.
+    // Until the main menu is built and its quick-game button has grown in.
+    void waitForMenu() {
+        for (int i = 0; i < 40; ++i) {
+            auto button = named(BUTTON_QUICK_GAME);
+            if (button && button->xScale == 1) return;
+            advance(100);
+        }
+    }
+    // The main menu's button, the fade, and the deal to its end.
     void startQuickGame() {
         ASSERT_EQ(current(), SCENE_MAIN_MENU);
         played = 0;
-        tapOn(named("quickGame"));
+        waitForMenu();
+        tapOn(named(BUTTON_QUICK_GAME));
         advance(300);
         ASSERT_EQ(current(), SCENE_GAME);
         advance(4500);

@@ -29,7 +29,8 @@ class GameScreenScreenshot : public GameScreenTest {
 };
 
 TEST_F(GameScreenScreenshot, AQuickGameFromTheDealToTheResult) {
-    tapOn(named("quickGame"));
+    waitForMenu();
+    tapOn(named(BUTTON_QUICK_GAME));
     advance(300 + 1800);
     shoot("game_deal.png");
     advance(2500);

@@ -1,4 +1,4 @@
-// The game screen and the ways a game ends, played through touches from the start screen.
+// The game screen and the ways a game ends, played through touches from the main menu.
 
 #include "game_screen_fixture.h"
 
@@ -13,6 +13,7 @@
 #include "storage/offline_game.h"
 
 #include "engine/audio/audio.h"
+#include "engine/net/connection.h"
 
 #include <algorithm>
 
@@ -151,7 +152,8 @@ TEST_F(GameScreenTest, FinishYesShowsThePartialResultAndNoLeavesEverythingAsItWa
 }
 
 TEST_F(GameScreenTest, LeavingDuringTheDealLeavesNothingOfItBehind) {
-    tapOn(named("quickGame"));
+    waitForMenu();
+    tapOn(named(BUTTON_QUICK_GAME));
     advance(300 + 1500); // the fade, then a third of the deal
     ASSERT_EQ(current(), SCENE_GAME);
     ASSERT_TRUE(busy);
@@ -254,6 +256,15 @@ TEST_F(GameScreenTest, TheBackKeyOpensTheFinishConfirmationOnce) {
 
 class ChallengeEndTest : public GameScreenTest {
   protected:
+    // The main menu sends the score the game hands over; no server takes part here.
+    void SetUp() override {
+        GameScreenTest::SetUp();
+        engine::setForcedOffline(true);
+    }
+    void TearDown() override {
+        engine::setForcedOffline(false);
+        GameScreenTest::TearDown();
+    }
     void startChallenge() {
         me.gameID = 77;
         me.id = "p1";
@@ -279,6 +290,7 @@ class ChallengeEndTest : public GameScreenTest {
         EXPECT_TRUE(me.send);
         advance(600);
         EXPECT_EQ(current(), SCENE_MAIN_MENU);
+        EXPECT_FALSE(me.send); // the main menu took the score on its way
     }
 };
 
@@ -332,6 +344,9 @@ TEST_F(ChallengeEndTest, FinishAndTheCountdownReportNoSecondsLeft) {
     startChallenge();
     playMoves(10);
     reached = points;
-    advance(300 * 1000);
+    // To the clock's end, but not past the main menu, which sends the score on entry.
+    advance((gameClock - 1) * 1000);
+    for (int i = 0; i < 100 && !onStage("SENDING SCORE..."); ++i)
+        advance(50);
     expectHandedOver(0, reached);
 }

@@ -1,0 +1,312 @@
+#include "screens/main_menu.h"
+
+#include "accounts/session.h"
+#include "ads/my_ads.h"
+#include "app/back_key.h"
+#include "app/constants.h"
+#include "app/flags.h"
+#include "app/globals.h"
+#include "app/message_box.h"
+#include "app/pressable.h"
+#include "app/screen_kit.h"
+#include "app/shared.h"
+#include "app/sound.h"
+#include "app/strings.h"
+#include "online/offline_games.h"
+#include "screens/cross_promotion.h"
+#include "screens/menu_particles.h"
+#include "screens/rate_prompt.h"
+#include "storage/mirrors.h"
+
+#include "engine/platform/random.h"
+#include "engine/runtime.h"
+
+namespace {
+
+using engine::Easing;
+using engine::Prop;
+
+constexpr engine::Millis BUILD_DELAY_MS = 1000;
+constexpr engine::Millis FIRST_PARTICLES_MS = 3000;
+constexpr engine::Millis BACKGROUND_SHOW_MS = 500;
+constexpr engine::Millis POP_IN_MS = 500;
+constexpr engine::Millis CHOOSER_FADE_MS = 100;
+constexpr engine::Millis SIDE_FADE_MS = 250;
+constexpr engine::Millis LOGIN_FADE_MS = 500;
+constexpr double ICON_SIZE = 90;
+constexpr int CHOOSER_ORDER = -2;
+
+// The menu on show; the global steps act on it.
+MainMenu* shownMenu = nullptr;
+
+void go(const std::string& scene, engine::Transition effect, engine::Millis time,
+        engine::SceneParams params = {}) {
+    engine::scenes().gotoScene(scene, {effect, time, std::move(params)});
+}
+
+// The message box of a feature that needs a connection; true when there is none.
+bool refusedOffline(const std::string& title) {
+    if (isNetworkOn()) return false;
+    msgBox(title, NO_NET + "?", OK);
+    return true;
+}
+
+// Where the player goes once known, after the login screens otherwise.
+void checkSessionThen(const std::function<void()>& notLoggedIn) {
+    parseCheckSession(
+        [] {
+            afterLogin();
+            // Where the login leads cannot open, nothing would take the overlay away.
+            if (engine::scenes().currentName() == SCENE_MAIN_MENU) removeLoading();
+        },
+        [notLoggedIn] {
+            removeLoading();
+            notLoggedIn();
+        });
+}
+
+void openChallenge() {
+    if (refusedOffline(PLAY_CHALLENGE)) return;
+    Global.loginScene = SCENE_MAIN_MENU;
+    Global.actionAfterLogin = 1;
+    showLoading("LOADING...", {}, true);
+    checkSessionThen(
+        [] { go(noFacebook ? SCENE_LOGIN_CUSTOM : SCENE_LOGIN_MENU, ANIM_FADE, LOGIN_FADE_MS); });
+}
+
+// 2 the score board, 1 the challenge board.
+void openBoard(int board) {
+    Global.loginScene = SCENE_MAIN_MENU;
+    Global.actionAfterLogin = board == 2 ? 7 : 4;
+    Global.leaderboard = board;
+    showLoading();
+    checkSessionThen([] { go(SCENE_LEADERBOARD, ANIM_FADE, LOGIN_FADE_MS); });
+}
+
+struct IconSpec {
+    const std::string& image;
+    std::function<bool()> shown;
+};
+
+const std::vector<IconSpec>& iconSpecs() {
+    static const std::vector<IconSpec> specs = {
+        {BUTTON_SETTINGS, [] { return true; }},
+        {BUTTON_INFO, [] { return true; }},
+        {BUTTON_SHARE, [] { return !noOnline && !noShare && !noFacebook; }},
+        {BUTTON_ACHIEVEMENTS, [] { return !noOnline; }},
+        {BUTTON_MORE_FREE_GAMES, [] { return !noOnline && !noWall; }},
+        {BUTTON_RATE, [] { return info[INFO_RATED] == 0 && info[INFO_ENTER] > 3 && !noRate; }},
+        {BUTTON_REMOVE_ADS, [] { return shopSettings[SHOP_AD_FREE].value == 0 && !noCoins; }},
+    };
+    return specs;
+}
+
+} // namespace
+
+std::vector<std::string> menuIcons() {
+    std::vector<std::string> icons;
+    for (const auto& spec : iconSpecs())
+        if (spec.shown()) icons.push_back(spec.image);
+    return icons;
+}
+
+double menuIconStep(int count) {
+    if (noOnline || count < 4) return 105;
+    return 0.75 * Global.screenWidth / count;
+}
+
+void leaderboardChoose() {
+    if (shownMenu) shownMenu->chooseLeaderboard();
+}
+
+void animateParticles() {
+    if (shownMenu) shownMenu->particleStep();
+}
+
+void MainMenu::create(engine::Group&, const engine::SceneParams&) {
+    androidKeyInit([] { engine::runtime().requestExit(0); });
+    shownMenu = this;
+    particleInit2();
+    stash_.keep(engine::performWithDelay(BUILD_DELAY_MS, [this] { build(); }));
+    stash_.keep(engine::performWithDelay(FIRST_PARTICLES_MS, [] { animateParticles(); }));
+}
+
+void MainMenu::enter(const engine::SceneParams&) {
+    isCreateScene = false;
+    engine::scenes().removeHidden();
+    if (!noRate) myRate::maybeShow();
+    playMenuMusic();
+    if (me.send) {
+        me.send = false;
+        scoreGame(me.gameID, me.bankroll, me.hands, me.id.value_or(""), false, true);
+    }
+}
+
+void MainMenu::exit() {
+    clearLocalTransitionsStash(stash_);
+    if (shownMenu != this) return;
+    shownMenu = nullptr;
+    particleCleanUp2();
+}
+
+void MainMenu::build() {
+    double w = Global.screenWidth, h = Global.screenHeight;
+    if (globalBackGround.expired()) {
+        auto background = createBackgroudMeni();
+        background->alpha = 0;
+        background->toBack();
+        globalBackGround = background;
+        engine::Weak<engine::Image> shown = background;
+        stash_.keep(engine::performWithDelay(BACKGROUND_SHOW_MS, [shown] {
+            if (auto picture = shown.lock()) picture->alpha = 1;
+        }));
+    }
+    auto picture = view->add<engine::Image>("images/tables/mainMenu.png", w, h);
+    picture->x = w / 2;
+    picture->y = h / 2;
+    addIconBar();
+    addLargeButtons();
+    // Particles fly above the buttons.
+    for (const auto* emitter : {&EmitterSpade, &EmitterHeart, &EmitterDiamond, &EmitterClub})
+        if (*emitter)
+            if (auto layer = (*emitter)->layer()) view->insert(layer);
+}
+
+void MainMenu::addIconBar() {
+    double w = Global.screenWidth, h = Global.screenHeight;
+    auto icons = menuIcons();
+    double step = menuIconStep(static_cast<int>(icons.size()));
+    const std::map<std::string, std::function<void()>> actions = {
+        {BUTTON_SETTINGS, [] { go(SCENE_SETTINGS, ANIM_FADE, SIDE_FADE_MS); }},
+        {BUTTON_INFO,
+         [] {
+             std::string page = noOnline ? "html/contactNoOnline" : "html/contact";
+             go(SCENE_HELP, ANIM_SLIDE_DOWN, 500, {{"url", page}});
+         }},
+        {BUTTON_SHARE, [] { go(SCENE_SOCIAL, ANIM_FADE, SIDE_FADE_MS); }},
+        {BUTTON_ACHIEVEMENTS,
+         [] {
+             if (!refusedOffline(LEADERBOARD)) leaderboardChoose();
+         }},
+        {BUTTON_MORE_FREE_GAMES,
+         [] {
+             if (!refusedOffline("More games")) myCrossPromotion::show();
+         }},
+        {BUTTON_RATE,
+         [] {
+             if (!refusedOffline("Rate game")) rateGame();
+         }},
+        {BUTTON_REMOVE_ADS, [this] { removeAdsForCoins(); }},
+    };
+    for (int place = 1; place <= static_cast<int>(icons.size()); ++place) {
+        const std::string& image = icons[place - 1];
+        auto icon = addButton(image, ICON_SIZE, ICON_SIZE, w - 60 - step * (place - 1), h - 60,
+                              place, actions.at(image));
+        if (image == BUTTON_REMOVE_ADS) removeAdsIcon_ = icon;
+    }
+}
+
+void MainMenu::addLargeButtons() {
+    double w = Global.screenWidth, h = Global.screenHeight;
+    double x = 0.63 * w;
+    if (noOnline) {
+        addButton(BUTTON_QUICK_GAME, 380, 130, x, 0.40 * h, 2,
+                  [] { go(SCENE_GAME, ANIM_FADE, SIDE_FADE_MS); });
+        addButton(BUTTON_BACKGROUNDS, 270, 100, x, 0.60 * h, 5,
+                  [] { go(SCENE_BACKGROUNDS, ANIM_FADE, SIDE_FADE_MS); });
+        return;
+    }
+    addButton(BUTTON_QUICK_GAME, 380, 130, x, 0.30 * h, 2,
+              [] { go(SCENE_GAME, ANIM_FADE, SIDE_FADE_MS); });
+    addButton(BUTTON_ONLINE_CHALLENGE, 440, 130, x, 0.51 * h, 5, openChallenge);
+    addButton(BUTTON_BACKGROUNDS, 270, 100, x, 0.70 * h, 8,
+              [] { go(SCENE_BACKGROUNDS, ANIM_FADE, SIDE_FADE_MS); });
+}
+
+std::shared_ptr<engine::Image> MainMenu::addButton(const std::string& image, double width,
+                                                   double height, double x, double y, int order,
+                                                   std::function<void()> action) {
+    auto button = view->add<engine::Image>(image, width, height);
+    button->name = image;
+    button->x = x;
+    button->y = y;
+    button->setScale(0.000001);
+    button->alpha = 0.97;
+    stash_.keep(engine::tweenTo(button, {{{Prop::XScale, 1}, {Prop::YScale, 1}},
+                                         POP_IN_MS,
+                                         500 + 200 * order,
+                                         Easing::OutBack,
+                                         {}}));
+    makePressable(*button, Sound.sndClick[1], std::move(action));
+    return button;
+}
+
+void MainMenu::removeAdsForCoins() {
+    const ShopItem& item = shopSettings[SHOP_AD_FREE];
+    if (item.price > info[INFO_COINS]) {
+        msgBox("Sorry",
+               "Not enough coins to remove ads (" + std::to_string(item.price) +
+                   ").\nPlay, collect and come back soon.",
+               OK, "45%");
+        return;
+    }
+    engine::Weak<engine::Image> icon = removeAdsIcon_;
+    msgBox(item.name, "Remove ads for " + std::to_string(item.price) + " coins?",
+           [icon](int button) {
+               if (button != 1) return;
+               logEvent("Remove ads");
+               if (auto shown = icon.lock()) shown->alpha = 0;
+               ShopItem& adFree = shopSettings[SHOP_AD_FREE];
+               adFree.value += 1;
+               updateShop();
+               info[INFO_COINS] -= adFree.price;
+               updateInfo();
+               myAds::cleanUp();
+               msgBox("Congratulations", "Ads removed!", OK, "35%", "60%");
+           });
+}
+
+void MainMenu::chooseLeaderboard() {
+    double w = Global.screenWidth, h = Global.screenHeight;
+    auto chooser = view->add<engine::Group>();
+    chooser->name = "chooser";
+    auto veil = chooser->add<engine::Rect>(w, h);
+    veil->fill = {0, 0, 0, 1};
+    veil->x = w / 2;
+    veil->y = h / 2;
+    veil->alpha = 0;
+    veil->isHitTestable = true;
+    veil->addTouchListener([](engine::TouchEvent&) { return true; });
+    stash_.keep(
+        engine::tweenTo(veil, {{{Prop::Alpha, 0.9}}, CHOOSER_FADE_MS, 0, Easing::OutQuad, {}}));
+    auto fadeIn = [this](const engine::DisplayRef& object) {
+        object->alpha = 0;
+        stash_.keep(
+            engine::tweenTo(object, {{{Prop::Alpha, 1}}, CHOOSER_FADE_MS, 0, Easing::Linear, {}}));
+    };
+    auto panel = chooser->add<engine::Image>("images/buttons/btn.png", 600, 400);
+    panel->x = w / 2;
+    panel->y = h / 2;
+    fadeIn(panel);
+    auto header = chooser->add<engine::Image>(BUTTON_CHOOSE_LEADERBOARD, 400, 90);
+    header->x = w / 2;
+    header->y = h / 2 - 125;
+    fadeIn(header);
+    auto score = addButton(BUTTON_CHOOSE_SCORE, 400, 110, w / 2, h / 2 - 30, CHOOSER_ORDER,
+                           [] { openBoard(2); });
+    auto challenge = addButton(BUTTON_CHOOSE_CHALLENGE, 400, 110, w / 2, h / 2 + 80, CHOOSER_ORDER,
+                               [] { openBoard(1); });
+    chooser->insert(score);
+    chooser->insert(challenge);
+}
+
+void MainMenu::particleStep() {
+    struct Burst {
+        double xDivisor, y;
+    };
+    static const Burst bursts[] = {{7.3, 500}, {8.4, 250}, {6.8, 380}, {7.6, 100}};
+    int kind = engine::randomInt(1, 4);
+    const Burst& burst = bursts[kind - 1];
+    particleEmitter2(Global.screenWidth / burst.xDivisor, burst.y, kind);
+    stash_.keep(engine::performWithDelay(engine::randomInt(500, 1500), [] { animateParticles(); }));
+}
