@@ -1,6 +1,8 @@
 #include "accounts/online_me.h"
 
 #include "accounts/choose_country.h"
+#include "accounts/my_facebook.h"
+#include "accounts/my_facebook.h"
 #include "accounts/screen_frame.h"
 #include "app/analytics.h"
 #include "app/back_key.h"
@@ -14,7 +16,6 @@
 #include "app/screen_kit.h"
 #include "app/screen_kit_setup.h"
 #include "app/shared.h"
-#include "app/sharing.h"
 #include "app/sound.h"
 #include "app/strings.h"
 #include "online/profile_requests.h"

@@ -29,6 +29,9 @@ const std::map<std::string, std::string> defaults = {
     {"store", "1"},
     {"ad_banner_unit", ""},
     {"ad_interstitial_unit", ""},
+    {"game_page", "https://brindle.example/freecell/"},
+    {"share_picture", "https://brindle.example/icon256.png"},
+    {"twitter_compose_url", "https://twitter.com/intent/tweet"},
 };
 
 std::string environmentName(const std::string& key) {

@@ -18,7 +18,9 @@ struct Config {
 // maker's web site), promo_url (the promotion service), promo_app_id (this game's number in the
 // maker's catalogue), rate_url and rate_url_free (the store listings of the full and the free
 // edition, where the game is rated), probe_url, analytics_file, analytics_key, store,
-// ad_banner_unit and ad_interstitial_unit (the ad units of the platform the build is made for).
+// ad_banner_unit and ad_interstitial_unit (the ad units of the platform the build is made for),
+// game_page (the game's web page, which shares link to), share_picture (the picture of a Facebook
+// post) and twitter_compose_url (the Twitter composer on the web).
 Config loadConfig(const std::string& settingsFile, const std::vector<std::string>& overrides,
                   std::string& error);
 

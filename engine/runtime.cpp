@@ -275,10 +275,16 @@ void Runtime::resize(int pixelWidth, int pixelHeight) {
     handle(event);
 }
 
-bool Runtime::capture(const std::filesystem::path& file) {
+bool Runtime::capture(const std::filesystem::path& file,
+                      const std::optional<CaptureRegion>& region) {
     if (!backend_) return false;
     ++framesDrawn_;
-    return backend_->capture(*stage_, content_, file);
+    return backend_->capture(*stage_, content_, file, region);
+}
+
+void Runtime::forgetPicture(const std::string& path) {
+    if (backend_) backend_->forgetPicture(path);
+    invalidate();
 }
 
 } // namespace engine

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -71,7 +72,11 @@ class Runtime {
     void touch(TouchPhase phase, double x, double y);
     void tap(double x, double y);
     bool key(const std::string& name, KeyEvent::Phase phase, bool shift = false);
-    bool capture(const std::filesystem::path& file);
+    // The whole screen, or only a region of the content area.
+    bool capture(const std::filesystem::path& file,
+                 const std::optional<CaptureRegion>& region = std::nullopt);
+    // A picture file was written anew: it is loaded again when next drawn.
+    void forgetPicture(const std::string& path);
     // The window resized to this many physical pixels, as the window system reports it.
     void resize(int pixelWidth, int pixelHeight);
     std::uint64_t framesDrawn() const { return framesDrawn_; }

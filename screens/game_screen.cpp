@@ -1,8 +1,10 @@
 #include "screens/game_screen.h"
 
+#include "ads/my_ads.h"
 #include "app/back_key.h"
 #include "app/coins.h"
 #include "app/constants.h"
+#include "app/flags.h"
 #include "app/globals.h"
 #include "app/message_box.h"
 #include "app/pressable.h"
@@ -46,6 +48,10 @@ int indexIn(const engine::Group& group, const engine::DisplayObject& child) {
     return group.numChildren();
 }
 
+bool adFree() {
+    return shopSettings[SHOP_AD_FREE].value >= 1;
+}
+
 } // namespace
 
 void GameScreen::keep(engine::Tween tween) {
@@ -57,7 +63,6 @@ void GameScreen::create(engine::Group& screen, const engine::SceneParams& params
     androidKeyInit([this] {
         if (!winSequenceStarted() && !engine::ui::findWindow(CONFIRM_FINISH)) confirmFinish();
     });
-    // Banners wait for the ads module; without a banner the table keeps its place.
     background_ = createBackGroundGame();
     particleInit();
     isChallange = engine::param(params, PARAM_IS_CHALLANGE, false);
@@ -72,6 +77,8 @@ void GameScreen::create(engine::Group& screen, const engine::SceneParams& params
 
     buildCamera(screen, isChallange);
     buildTable(*camera, chosenTable().bg);
+    // The banner's height arrives later and moves the table down below it.
+    if (!adFree() && !noBanners) myAds::showBannerAdMob();
     timeBarLayer_ = screen.add<engine::Group>();
     captionLayer_ = screen.add<engine::Group>();
     setCaptionLayer(captionLayer_);
@@ -358,6 +365,12 @@ void GameScreen::exit() {
     engine::ui::destroyWindow(CONFIRM_FINISH);
     setMusicVolume(1);
     if (auto picture = background_.lock()) picture->removeSelf();
+    // Every game left asks for an interstitial; the next game is told the banner's height anew.
+    if (!adFree()) {
+        myAds::hide();
+        myAds::fullscreenAdMob();
+    }
+    myAds::M.gotBannerHeight = false;
 }
 
 void GameScreen::destroy() {

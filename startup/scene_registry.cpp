@@ -6,6 +6,7 @@
 #include "accounts/login_menus.h"
 #include "accounts/online_me.h"
 #include "app/constants.h"
+#include "screens/backgrounds.h"
 #include "screens/challenge_mode.h"
 #include "screens/declare_offline.h"
 #include "screens/declare_winner.h"
@@ -14,6 +15,7 @@
 #include "screens/leaderboard.h"
 #include "screens/main_menu.h"
 #include "screens/settings_screen.h"
+#include "screens/social.h"
 
 #include "engine/scene/scene.h"
 
@@ -40,4 +42,8 @@ void registerScenes() {
     engine::scenes().registerScene(SCENE_SETTINGS,
                                    [] { return std::make_unique<SettingsScreen>(); });
     engine::scenes().registerScene(SCENE_HELP, [] { return std::make_unique<Help>(); });
+    engine::scenes().registerScene(SCENE_BACKGROUNDS,
+                                   [] { return std::make_unique<Backgrounds>(); });
+    engine::scenes().registerScene(SCENE_DUMMY, [] { return std::make_unique<Dummy>(); });
+    engine::scenes().registerScene(SCENE_SOCIAL, [] { return std::make_unique<Social>(); });
 }

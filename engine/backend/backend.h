@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -19,6 +20,11 @@ struct KeyEvent {
     std::string keyName; // "back" for Escape; letters as typed lower-case; "enter", "up", ...
     Phase phase = Phase::Down;
     bool isShiftDown = false;
+};
+
+// A rectangle of the content area, in content units.
+struct CaptureRegion {
+    double x = 0, y = 0, width = 0, height = 0;
 };
 
 struct BackendEvent {
@@ -38,8 +44,11 @@ class Backend {
     // Waits up to `timeout` ms (-1: until something happens) for one event.
     virtual bool waitEvent(Millis timeout, BackendEvent& event) = 0;
     virtual void present(Stage& stage, const ContentArea& area) = 0;
-    virtual bool capture(Stage& stage, const ContentArea& area,
-                         const std::filesystem::path& file) = 0;
+    // Draws the stage and writes the frame, or only `region` of it, as PNG or JPEG.
+    virtual bool capture(Stage& stage, const ContentArea& area, const std::filesystem::path& file,
+                         const std::optional<CaptureRegion>& region) = 0;
+    // A picture file changed: the next frame loads it afresh.
+    virtual void forgetPicture(const std::string& path) = 0;
     virtual bool isHeadless() const = 0;
     // The drawable size in physical pixels as the window system gives it now.
     virtual std::pair<int, int> pixelSize() const = 0;

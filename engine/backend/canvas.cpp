@@ -542,12 +542,24 @@ void Canvas::draw(Stage& stage, const ContentArea& area) {
     });
 }
 
-bool Canvas::capture(Stage& stage, const ContentArea& area, const std::filesystem::path& file) {
+bool Canvas::capture(Stage& stage, const ContentArea& area, const std::filesystem::path& file,
+                     const std::optional<CaptureRegion>& region) {
     draw(stage, area);
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, area.pixelWidth, area.pixelHeight, 32,
-                                                       SDL_PIXELFORMAT_RGB888);
+    SDL_Rect pixels{0, 0, area.pixelWidth, area.pixelHeight};
+    if (region) {
+        SDL_Rect wanted{static_cast<int>(std::lround(area.offsetX + region->x * area.scale)),
+                        static_cast<int>(std::lround(area.offsetY + region->y * area.scale)),
+                        static_cast<int>(std::lround(region->width * area.scale)),
+                        static_cast<int>(std::lround(region->height * area.scale))};
+        if (!SDL_IntersectRect(&wanted, &pixels, &pixels)) {
+            consoleLine("screen capture: the region lies off the screen: " + file.string());
+            return false;
+        }
+    }
+    SDL_Surface* shot =
+        SDL_CreateRGBSurfaceWithFormat(0, pixels.w, pixels.h, 32, SDL_PIXELFORMAT_RGB888);
     if (!shot) return false;
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, shot->pixels,
+    bool ok = SDL_RenderReadPixels(renderer_, &pixels, SDL_PIXELFORMAT_RGB888, shot->pixels,
                                    shot->pitch) == 0;
     // Written under a temporary name and renamed, so a reader never sees half a picture.
     auto temporary = file;
@@ -569,6 +581,28 @@ bool Canvas::capture(Stage& stage, const ContentArea& area, const std::filesyste
         return false;
     }
     return true;
+}
+
+std::optional<std::pair<int, int>> pictureSize(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(resolveResource(path).c_str());
+    if (!loaded) return std::nullopt;
+    std::pair<int, int> size{loaded->w, loaded->h};
+    SDL_FreeSurface(loaded);
+    return size;
+}
+
+void Canvas::forget(const std::string& path) {
+    auto it = textures_.find(path);
+    if (it == textures_.end()) return;
+    SDL_Texture* original = it->second.texture;
+    SDL_Texture* tinted = it->second.tinted;
+    std::erase_if(turned_, [&](auto& item) {
+        if (item.second.source != original && item.second.source != tinted) return false;
+        if (item.second.texture) SDL_DestroyTexture(item.second.texture);
+        return true;
+    });
+    destroyTexture(it->second);
+    textures_.erase(it);
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 // Draws the stage into an SDL renderer (a window's, or the software renderer offscreen), with the
 // content letterboxed. Textures and fonts are loaded on first use and cached.
 
+#include "engine/backend/backend.h"
 #include "engine/display/stage.h"
 
 #include <SDL_pixels.h>
@@ -34,8 +35,12 @@ class Canvas {
     Canvas& operator=(const Canvas&) = delete;
 
     void draw(Stage& stage, const ContentArea& area);
-    // Draws, then writes the frame as PNG or JPEG (by the file's extension). Returns success.
-    bool capture(Stage& stage, const ContentArea& area, const std::filesystem::path& file);
+    // Draws, then writes the frame (or the region of it) as PNG or JPEG (by the file's
+    // extension). Returns success.
+    bool capture(Stage& stage, const ContentArea& area, const std::filesystem::path& file,
+                 const std::optional<CaptureRegion>& region = std::nullopt);
+    // Lets the picture's textures go, so a changed file is loaded again when next drawn.
+    void forget(const std::string& path);
     // The pixel size a picture is held at for drawing, if it is loaded.
     std::optional<std::pair<int, int>> loadedSize(const std::string& path) const;
 

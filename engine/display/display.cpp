@@ -195,4 +195,12 @@ void Text::measure() {
         estimateText(*this, width, height);
 }
 
+void Text::shrinkToFit(double maxWidth) {
+    double shown = width * std::abs(xScale);
+    if (shown <= maxWidth || shown <= 0) return;
+    double factor = maxWidth / shown;
+    xScale *= factor;
+    yScale *= factor;
+}
+
 } // namespace engine

@@ -7,7 +7,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -174,10 +176,16 @@ class Text : public DisplayObject {
     double wrapWidth = 0;
     // Measures width and height again after the font, size or wrap width changed.
     void measure();
+    // Scales the text down, keeping its proportions, so it is at most `width` wide on its parent.
+    void shrinkToFit(double width);
 
   private:
     std::string text_;
 };
+
+// The size in pixels of a picture file (resource-relative or absolute), or nothing when the file
+// cannot be read as a picture.
+std::optional<std::pair<int, int>> pictureSize(const std::string& path);
 
 // Text metrics come from the backend's font loader; tests without fonts get an estimate.
 using TextMeasurer = std::function<void(const Text&, double& w, double& h)>;

@@ -25,8 +25,8 @@ bool isOpenable(const std::string& url) {
     bool plain = std::none_of(url.begin(), url.end(), [](char c) {
         return static_cast<unsigned char>(c) <= ' ' || c == '\x7f';
     });
-    return plain &&
-           (hasScheme(url, "http://") || hasScheme(url, "https://") || hasScheme(url, "mailto:"));
+    return plain && (hasScheme(url, "http://") || hasScheme(url, "https://") ||
+                     hasScheme(url, "mailto:") || hasScheme(url, "sms:"));
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-// Opens an http, https or mailto address; refuses any other (and one with control characters
+// Opens an http, https, mailto or sms address; refuses any other (and one with control characters
 // or blanks) with a console line. Returns whether it was handed over.
 bool openURL(const std::string& url);
 // Every address handed over in this run without a window, oldest first.

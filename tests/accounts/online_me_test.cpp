@@ -164,7 +164,7 @@ TEST_F(OnlineMeTest, PostingHidesTheControlsForTheCaptureAndShowsThemAgain) {
     EXPECT_TRUE(visible("back"));
     EXPECT_TRUE(visible(INFO2));
     EXPECT_EQ(takeAlerts(),
-              std::vector<std::string>{"Error: Facebook is not available in this build."});
+              std::vector<std::string>{"Error: Facebook is not available on this desktop."});
 }
 
 // A picture of the profile with coins on offer, into <build>/screenshots/ for a person to look at.

@@ -5,7 +5,12 @@
 
 #include "ads/ad_layer.h"
 #include "ads/my_ads.h"
+#include "app/constants.h"
 #include "app/flags.h"
+#include "game/camera.h"
+#include "screens/game_screen.h"
+#include "storage/mirrors.h"
+#include "storage/rows.h"
 
 #include "engine/net/connection.h"
 #include "engine/platform/console.h"
@@ -92,6 +97,69 @@ TEST_F(AdsTest, TheFreeEditionDropsTheAdsAtTheirFirstEvent) {
     myAds::fullscreenAdMob();
     advance(20);
     EXPECT_EQ(crossPromotions, 0);
+}
+
+class AdsOnTheGameScreen : public AdsTest {
+  protected:
+    void SetUp() override {
+        AdsTest::SetUp();
+        if (IsSkipped()) return;
+        noBanners = false;
+        engine::scenes().registerScene(SCENE_GAME, [] { return std::make_unique<GameScreen>(); });
+        engine::scenes().registerScene(SCENE_DECLARE_OFFLINE,
+                                       [] { return std::make_unique<Elsewhere>(); });
+        engine::scenes().registerScene(SCENE_MAIN_MENU,
+                                       [] { return std::make_unique<Elsewhere>(); });
+        myAds::initAds();
+    }
+    struct Elsewhere : engine::Scene {
+        void create(engine::Group&, const engine::SceneParams&) override {}
+    };
+    static void play() {
+        ASSERT_TRUE(engine::scenes().gotoScene(SCENE_GAME));
+        advance(50);
+    }
+    static void leave() {
+        ASSERT_TRUE(engine::scenes().gotoScene(SCENE_MAIN_MENU));
+        advance(50);
+    }
+};
+
+TEST_F(AdsOnTheGameScreen, TheFirstBannerMovesTheTableByItsHeightAndSixLaterOnesDoNot) {
+    play();
+    ASSERT_TRUE(camera);
+    EXPECT_TRUE(bannerShown());
+    EXPECT_DOUBLE_EQ(camera->adOffset, adlayer::BANNER_HEIGHT + 6);
+    camera->adOffset = 0; // a second move would show here
+    myAds::showBannerAdMob();
+    advance(50);
+    EXPECT_DOUBLE_EQ(camera->adOffset, 0);
+    // Leaving hides the banner and asks for an interstitial, which fails into our own list.
+    leave();
+    EXPECT_FALSE(bannerShown());
+    EXPECT_EQ(crossPromotions, 1);
+    // The next game is told the height again.
+    play();
+    EXPECT_DOUBLE_EQ(camera->adOffset, adlayer::BANNER_HEIGHT + 6);
+}
+
+TEST_F(AdsOnTheGameScreen, WithTheAdFreeItemTheGameShowsNoAdAndLeavingShowsNothing) {
+    shopSettings[SHOP_AD_FREE].value = 1;
+    play();
+    EXPECT_FALSE(bannerShown());
+    EXPECT_DOUBLE_EQ(camera->adOffset, 0);
+    leave();
+    EXPECT_FALSE(bannerShown());
+    EXPECT_EQ(crossPromotions, 0);
+}
+
+TEST_F(AdsOnTheGameScreen, WithoutBannersOnlyTheInterstitialIsAskedFor) {
+    noBanners = true;
+    play();
+    EXPECT_FALSE(bannerShown());
+    EXPECT_DOUBLE_EQ(camera->adOffset, 0);
+    leave();
+    EXPECT_EQ(crossPromotions, 1);
 }
 
 } // namespace

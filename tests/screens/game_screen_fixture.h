@@ -12,6 +12,7 @@
 #include "game/scoring.h"
 #include "game/win_sequence.h"
 #include "screens/game_screen.h"
+#include "storage/mirrors.h"
 #include "storage/rows.h"
 
 #include "engine/fx/bitmap_text.h"
@@ -31,6 +32,10 @@ class GameScreenTest : public GameFixture {
         auto [width, height] = screen;
         if (screen != std::pair{960, 640}) startRuntime(width, height);
         launch(thisMachine(width, height));
+        // Leaving a game asks for an interstitial, whose failure on this desktop puts the list of
+        // our other games over the next screen; these tests are about the game, and their player
+        // has removed the ads.
+        shopSettings[SHOP_AD_FREE].value = 1;
         advance(1400); // the start fade
         deck = std::get<protocol::Deck>(protocol::decodeDeck(solver::WON_DEAL));
         fixedQuickDeal = deck;

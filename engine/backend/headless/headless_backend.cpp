@@ -27,10 +27,14 @@ class HeadlessBackend : public Backend {
 
     void present(Stage&, const ContentArea&) override {}
 
-    bool capture(Stage& stage, const ContentArea& area,
-                 const std::filesystem::path& file) override {
+    bool capture(Stage& stage, const ContentArea& area, const std::filesystem::path& file,
+                 const std::optional<CaptureRegion>& region) override {
         if (!ensureCanvas(area.pixelWidth, area.pixelHeight)) return false;
-        return canvas_->capture(stage, area, file);
+        return canvas_->capture(stage, area, file, region);
+    }
+
+    void forgetPicture(const std::string& path) override {
+        if (canvas_) canvas_->forget(path);
     }
 
     bool isHeadless() const override { return true; }

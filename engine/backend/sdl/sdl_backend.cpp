@@ -44,12 +44,14 @@ class SdlBackend : public Backend {
         SDL_RenderPresent(renderer_);
     }
 
-    bool capture(Stage& stage, const ContentArea& area,
-                 const std::filesystem::path& file) override {
-        bool ok = canvas_.capture(stage, area, file);
+    bool capture(Stage& stage, const ContentArea& area, const std::filesystem::path& file,
+                 const std::optional<CaptureRegion>& region) override {
+        bool ok = canvas_.capture(stage, area, file, region);
         SDL_RenderPresent(renderer_);
         return ok;
     }
+
+    void forgetPicture(const std::string& path) override { canvas_.forget(path); }
 
     bool isHeadless() const override { return false; }
     std::pair<int, int> pixelSize() const override {

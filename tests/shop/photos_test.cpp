@@ -1,0 +1,181 @@
+// The table photo: no camera here, the photo library through the desktop's chooser program, and
+// the picture fitted to cover the screen and saved as a JPEG.
+
+#include "shop_fixture.h"
+
+#include "app/constants.h"
+#include "screens/backgrounds.h"
+#include "screens/photos.h"
+
+#include "engine/platform/folders.h"
+#include "engine/ui/alert.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+struct Pixel {
+    int r, g, b;
+};
+
+Pixel pixelAt(SDL_Surface* s, int x, int y) {
+    Uint32 value = 0;
+    std::memcpy(&value, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4, 4);
+    Uint8 r, g, b;
+    SDL_GetRGB(value, s->format, &r, &g, &b);
+    return {r, g, b};
+}
+
+// A picture of a red left third, a green middle third and a blue right third.
+void writeThirds(const std::filesystem::path& file, int w, int h) {
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(image, nullptr);
+    Uint32 colours[] = {SDL_MapRGBA(image->format, 255, 0, 0, 255),
+                        SDL_MapRGBA(image->format, 0, 255, 0, 255),
+                        SDL_MapRGBA(image->format, 0, 0, 255, 255)};
+    for (int i = 0; i < 3; ++i) {
+        SDL_Rect part{i * w / 3, 0, w / 3 + 1, h};
+        SDL_FillRect(image, &part, colours[i]);
+    }
+    ASSERT_EQ(IMG_SavePNG(image, file.c_str()), 0);
+    SDL_FreeSurface(image);
+}
+
+class PhotosTest : public ShopFixture {
+  protected:
+    void SetUp() override {
+        ShopFixture::SetUp();
+        path = std::getenv("PATH") ? std::getenv("PATH") : "";
+        bin = folder / "bin";
+        std::filesystem::create_directories(bin);
+        engine::scenes().registerScene(SCENE_BACKGROUNDS,
+                                       [] { return std::make_unique<Backgrounds>(); });
+        engine::scenes().registerScene(SCENE_DUMMY, [] { return std::make_unique<Dummy>(); });
+    }
+    void TearDown() override {
+        ::setenv("PATH", path.c_str(), 1);
+        ShopFixture::TearDown();
+    }
+
+    // A chooser program that answers as the player would: prints `chosen` and exits with `status`.
+    void chooserAnswers(const std::string& chosen, int status) {
+        auto script = bin / "zenity";
+        std::ofstream(script) << "#!/bin/sh\necho \"$@\" > '" << (folder / "args").string()
+                              << "'\nprintf '%s\\n' '" << chosen << "'\nexit " << status << "\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        ::setenv("PATH", bin.c_str(), 1);
+    }
+    void noChooser() { ::setenv("PATH", bin.c_str(), 1); }
+
+    // Lets the chooser program run to its end.
+    static void waitForChooser(const std::function<bool()>& done) {
+        for (int i = 0; i < 200 && !done(); ++i) {
+            advance(50);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    static const engine::Group* alertTitled(const std::string& title) {
+        for (auto& child : engine::runtime().stage().alerts()->children())
+            if (child->kind() == engine::DisplayObject::Kind::Group &&
+                findText(static_cast<const engine::Group&>(*child), title))
+                return static_cast<const engine::Group*>(child.get());
+        return nullptr;
+    }
+    static std::filesystem::path photo() {
+        return engine::pathFor(PHOTO_FILENAME, engine::Folder::Temporary);
+    }
+
+    std::string path;
+    std::filesystem::path bin;
+};
+
+TEST_F(PhotosTest, TheCameraAndAMissingLibrarySayWhatTheDeviceLacks) {
+    EXPECT_FALSE(capturePhoto());
+    auto* camera = alertTitled("Take Photo");
+    ASSERT_TRUE(camera);
+    EXPECT_TRUE(findText(*camera, "This device does not have a camera."));
+    noChooser();
+    EXPECT_FALSE(selectPhoto());
+    auto* library = alertTitled("Select Photo");
+    ASSERT_TRUE(library);
+    EXPECT_TRUE(findText(*library, "This device does not have a photo library."));
+    EXPECT_FALSE(std::filesystem::exists(photo()));
+}
+
+TEST_F(PhotosTest, APictureIsScaledToCoverTheScreenAndCutToItInTheMiddle) {
+    // 300 x 100 on a 960 x 640 screen: scaled by 6.4 to 1920 x 640 and cut to its middle 960, so
+    // the screen shows the last quarter of the red third, the green one, and a quarter of blue.
+    auto source = folder / "wide.png";
+    writeThirds(source, 300, 100);
+    ASSERT_TRUE(saveImage(source, PHOTO_FILENAME, Global.screenWidth, Global.screenHeight));
+    SDL_Surface* loaded = IMG_Load(photo().c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* saved = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    EXPECT_EQ(saved->w, 960);
+    EXPECT_EQ(saved->h, 640);
+    struct Expected {
+        int x;
+        Pixel colour;
+    };
+    for (auto [x, colour] :
+         {Expected{4, {255, 0, 0}}, Expected{150, {255, 0, 0}}, Expected{170, {0, 255, 0}},
+          Expected{790, {0, 255, 0}}, Expected{810, {0, 0, 255}}, Expected{955, {0, 0, 255}}}) {
+        for (int y : {4, 320, 635}) {
+            auto p = pixelAt(saved, x, y);
+            EXPECT_NEAR(p.r, colour.r, 40) << x << "," << y;
+            EXPECT_NEAR(p.g, colour.g, 40) << x << "," << y;
+            EXPECT_NEAR(p.b, colour.b, 40) << x << "," << y;
+        }
+    }
+    SDL_FreeSurface(saved);
+    // Nothing of the work is left on the screen.
+    EXPECT_EQ(engine::runtime().stage().alerts()->numChildren(), 0);
+}
+
+TEST_F(PhotosTest, APictureChosenInTheLibraryBecomesTheCurrentBackground) {
+    auto source = folder / "holiday.png";
+    writeThirds(source, 400, 300);
+    chooserAnswers(source.string(), 0);
+    ASSERT_TRUE(selectPhoto());
+    waitForChooser([] { return engine::scenes().currentName() == SCENE_DUMMY; });
+    EXPECT_TRUE(std::filesystem::exists(photo()));
+    EXPECT_EQ(storedInfo(INFO_BACKGROUND), SHOP_CUSTOM_BACKGROUND);
+    std::string args;
+    std::getline(std::ifstream(folder / "args"), args);
+    EXPECT_NE(args.find("--file-selection"), std::string::npos);
+    advance(600);
+    EXPECT_EQ(engine::scenes().currentName(), SCENE_BACKGROUNDS);
+}
+
+TEST_F(PhotosTest, ACancelledChoiceChangesNothingAndAFileThatIsNoPictureIsRefused) {
+    chooserAnswers("", 1);
+    ASSERT_TRUE(selectPhoto());
+    waitForChooser([this] { return std::filesystem::exists(folder / "args"); });
+    advance(200);
+    EXPECT_FALSE(std::filesystem::exists(photo()));
+    EXPECT_EQ(info[INFO_BACKGROUND], SHOP_GREEN_CASINO);
+    EXPECT_FALSE(alertTitled("Select Photo"));
+
+    auto notes = folder / "notes.png";
+    std::ofstream(notes) << "not a picture";
+    std::filesystem::remove(folder / "args");
+    chooserAnswers(notes.string(), 0);
+    ASSERT_TRUE(selectPhoto());
+    waitForChooser([] { return alertTitled("Select Photo") != nullptr; });
+    auto* refused = alertTitled("Select Photo");
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(findText(*refused, "This file cannot be opened as a picture."));
+    EXPECT_FALSE(std::filesystem::exists(photo()));
+    EXPECT_EQ(info[INFO_BACKGROUND], SHOP_GREEN_CASINO);
+}
+
+} // namespace

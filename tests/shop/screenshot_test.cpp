@@ -1,0 +1,103 @@
+// Pictures of the shop's screens at full HD for a person to look at, into <build>/screenshots/:
+// the background chooser with coins on and off, the sharing screen, and a table on the player's
+// own photo.
+
+#include "shop_fixture.h"
+
+#include "app/constants.h"
+#include "screens/photos.h"
+
+#include "engine/platform/folders.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+
+namespace {
+
+// A holiday snapshot stand-in: an evening sky over the sea with a low sun.
+void writeSunset(const std::filesystem::path& file) {
+    const int w = 1600, h = 1200;
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(image, nullptr);
+    auto* pixels = static_cast<Uint32*>(image->pixels);
+    for (int y = 0; y < h; ++y) {
+        double t = static_cast<double>(y) / h;
+        for (int x = 0; x < w; ++x) {
+            double sun = std::hypot(x - w * 0.62, y - h * 0.58) / 140.0;
+            int r, g, b;
+            if (t < 0.62) {
+                r = static_cast<int>(90 + 160 * t / 0.62);
+                g = static_cast<int>(40 + 90 * t / 0.62);
+                b = static_cast<int>(120 - 60 * t / 0.62);
+                if (sun < 1) r = 255, g = 220, b = 120;
+            } else {
+                double wave = 0.5 + 0.5 * std::sin(x / 23.0 + y / 7.0);
+                r = static_cast<int>(40 + 50 * wave), g = static_cast<int>(60 + 40 * wave),
+                b = static_cast<int>(110 + 40 * wave);
+            }
+            pixels[y * image->pitch / 4 + x] = SDL_MapRGBA(image->format, r, g, b, 255);
+        }
+    }
+    ASSERT_EQ(IMG_SavePNG(image, file.c_str()), 0);
+    SDL_FreeSurface(image);
+}
+
+class ShopScreenshot : public GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        engine::setConsoleSink([](const std::string&) {});
+        startRuntime(1920, 1080);
+        launch(thisMachine(1920, 1080));
+        engine::runtime().advance(600);
+        out = std::filesystem::path(BRINDLE_RESOURCE_DIR).parent_path() / "screenshots";
+        std::filesystem::create_directories(out);
+    }
+    void TearDown() override {
+        engine::setConsoleSink({});
+        GameFixture::TearDown();
+    }
+    std::filesystem::path out;
+};
+
+TEST_F(ShopScreenshot, TheBackgroundChooserWithCoins) {
+    noCoins = false;
+    for (int item : {SHOP_BLUE_CASINO, SHOP_SPACE, SHOP_CUSTOM_BACKGROUND})
+        shopSettings[item].value = 0;
+    info[INFO_COINS] = 260;
+    info[INFO_BACKGROUND] = SHOP_SALOON;
+    ASSERT_TRUE(engine::scenes().gotoScene(SCENE_BACKGROUNDS, {ANIM_FADE, 250, {}}));
+    engine::runtime().advance(600);
+    EXPECT_TRUE(engine::runtime().capture(out / "backgrounds_coins.png"));
+}
+
+TEST_F(ShopScreenshot, TheBackgroundChooserWithoutCoinsOnThePhoto) {
+    auto source = folder / "sunset.png";
+    writeSunset(source);
+    ASSERT_TRUE(saveImage(source, PHOTO_FILENAME, Global.screenWidth, Global.screenHeight));
+    info[INFO_BACKGROUND] = SHOP_CUSTOM_BACKGROUND;
+    ASSERT_TRUE(engine::scenes().gotoScene(SCENE_BACKGROUNDS, {ANIM_FADE, 250, {}}));
+    engine::runtime().advance(600);
+    EXPECT_TRUE(engine::runtime().capture(out / "backgrounds_photo.png"));
+}
+
+TEST_F(ShopScreenshot, TheSharingScreen) {
+    ASSERT_TRUE(engine::scenes().gotoScene(SCENE_SOCIAL, {ANIM_FADE, 250, {}}));
+    engine::runtime().advance(600);
+    EXPECT_TRUE(engine::runtime().capture(out / "social.png"));
+}
+
+TEST_F(ShopScreenshot, ATableOnThePlayersPhoto) {
+    auto source = folder / "sunset.png";
+    writeSunset(source);
+    ASSERT_TRUE(saveImage(source, PHOTO_FILENAME, Global.screenWidth, Global.screenHeight));
+    info[INFO_BACKGROUND] = SHOP_CUSTOM_BACKGROUND;
+    ASSERT_TRUE(engine::scenes().gotoScene(SCENE_GAME, {ANIM_FADE, 250, {}}));
+    engine::runtime().advance(6000);
+    EXPECT_EQ(info[INFO_BACKGROUND], SHOP_CUSTOM_BACKGROUND);
+    EXPECT_TRUE(engine::runtime().capture(out / "table_photo.png"));
+}
+
+} // namespace
