@@ -83,13 +83,13 @@ void openBoard(int board) {
     checkSessionThen([] { go(SCENE_LEADERBOARD, ANIM_FADE, LOGIN_FADE_MS); });
 }
 
-struct IconSpec {
+struct MenuIcon {
     const std::string& image;
     std::function<bool()> shown;
 };
 
-const std::vector<IconSpec>& iconSpecs() {
-    static const std::vector<IconSpec> specs = {
+const std::vector<MenuIcon>& iconTable() {
+    static const std::vector<MenuIcon> icons = {
         {BUTTON_SETTINGS, [] { return true; }},
         {BUTTON_INFO, [] { return true; }},
         {BUTTON_SHARE, [] { return !noOnline && !noShare && !noFacebook; }},
@@ -98,15 +98,15 @@ const std::vector<IconSpec>& iconSpecs() {
         {BUTTON_RATE, [] { return info[INFO_RATED] == 0 && info[INFO_ENTER] > 3 && !noRate; }},
         {BUTTON_REMOVE_ADS, [] { return shopSettings[SHOP_AD_FREE].value == 0 && !noCoins; }},
     };
-    return specs;
+    return icons;
 }
 
 } // namespace
 
 std::vector<std::string> menuIcons() {
     std::vector<std::string> icons;
-    for (const auto& spec : iconSpecs())
-        if (spec.shown()) icons.push_back(spec.image);
+    for (const auto& icon : iconTable())
+        if (icon.shown()) icons.push_back(icon.image);
     return icons;
 }
 
