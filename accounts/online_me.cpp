@@ -2,7 +2,6 @@
 
 #include "accounts/choose_country.h"
 #include "accounts/my_facebook.h"
-#include "accounts/my_facebook.h"
 #include "accounts/screen_frame.h"
 #include "app/analytics.h"
 #include "app/back_key.h"
@@ -17,9 +16,9 @@
 #include "app/screen_kit_setup.h"
 #include "app/shared.h"
 #include "app/sound.h"
-#include "app/strings.h"
 #include "online/profile_requests.h"
 #include "storage/mirrors.h"
+#include "storage/rows.h"
 
 #include "engine/platform/folders.h"
 #include "engine/runtime.h"

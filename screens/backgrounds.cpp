@@ -10,9 +10,9 @@
 #include "app/screen_kit_setup.h"
 #include "app/shared.h"
 #include "app/sound.h"
-#include "app/strings.h"
 #include "screens/photos.h"
 #include "storage/mirrors.h"
+#include "storage/rows.h"
 
 #include "engine/platform/folders.h"
 #include "engine/runtime.h"

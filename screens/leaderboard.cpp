@@ -12,8 +12,8 @@
 #include "app/screen_kit_setup.h"
 #include "app/shared.h"
 #include "app/sound.h"
-#include "app/strings.h"
 #include "storage/mirrors.h"
+#include "storage/rows.h"
 
 #include "engine/fx/bitmap_text.h"
 #include "engine/platform/folders.h"

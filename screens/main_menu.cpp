@@ -11,12 +11,12 @@
 #include "app/screen_kit.h"
 #include "app/shared.h"
 #include "app/sound.h"
-#include "app/strings.h"
 #include "online/offline_games.h"
 #include "screens/cross_promotion.h"
 #include "screens/menu_particles.h"
 #include "screens/rate_prompt.h"
 #include "storage/mirrors.h"
+#include "storage/rows.h"
 
 #include "engine/platform/random.h"
 #include "engine/runtime.h"

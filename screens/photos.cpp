@@ -2,8 +2,8 @@
 
 #include "app/constants.h"
 #include "app/globals.h"
-#include "app/strings.h"
 #include "storage/mirrors.h"
+#include "storage/rows.h"
 
 #include "engine/platform/console.h"
 #include "engine/platform/folders.h"

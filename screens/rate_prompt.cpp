@@ -7,8 +7,8 @@
 #include "app/screen_kit.h"
 #include "app/screen_kit_setup.h"
 #include "app/sound.h"
-#include "app/strings.h"
 #include "storage/mirrors.h"
+#include "storage/rows.h"
 
 #include "engine/anim/tween.h"
 #include "engine/platform/browser.h"

@@ -6,8 +6,8 @@
 #include "app/screen_header.h"
 #include "app/screen_kit.h"
 #include "app/shared.h"
-#include "app/strings.h"
 #include "storage/mirrors.h"
+#include "storage/rows.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 
 #include "accounts/online_me.h"
 #include "app/flags.h"
-#include "app/strings.h"
 #include "storage/mirrors.h"
+#include "storage/rows.h"
 
 #include "engine/fx/bitmap_text.h"
 

@@ -67,6 +67,21 @@ class GameServer {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
 
+    // The server writes a request's log line only after its answer has gone out, so a client that
+    // has its answer may look before the line is there: wait a while for the line to appear.
+    std::string logOnceItHas(const std::string& wanted) const {
+        std::string text;
+        for (int wait = 0; wait < 500; ++wait) {
+            std::ifstream in(log_);
+            std::stringstream read;
+            read << in.rdbuf();
+            text = read.str();
+            if (text.find(wanted) != std::string::npos) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return text;
+    }
+
   private:
     std::filesystem::path log_;
     pid_t pid_ = -1;

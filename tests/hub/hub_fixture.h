@@ -10,7 +10,7 @@
 #include "app/constants.h"
 #include "app/globals.h"
 #include "app/screen_kit.h"
-#include "app/strings.h"
+#include "storage/rows.h"
 
 #include "engine/audio/audio.h"
 #include "engine/net/connection.h"

@@ -15,9 +15,6 @@
 #include "engine/net/http.h"
 #include "engine/platform/browser.h"
 
-#include <fstream>
-#include <sstream>
-
 namespace {
 
 class MainMenuTest : public HubTest {
@@ -322,13 +319,6 @@ TEST_F(MainMenuTest, StartGoesToTheMainMenuWithAHalfSecondFade) {
     EXPECT_FALSE(engine::scenes().inTransition());
 }
 
-std::string fileText(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 size_t occurrences(const std::string& text, const std::string& wanted) {
     size_t count = 0;
     for (size_t at = text.find(wanted); at != std::string::npos; at = text.find(wanted, at + 1))
@@ -354,8 +344,11 @@ TEST_F(MainMenuTest, APendingChallengeScoreIsSentExactlyOnce) {
     go(SCENE_SETTINGS);
     showMenu();
     advance(500);
-    auto log = fileText(folder / "server" / "server.log");
-    EXPECT_EQ(occurrences(log, "POST /BrindleSolitaire/php/gameScoreUpdate.php"), 1u) << log;
+    for (int i = 0; i < 100 && engine::httpRequestsInFlight() > 0; ++i)
+        advance(50);
+    const std::string scoreUpdate = "POST /BrindleSolitaire/php/gameScoreUpdate.php";
+    auto log = server.logOnceItHas(scoreUpdate);
+    EXPECT_EQ(occurrences(log, scoreUpdate), 1u) << log;
 }
 
 } // namespace

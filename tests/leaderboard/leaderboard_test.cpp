@@ -5,8 +5,8 @@
 #include "leaderboard_fixture.h"
 
 #include "app/flags.h"
-#include "app/strings.h"
 #include "storage/mirrors.h"
+#include "storage/rows.h"
 
 #include <sqlite3.h>
 

@@ -240,6 +240,12 @@ TEST_F(MultiServerTest, ServersRecoverByThemselvesWhenTheDatabaseRestarts) {
 
     EXPECT_EQ(reporting.unanswered, 0) << "a request went unanswered";
     EXPECT_EQ(reporting.accepted, static_cast<int>(reporting.entries.size()));
+    // A pooled connection that outlived the restart is refused on its first use and thrown away
+    // with every idle one; clients resend, and so does this reader before it compares the stores.
+    for (const ServerProcess* server : {first.get(), second.get()})
+        for (int attempt = 0; attempt < 10 && !servertest::games(*server, ids[0]).is_array();
+             ++attempt) {
+        }
     expectAllStored(*first, reporting);
     expectAllStored(*second, reporting);
     EXPECT_EQ(first->get("/healthz").status, 200);
