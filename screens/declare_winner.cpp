@@ -129,7 +129,8 @@ void DeclareWinner::addNames() {
                                ? row(side)["name"].get<std::string>().substr(0, NAME_LENGTH)
                                : NO_NAME;
         double x = side == 0 ? centre - NAME_GAP : centre + NAME_GAP;
-        auto text = createText(view_, name, NAME_SIZE, FONT7, x, NAME_Y, side == 0 ? "R" : "L");
+        auto text = createText(view_, name, NAME_SIZE, FONT7, x, NAME_Y,
+                               side == 0 ? Align::Right : Align::Left);
         text->name = side == 0 ? "playerName" : "opponentName";
         if (text->width * text->xScale > widest)
             text->xScale = (Global.screenWidth / 2 - 190) / text->width;

@@ -342,7 +342,7 @@ std::shared_ptr<engine::Group> Leaderboard::drawRow(int i, int place, bool own) 
 
     double textLeft = pictureX + FRAME_SIZE / 2 + 20;
     auto placeText = createText(row.get(), std::to_string(place) + ". place", TEXT_SIZE, FONT7,
-                                textLeft, -32, "L", "O");
+                                textLeft, -32, Align::Left, "O");
     placeText->name = "place";
 
     if (place >= 1 && place <= 3) {
@@ -364,7 +364,7 @@ std::shared_ptr<engine::Group> Leaderboard::drawRow(int i, int place, bool own) 
 
     std::string prefix = board_ == 1 ? "ELO: " : "score: ";
     auto value = createText(row.get(), prefix + std::to_string(data.value), TEXT_SIZE, FONT7,
-                            valueRight, -32, "R");
+                            valueRight, -32, Align::Right);
     value->name = "value";
 
     auto flag = row->add<engine::Image>("images/flags/" + std::to_string(data.country) + JPG,
