@@ -86,12 +86,6 @@ bool isFacebookId(const std::string& id) {
            std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
-std::string graphUrl(const std::string& path) {
-    std::string base = config.get("facebook_graph_url");
-    if (!base.empty() && base.back() != '/') base += '/';
-    return base + path;
-}
-
 void showError(const std::string& title, const std::string& message) {
     engine::ui::showAlert(title, message, {OK});
 }
@@ -390,7 +384,7 @@ void Leaderboard::fetchPicture(int i, const std::string& fbID,
     std::weak_ptr<engine::Group> weakRow = row;
     int mode = mode_;
     download_ = engine::httpDownload(
-        graphUrl(fbID + "/picture?width=150&height=150"), file,
+        *facebookPictureUrl(fbID), file,
         [this, alive, weakRow, mode, file](const engine::HttpResponse& response) {
             if (response.failed() || response.status / 100 != 2) return;
             auto shown = weakRow.lock();
