@@ -59,12 +59,11 @@ void pickUp(const TableCardRef& m, bool highlight) {
 // The carried cards leave the moving group for the table again, stacked below the card.
 void putBackCarried(const TableCard& m) {
     const auto& lifted = table.model.lifted.cards;
-    int k = 1;
-    for (auto index = lifted.begin() + 1; index < lifted.end(); ++index) {
-        const TableCardRef& carried = table.cards[*index];
+    for (size_t k = 1; k < lifted.size(); ++k) {
+        const TableCardRef& carried = table.cards[lifted[k]];
         table.group->insert(carried);
         carried->x = m.x;
-        carried->y = m.y + stackOffset(k++);
+        carried->y = m.y + stackOffset(static_cast<int>(k));
         carried->rotation = 0;
     }
 }

@@ -6,7 +6,7 @@
 namespace {
 
 bool inSequence(int upper, int lower) {
-    PlayCard u = playCard(upper), l = playCard(lower);
+    const PlayCard &u = playCard(upper), &l = playCard(lower);
     return u.gameValue == l.gameValue - 1 && u.color != l.color;
 }
 
@@ -17,33 +17,6 @@ void stack(TableModel& model, const std::vector<int>& cards, int column) {
 }
 
 } // namespace
-
-bool inColumn(const TableModel& model, int card) {
-    return model.spots[card].pile.area == Area::Column;
-}
-
-bool inHomeCell(const TableModel& model, int card) {
-    return model.spots[card].pile.area == Area::HomeCell;
-}
-
-int cardBelow(const TableModel& model, int card) {
-    if (!model.lifted.cards.empty() && model.lifted.cards.front() == card)
-        return model.lifted.below;
-    const Spot& at = model.spots[card];
-    if (at.pile.area != Area::Column || at.row < 2) return 0;
-    return model.columns[at.pile.idx][at.row - 2];
-}
-
-int columnTop(const TableModel& model, int column) {
-    const auto& cards = model.columns[column];
-    return cards.empty() ? 0 : cards.back();
-}
-
-int cardInCell(const TableModel& model, Pile cell) {
-    if (cell.area == Area::FreeCell) return model.freeCells[cell.idx];
-    if (cell.area == Area::HomeCell) return model.homeCells[cell.idx];
-    return 0;
-}
 
 int runLength(const TableModel& model, int card) {
     const Spot& at = model.spots[card];
@@ -68,10 +41,10 @@ bool canStackOn(const TableModel& model, int card, int topCard) {
 }
 
 bool canGoHome(const TableModel& model, int card, int homeIndex) {
-    PlayCard m = playCard(card);
+    const PlayCard& m = playCard(card);
     int top = model.homeCells[homeIndex];
     if (!top) return m.gameValue == 1 && homeCellSuit(homeIndex) == m.suit;
-    PlayCard t = playCard(top);
+    const PlayCard& t = playCard(top);
     return m.gameValue == t.gameValue + 1 && m.suit == t.suit;
 }
 

@@ -8,14 +8,32 @@
 #include <functional>
 #include <vector>
 
-bool inColumn(const TableModel& model, int card);
-bool inHomeCell(const TableModel& model, int card);
+// The small questions are inline: the rules below ask them in their innermost loops.
+inline bool inColumn(const TableModel& model, int card) {
+    return model.spots[card].pile.area == Area::Column;
+}
+inline bool inHomeCell(const TableModel& model, int card) {
+    return model.spots[card].pile.area == Area::HomeCell;
+}
 // The card `card` lies on in its column (the one it was lifted from while lifted), or 0.
-int cardBelow(const TableModel& model, int card);
+inline int cardBelow(const TableModel& model, int card) {
+    if (!model.lifted.cards.empty() && model.lifted.cards.front() == card)
+        return model.lifted.below;
+    const Spot& at = model.spots[card];
+    if (at.pile.area != Area::Column || at.row < 2) return 0;
+    return model.columns[at.pile.idx][at.row - 2];
+}
 // The column's top card, or 0 when it is empty.
-int columnTop(const TableModel& model, int column);
+inline int columnTop(const TableModel& model, int column) {
+    const auto& cards = model.columns[column];
+    return cards.empty() ? 0 : cards.back();
+}
 // The card a cell holds (a home cell: its pile's top card), or 0.
-int cardInCell(const TableModel& model, Pile cell);
+inline int cardInCell(const TableModel& model, Pile cell) {
+    if (cell.area == Area::FreeCell) return model.freeCells[cell.idx];
+    if (cell.area == Area::HomeCell) return model.homeCells[cell.idx];
+    return 0;
+}
 // How many cards move when `card` is picked up; 0 when it may not be picked up as a run.
 int runLength(const TableModel& model, int card);
 // The longest run that may be picked up now: 2 x F x E + 1 with an empty column, F + 1 without.

@@ -32,9 +32,31 @@ struct PlayCard {
     int gameValue = 0; // ace 1 .. king 13
     int color = 0;     // 1 black, 2 red
 };
-// The card of deck index 1..52: index (suit - 1) * 13 + (value - 1), value 2..10, 11 ace, 12
-// jack, 13 queen, 14 king.
-PlayCard playCard(int index);
+
+namespace detail {
+// Deck index (suit - 1) * 13 + (value - 1), value 2..10, 11 ace, 12 jack, 13 queen, 14 king.
+constexpr PlayCard playCardOf(int index) {
+    auto suit = static_cast<Suit>((index - 1) / 13 + 1);
+    int value = (index - 1) % 13 + 2;
+    return {.suit = suit,
+            .gameValue = value == 11  ? 1
+                         : value > 11 ? value - 1
+                                      : value,
+            .color = suit == Suit::Spade || suit == Suit::Club ? 1 : 2};
+}
+// Worked out once: the rules ask for these in their innermost loops.
+inline constexpr std::array<PlayCard, 53> PLAY_CARDS = [] {
+    std::array<PlayCard, 53> cards{};
+    for (int i = 1; i <= 52; ++i)
+        cards[i] = playCardOf(i);
+    return cards;
+}();
+} // namespace detail
+
+// The card of deck index 1..52.
+inline const PlayCard& playCard(int index) {
+    return detail::PLAY_CARDS[index];
+}
 
 struct TableModel {
     std::array<std::vector<int>, 9> columns{}; // 1..8: the cards from row 1 up
@@ -54,9 +76,15 @@ struct TableModel {
 };
 
 // Home cell suits: 1 hearts, 2 clubs, 3 diamonds, 4 spades.
-Suit homeCellSuit(int cell);
+constexpr Suit homeCellSuit(int cell) {
+    constexpr Suit suits[] = {Suit::None, Suit::Heart, Suit::Club, Suit::Diamond, Suit::Spade};
+    return cell >= 1 && cell <= 4 ? suits[cell] : Suit::None;
+}
 // The home cell of a suit: spade 4, heart 1, diamond 3, club 2.
-int homeCellOf(Suit suit);
+constexpr int homeCellOf(Suit suit) {
+    constexpr int cells[] = {0, 4, 1, 3, 2};
+    return cells[suitNumber(suit)];
+}
 
 // Puts `card` on top of column `column` (a dealt card).
 void addToColumn(TableModel& model, int card, int column);

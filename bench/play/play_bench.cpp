@@ -66,12 +66,12 @@ void dealAtOnce() {
 }
 
 void addTargets(const TableModel& model, int m, int run, std::vector<Move>& moves) {
+    int below = cardBelow(model, m);
     for (int c = 1; c <= 8; ++c) {
         int top = columnTop(model, c);
         if (!top) {
-            if (!inColumn(model, m) || model.spots[m].row > 1)
-                moves.push_back({m, {Area::Column, c}});
-        } else if (top != cardBelow(model, m) && top != m && canStackOn(model, m, top)) {
+            if (below || !inColumn(model, m)) moves.push_back({m, {Area::Column, c}});
+        } else if (top != below && top != m && canStackOn(model, m, top)) {
             moves.push_back({m, {Area::Column, c}});
         }
     }
