@@ -145,7 +145,7 @@ std::string start() {
 }
 
 bool dealDone() {
-    return current() == SCENE_GAME && !busy && table.group;
+    return current() == SCENE_GAME && !table.model.busy && table.group;
 }
 
 std::string playedToTheMenu(const std::string& result) {
@@ -164,8 +164,8 @@ std::string win() {
     for (std::size_t i = 0; i + 1 < moves->size(); ++i)
         playMove((*moves)[i]);
     const auto& last = moves->back();
-    tap(last.kind == solver::Kind::FreeToHome ? table.freeCells[last.from + 1].card
-                                              : table.columnTop[last.from + 1]);
+    tap(last.kind == solver::Kind::FreeToHome ? table.cardIn(table.freeCells[last.from + 1])
+                                              : table.topCard(last.from + 1));
     if (!runUntil(winSequenceStarted, 5000)) return "error the last card did not win";
     int left = gameClock;
     // The win sequence ends at a tap once the kings have gone.
