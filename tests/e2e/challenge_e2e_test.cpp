@@ -91,7 +91,9 @@ TEST_F(ChallengeEndToEnd, TwoPlayersPlayOneDealAndSeeTheWinner) {
     auto finished = okWords(b.ask("finish"));
     ASSERT_EQ(finished.size(), 1u);
 
-    // Each main menu sends its score on entry and goes on to the lobby once it is taken.
+    // Each main menu sends its score on entry and goes on to the lobby once it is taken. A client's
+    // clock runs only during its own commands, so each main menu is entered (at the end of its
+    // fade) during "arrive": A's score reaches the server before B's.
     EXPECT_EQ(a.ask("arrive"), "ok Waiting") << "B's score is not sent yet";
     EXPECT_EQ(b.ask("arrive"), "ok New!");
     EXPECT_EQ(a.ask("refresh"), "ok New!");
