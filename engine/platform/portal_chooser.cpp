@@ -90,8 +90,8 @@ bool portalOn(GDBusConnection* bus) {
     return activatable;
 }
 
-// The chooser open now: its connection, its own main context (which the event loop turns) and
-// the request whose answer it waits for.
+// The chooser open now (`pending`): its connection, its own main context (which the event loop
+// turns) and the request whose answer it waits for.
 struct Request {
     Connection bus;
     GMainContext* context = nullptr;
@@ -108,11 +108,11 @@ struct Request {
     }
 };
 
-std::unique_ptr<Request> open;
+std::unique_ptr<Request> pending;
 unsigned requestCount = 0;
 
 void finish(Choice choice) {
-    auto ended = std::move(open);
+    auto ended = std::move(pending);
     ended->poll.cancel();
     auto done = std::move(ended->done);
     ended.reset();
@@ -137,7 +137,7 @@ std::optional<std::filesystem::path> firstFile(GVariant* results) {
 
 void onResponse(GDBusConnection*, const gchar*, const gchar* path, const gchar*, const gchar*,
                 GVariant* parameters, gpointer) {
-    if (!open || open->handle != path) return;
+    if (!pending || pending->handle != path) return;
     guint32 response = 2;
     GVariant* results = nullptr;
     g_variant_get(parameters, "(u@a{sv})", &response, &results);
@@ -150,11 +150,11 @@ void onResponse(GDBusConnection*, const gchar*, const gchar* path, const gchar*,
 }
 
 void listenAt(const std::string& handle) {
-    if (open->subscription)
-        g_dbus_connection_signal_unsubscribe(open->bus.get(), open->subscription);
-    open->handle = handle;
-    open->subscription = g_dbus_connection_signal_subscribe(
-        open->bus.get(), PORTAL, "org.freedesktop.portal.Request", "Response", handle.c_str(),
+    if (pending->subscription)
+        g_dbus_connection_signal_unsubscribe(pending->bus.get(), pending->subscription);
+    pending->handle = handle;
+    pending->subscription = g_dbus_connection_signal_subscribe(
+        pending->bus.get(), PORTAL, "org.freedesktop.portal.Request", "Response", handle.c_str(),
         nullptr, G_DBUS_SIGNAL_FLAGS_NONE, onResponse, nullptr, nullptr);
 }
 
@@ -162,7 +162,7 @@ void onOpened(GObject* source, GAsyncResult* result, gpointer) {
     ErrorText error;
     GVariant* reply =
         g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error.error);
-    if (!open) {
+    if (!pending) {
         if (reply) g_variant_unref(reply);
         return;
     }
@@ -173,7 +173,7 @@ void onOpened(GObject* source, GAsyncResult* result, gpointer) {
     const gchar* handle = nullptr;
     g_variant_get(reply, "(&o)", &handle);
     // Portals older than the request tokens choose their own path for the answer.
-    if (open->handle != handle) listenAt(handle);
+    if (pending->handle != handle) listenAt(handle);
     g_variant_unref(reply);
 }
 
@@ -203,8 +203,8 @@ GVariant* pictureOptions(const std::string& token) {
 }
 
 void turnContext() {
-    if (!open) return;
-    GMainContext* context = open->context;
+    if (!pending) return;
+    GMainContext* context = pending->context;
     g_main_context_ref(context);
     while (g_main_context_iteration(context, FALSE)) {
     }
@@ -222,23 +222,23 @@ bool hasFileChooser() {
 }
 
 bool choosePicture(const std::string& title, std::function<void(const Choice&)> done) {
-    if (open) return false;
+    if (pending) return false;
     Connection bus = connect();
     if (!bus) return false;
-    open = std::make_unique<Request>();
-    open->bus = std::move(bus);
-    open->done = std::move(done);
-    open->context = g_main_context_new();
+    pending = std::make_unique<Request>();
+    pending->bus = std::move(bus);
+    pending->done = std::move(done);
+    pending->context = g_main_context_new();
     std::string token = "brindle" + std::to_string(++requestCount);
     // Signals and replies are delivered in the context that is the thread's default when asked.
-    g_main_context_push_thread_default(open->context);
-    listenAt(requestPath(open->bus.get(), token));
-    g_dbus_connection_call(open->bus.get(), PORTAL, PORTAL_PATH, FILE_CHOOSER, "OpenFile",
+    g_main_context_push_thread_default(pending->context);
+    listenAt(requestPath(pending->bus.get(), token));
+    g_dbus_connection_call(pending->bus.get(), PORTAL, PORTAL_PATH, FILE_CHOOSER, "OpenFile",
                            g_variant_new("(ss@a{sv})", "", title.c_str(), pictureOptions(token)),
                            G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, CHOOSER_TIMEOUT_MS,
                            nullptr, onOpened, nullptr);
-    g_main_context_pop_thread_default(open->context);
-    open->poll = performQuietly(POLL_PERIOD, turnContext, 0);
+    g_main_context_pop_thread_default(pending->context);
+    pending->poll = performQuietly(POLL_PERIOD, turnContext, 0);
     return true;
 }
 
