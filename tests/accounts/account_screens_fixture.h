@@ -47,7 +47,9 @@ class AccountScreens : public GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         engine::setConsoleSink([](const std::string&) {});
-        runLoadSteps({thisMachine(960, 640), 42});
+        auto [width, height] = screen;
+        if (screen != std::pair{960, 640}) startRuntime(width, height);
+        runLoadSteps({thisMachine(width, height), 42});
         startOrResume();
         engine::scenes().reset();
         server = std::make_unique<servertest::ServerProcess>();
@@ -150,5 +152,6 @@ class AccountScreens : public GameFixture {
         return rows.is_array() && !rows.empty() ? rows[0] : nlohmann::json();
     }
 
+    std::pair<int, int> screen{960, 640}; // the screen's size in pixels
     std::unique_ptr<servertest::ServerProcess> server;
 };

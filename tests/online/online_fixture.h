@@ -29,7 +29,9 @@ class OnlineFixture : public GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         engine::setConsoleSink([](const std::string&) {});
-        runLoadSteps({thisMachine(960, 640), 42});
+        auto [width, height] = screen;
+        if (screen != std::pair{960, 640}) startRuntime(width, height);
+        runLoadSteps({thisMachine(width, height), 42});
         startOrResume();
         engine::scenes().reset();
         engine::scenes().registerScene(SCENE_CHALLENGE_MODE,
@@ -75,6 +77,7 @@ class OnlineFixture : public GameFixture {
         engine::runtime().tap(p.x, p.y);
     }
 
+    std::pair<int, int> screen{960, 640}; // the screen's size in pixels
     std::unique_ptr<ScriptedServer> server;
 };
 
