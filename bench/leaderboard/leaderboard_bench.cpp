@@ -13,9 +13,9 @@
 #include "app/screen_kit.h"
 #include "online/open_leaderboard.h"
 #include "screens/leaderboard.h"
-#include "server_process.h"
 #include "stand_ins.h"
 #include "startup/lifecycle.h"
+#include "support/server_process.h"
 
 #include "engine/runtime.h"
 #include "engine/scene/scene.h"

@@ -12,7 +12,7 @@
 #include "app/globals.h"
 #include "app/message_box.h"
 #include "app/screen_kit.h"
-#include "server/server_process.h"
+#include "support/server_process.h"
 
 #include "engine/net/connection.h"
 #include "engine/net/http.h"
@@ -51,7 +51,7 @@ class AccountScreens : public GameFixture {
         startOrResume();
         engine::scenes().reset();
         server = std::make_unique<servertest::ServerProcess>();
-        config.values["server_url"] = "http://127.0.0.1:" + std::to_string(server->port()) + "/";
+        config.values["server_url"] = server->url();
         me = Player{};
         Global.actionAfterLogin = 1;
         for (const auto& name : {SCENE_CHALLENGE_MODE, SCENE_LEADERBOARD, SCENE_MAIN_MENU})

@@ -11,10 +11,10 @@
 #include "app/screen_kit.h"
 #include "online/open_leaderboard.h"
 #include "screens/leaderboard.h"
-#include "server_process.h"
 #include "sound/pump.h"
 #include "stand_ins.h"
 #include "startup/lifecycle.h"
+#include "support/server_process.h"
 
 #include "engine/fx/bitmap_text.h"
 #include "engine/platform/console.h"
