@@ -4,6 +4,7 @@
 // remember what they were given.
 
 #include "support/game_fixture.h"
+#include "support/landing.h"
 
 #include "accounts/account_requests.h"
 #include "accounts/choose_country.h"
@@ -27,11 +28,6 @@
 #include <string>
 #include <vector>
 
-struct Landing : engine::Scene {
-    static inline engine::SceneParams given;
-    void create(engine::Group&, const engine::SceneParams& params) override { given = params; }
-};
-
 inline void collectTexts(const engine::Group& group, std::vector<std::string>& out) {
     for (const auto& child : group.children()) {
         if (!child->isVisible) continue;
@@ -46,9 +42,8 @@ class AccountScreens : public GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        engine::setConsoleSink([](const std::string&) {});
-        runLoadSteps({thisMachine(960, 640), 42});
-        startOrResume();
+        keepConsole();
+        startUp();
         engine::scenes().reset();
         server = std::make_unique<servertest::ServerProcess>();
         config.values["server_url"] = server->url();
@@ -58,10 +53,8 @@ class AccountScreens : public GameFixture {
             land(name);
     }
     void TearDown() override {
-        engine::setForcedOffline(false);
         engine::cancelAllHttpRequests();
         server.reset();
-        engine::setConsoleSink({});
         GameFixture::TearDown();
     }
 

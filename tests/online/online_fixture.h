@@ -4,6 +4,7 @@
 
 #include "scripted_server.h"
 #include "support/game_fixture.h"
+#include "support/landing.h"
 
 #include "app/config.h"
 #include "app/constants.h"
@@ -18,19 +19,12 @@
 
 #include <vector>
 
-// Stands in for a screen that is not part of these tests: it only remembers what it was given.
-struct Landing : engine::Scene {
-    static inline engine::SceneParams given;
-    void create(engine::Group&, const engine::SceneParams& params) override { given = params; }
-};
-
 class OnlineFixture : public GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        engine::setConsoleSink([](const std::string&) {});
-        runLoadSteps({thisMachine(960, 640), 42});
-        startOrResume();
+        keepConsole();
+        startUp();
         engine::scenes().reset();
         engine::scenes().registerScene(SCENE_CHALLENGE_MODE,
                                        [] { return std::make_unique<ChallengeMode>(); });
@@ -47,10 +41,8 @@ class OnlineFixture : public GameFixture {
         me.country = 5;
     }
     void TearDown() override {
-        engine::setForcedOffline(false);
         engine::cancelAllHttpRequests();
         server.reset();
-        engine::setConsoleSink({});
         GameFixture::TearDown();
     }
 

@@ -2,6 +2,7 @@
 // connection, the coins each channel pays, and Facebook's failure on a desktop without it.
 
 #include "shop_fixture.h"
+#include "support/landing.h"
 
 #include "accounts/my_facebook.h"
 #include "app/config.h"
@@ -18,10 +19,6 @@
 #include <fstream>
 
 namespace {
-
-struct Landing : engine::Scene {
-    void create(engine::Group&, const engine::SceneParams&) override {}
-};
 
 class SocialTest : public ShopFixture {
   protected:
