@@ -57,7 +57,7 @@ void ChooseCountry::create(engine::Group& screen, const engine::SceneParams&) {
     androidKeyInit(leave);
     addHeaderBar(screen, "Choose country");
     createText(&screen, "tap on flag to choose", 25, FONT7, Global.screenWidth / 2,
-               87 - Global.visakY, "", "W");
+               87 - Global.visakY, Align::Center, "W");
     addBackButton();
     showLoading();
 }
@@ -102,7 +102,7 @@ void ChooseCountry::addRow(int row, double flagX, double nameX, double y) {
     anchor::CenterLeft(*flag);
     flag->x = flagX;
     flag->y = y;
-    auto name = createText(&content, entry.name, NAME_SIZE, FONT7, nameX, y, "L", "W");
+    auto name = createText(&content, entry.name, NAME_SIZE, FONT7, nameX, y, Align::Left, "W");
     if (name->width * name->xScale > NAME_MAX_WIDTH) name->xScale = NAME_MAX_WIDTH / name->width;
 
     engine::ui::ScrollView* list = list_.get();

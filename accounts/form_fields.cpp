@@ -16,7 +16,8 @@ constexpr double EMULATED_WIDTH = 600, EMULATED_HEIGHT = 70;
 std::shared_ptr<easyTextField::Field> addFormField(engine::Group& view, const FormFieldPlace& place,
                                                    double nativeWidth) {
     double middle = Global.screenWidth / 2;
-    createText(&view, place.label, place.labelSize, FONT5, middle, place.labelY, "", "W");
+    createText(&view, place.label, place.labelSize, FONT5, middle, place.labelY, Align::Center,
+               "W");
     easyTextField::Options options;
     options.isSecure = place.secure;
     options.fill = {1, 1, 1, 1};

@@ -51,7 +51,8 @@ void LoginMenu::create(engine::Group& screen, const engine::SceneParams&) {
                                            PICTURE_SIZE, choice.x, h / 2, grow);
         picture->name = choice.caption;
         makePressable(*picture, Sound.sndClick[1], choice.action, {}, {false, true});
-        createText(&screen, choice.caption, 60, FONT5, choice.x, h / 2 + CAPTION_BELOW, "", "W");
+        createText(&screen, choice.caption, 60, FONT5, choice.x, h / 2 + CAPTION_BELOW,
+                   Align::Center, "W");
     }
     addFooter(screen, 40, 28);
 }

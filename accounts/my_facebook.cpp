@@ -1,6 +1,5 @@
 #include "accounts/my_facebook.h"
 
-#include "accounts/facebook_sdk.h"
 #include "app/coins.h"
 #include "app/config.h"
 #include "app/constants.h"
@@ -10,32 +9,43 @@
 
 #include "engine/net/http.h"
 #include "engine/platform/browser.h"
+#include "engine/platform/facebook.h"
 #include "engine/platform/folders.h"
 #include "engine/ui/alert.h"
 
 #include <functional>
+#include <map>
 
 namespace {
 
+namespace fb = engine::facebook;
+
 const std::string PUBLISH = "publish_actions";
 
-// Logs in with no extra permission, then again asking to publish; `loggedIn` runs after the
-// second login. A failed login says why, a cancelled one ends quietly; both remove the overlay.
+// Logs in with the permission to publish; `loggedIn` runs once it is granted. The login for
+// devices asks for every permission with one code, so the publishing permission is asked for at
+// once rather than after a plain login (a player logged in with it goes on without being asked).
+// A failed login says why, a cancelled one ends quietly; both remove the overlay.
 void loginToPublish(std::function<void()> loggedIn) {
-    auto onSession = [](std::function<void()> next) {
-        return [next](const facebook::Event& event) {
-            if (event.phase == "login") {
-                next();
-                return;
-            }
-            removeLoading();
-            if (event.phase == "loginFailed") engine::ui::showAlert(ERROR, event.response, {OK});
-        };
-    };
-    std::string appId = config.get("facebook_app_id");
-    facebook::login(appId, {}, onSession([appId, onSession, loggedIn] {
-                        facebook::login(appId, {PUBLISH}, onSession(loggedIn));
-                    }));
+    fb::login(config.get("facebook_app_id"), {PUBLISH},
+              [loggedIn = std::move(loggedIn)](const fb::Event& event) {
+                  if (event.phase == "login") return loggedIn();
+                  removeLoading();
+                  if (event.phase == "loginFailed")
+                      engine::ui::showAlert(ERROR, event.response, {OK});
+              });
+}
+
+std::map<std::string, std::string> dialogParams(FacebookShare mode) {
+    if (mode == FacebookShare::Invitation)
+        return {{"title", "Invite friends"}, {"message", "Download this great game!"}};
+    // The browser comes back to the game's page once the post is made or abandoned.
+    return {{"name", KELDA},
+            {"caption", " "},
+            {"description", SHARE_TEXT},
+            {"picture", config.get("share_picture")},
+            {"link", shareLink()},
+            {"redirect_uri", shareLink()}};
 }
 
 } // namespace
@@ -47,40 +57,31 @@ std::string shareLink() {
 void facebookShare(FacebookShare mode) {
     showLoading("Please wait...", {}, true);
     loginToPublish([mode] {
-        bool feed = mode == FacebookShare::Feed;
-        facebook::Params params = feed ? facebook::Params{{"name", KELDA},
-                                                          {"caption", " "},
-                                                          {"description", SHARE_TEXT},
-                                                          {"picture", config.get("share_picture")},
-                                                          {"link", shareLink()}}
-                                       : facebook::Params{{"title", "Invite friends"},
-                                                          {"message", "Download this great game!"}};
-        facebook::showDialog(feed ? "feed" : "apprequests", params,
-                             [feed](const facebook::Event& event) {
-                                 removeLoading();
-                                 if (event.isError || !event.didComplete) return;
-                                 std::string mark = feed ? "post_id" : "request";
-                                 if (event.response.find(mark) != std::string::npos)
-                                     awardCoins(SHARE_COINS);
-                             });
+        fb::showDialog(mode == FacebookShare::Feed ? "feed" : "apprequests",
+                       config.get("facebook_app_id"), dialogParams(mode),
+                       [](const fb::Event& event) {
+                           removeLoading();
+                           // The browser never tells whether the player posted or sent the
+                           // invitation, so a dialog pays nothing.
+                           if (event.isError) engine::ui::showAlert(ERROR, event.response, {OK});
+                       });
     });
 }
 
 void facebookPostPicture(const std::string& fileName, int coins) {
     showLoading(CONNECTING, {}, true);
-    std::string picture = engine::pathFor(fileName, engine::Folder::Temporary).string();
+    auto picture = engine::pathFor(fileName, engine::Folder::Temporary);
     loginToPublish([picture, coins] {
-        facebook::request("me/photos", "POST", {{"source", picture}},
-                          [coins](const facebook::Event& event) {
-                              removeLoading();
-                              // A refused upload is no success and earns nothing.
-                              if (event.isError) {
-                                  engine::ui::showAlert(ERROR, event.response, {OK});
-                                  return;
-                              }
-                              if (!awardCoins(coins))
-                                  msgBox("Success", "The image has been uploaded to facebook.", OK);
-                          });
+        fb::uploadPhoto(picture, "", [coins](const fb::Event& event) {
+            removeLoading();
+            // A refused upload is no success and earns nothing.
+            if (event.isError) {
+                engine::ui::showAlert(ERROR, event.response, {OK});
+                return;
+            }
+            if (!awardCoins(coins))
+                msgBox("Success", "The image has been uploaded to facebook.", OK);
+        });
     });
 }
 

@@ -5,6 +5,7 @@
 #include "accounts/screen_frame.h"
 #include "app/analytics.h"
 #include "app/back_key.h"
+#include "app/config.h"
 #include "app/constants.h"
 #include "app/device.h"
 #include "app/flags.h"
@@ -274,17 +275,21 @@ void OnlineMe::collectCoins() {
 
 void OnlineMe::fetchFacebookPicture() {
     if (me.loginMethod == 1 || !me.fbID) return;
-    std::string url = "https://graph.facebook.com/" + *me.fbID + "/picture?width=150&height=150";
+    auto url = facebookPictureUrl(*me.fbID);
+    if (!url) return;
     auto file = engine::pathFor(FACEBOOK_PICTURE, engine::Folder::Temporary);
     std::weak_ptr<bool> alive = alive_;
     pictureDownload_ =
-        engine::httpDownload(url, file, [this, alive, file](const engine::HttpResponse& answer) {
+        engine::httpDownload(*url, file, [this, alive, file](const engine::HttpResponse& answer) {
             if (alive.expired() || answer.failed() || answer.status / 100 != 2) return;
             if (engine::scenes().current() != this) return;
             auto frame = view_->add<engine::Image>("images/rest/frame.png", 135, 135);
             frame->x = 195;
             frame->y = 180;
+            // The file is rewritten on every visit, perhaps for another player.
+            engine::runtime().forgetPicture(file.string());
             auto picture = view_->add<engine::Image>(file.string(), 110, 110);
+            picture->name = FACEBOOK_PICTURE;
             picture->x = 195;
             picture->y = 180;
         });

@@ -13,7 +13,7 @@ constexpr double FOOTER_MARGIN = 10;
 
 std::shared_ptr<engine::Text> addFooter(engine::Group& view, double size, double fromBottom) {
     auto footer = createText(&view, NO_SPAM_FOOTER, size, FONT7, Global.screenWidth / 2,
-                             Global.screenHeight - fromBottom, "", "W");
+                             Global.screenHeight - fromBottom, Align::Center, "W");
     // The stretched script face runs past a narrow screen's edges at the larger size.
     shrinkToWidth(*footer, Global.screenWidth - 2 * FOOTER_MARGIN);
     return footer;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -46,6 +47,16 @@ std::string environmentName(const std::string& key) {
 std::string Config::get(const std::string& key) const {
     auto it = values.find(key);
     return it == values.end() ? std::string() : it->second;
+}
+
+std::optional<std::string> facebookPictureUrl(const std::string& facebookId) {
+    if (facebookId.empty() || !std::all_of(facebookId.begin(), facebookId.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c)) != 0;
+        }))
+        return std::nullopt;
+    std::string base = config.get("facebook_graph_url");
+    if (!base.empty() && base.back() != '/') base += '/';
+    return base + facebookId + "/picture?width=150&height=150";
 }
 
 Config loadConfig(const std::string& settingsFile, const std::vector<std::string>& overrides,

@@ -3,6 +3,7 @@
 // variables (BRINDLE_<KEY> in capitals), then --set KEY=VALUE.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,3 +26,7 @@ Config loadConfig(const std::string& settingsFile, const std::vector<std::string
                   std::string& error);
 
 extern Config config;
+
+// The 150 x 150 public profile picture of a Facebook user on the configured Graph API; nothing for
+// an id that is not a Facebook id (digits only), so no text from elsewhere shapes the address.
+std::optional<std::string> facebookPictureUrl(const std::string& facebookId);

@@ -301,15 +301,14 @@ const std::map<std::string, engine::Color>& textColours() {
 
 std::shared_ptr<engine::Text> createText(engine::Group* parent, const std::string& text,
                                          double size, const std::string& font, double x, double y,
-                                         const std::string& align,
-                                         std::optional<std::string> colour) {
+                                         Align align, std::optional<std::string> colour) {
     auto label = std::make_shared<engine::Text>(text, font, size);
     label->x = x;
     label->y = y;
-    if (align == "L") {
+    if (align == Align::Left) {
         label->anchorX = 0;
         label->align = engine::TextAlign::Left;
-    } else if (align == "R") {
+    } else if (align == Align::Right) {
         label->anchorX = 1;
         label->align = engine::TextAlign::Right;
     }

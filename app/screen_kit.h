@@ -73,12 +73,15 @@ std::shared_ptr<PictureButton> createPictureButton(engine::Stash& list, engine::
                                                    double height, double x, double y,
                                                    const PictureButtonOptions& options = {});
 
-// A text at (x, y): "L" puts its left edge there, "R" its right edge, anything else its centre.
+// Where a text stands against its x: its left edge, its right edge or its centre.
+enum class Align : char { Left = 'L', Right = 'R', Center = 'C' };
+
+// A text at (x, y), placed by `align`.
 // Colour codes: "B", "W", "G", "G2", "R", "R2", "O", "S"; absent is "W"; an unknown code keeps the
 // font's own colour.
 std::shared_ptr<engine::Text> createText(engine::Group* parent, const std::string& text,
                                          double size, const std::string& font, double x, double y,
-                                         const std::string& align = "",
+                                         Align align = Align::Center,
                                          std::optional<std::string> colour = {});
 
 // A box of the given fill (0-255 components) with a black outline, centred on the group's origin,

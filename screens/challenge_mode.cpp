@@ -97,10 +97,11 @@ void ChallengeMode::addColumnHeads(engine::Group& screen) {
     struct Head {
         const char* text;
         double x;
-        const char* align;
+        Align align;
     };
-    for (const Head& head : {Head{"date", DATE_X, ""}, Head{"opponent", OPPONENT_X, "L"},
-                             Head{"status", STATE_X, ""}, Head{"details", EYE_X, ""}})
+    for (const Head& head :
+         {Head{"date", DATE_X, Align::Center}, Head{"opponent", OPPONENT_X, Align::Left},
+          Head{"status", STATE_X, Align::Center}, Head{"details", EYE_X, Align::Center}})
         createText(&screen, head.text, 24, FONT7, w * head.x, HEADS_Y, head.align, "O");
 }
 
@@ -239,7 +240,7 @@ void ChallengeMode::addRow(engine::Group& list, const std::shared_ptr<ChallengeG
     createText(row.get(), game->matchDate.substr(0, DATE_LENGTH), 24, FONT5, w * DATE_X, y);
     // The player-name font has no "?", which stands for an unknown opponent.
     auto name = createText(row.get(), shownOpponent(*game).substr(0, NAME_LENGTH), 28, FONT7,
-                           w * OPPONENT_X, y, "L");
+                           w * OPPONENT_X, y, Align::Left);
     name->name = "opponent";
     double room = w * (FLAG_X - OPPONENT_X) - FLAG_W;
     if (name->width * name->xScale > room) name->xScale = room / name->width;

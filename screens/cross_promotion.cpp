@@ -133,8 +133,8 @@ void addRows() {
                 if (isWebAddress(game.urlApp)) engine::openURL(game.urlApp);
             },
             list->scroller.get());
-        createText(&content, game.title, 32, FONT5, 150, y - 30, "L");
-        auto desc = createText(&content, game.desc, 28, FONT5, 150, y + 20, "L");
+        createText(&content, game.title, 32, FONT5, 150, y - 30, Align::Left);
+        auto desc = createText(&content, game.desc, 28, FONT5, 150, y + 20, Align::Left);
         desc->color = {1, 1, 0, 1};
 
         auto file = engine::pathFor("picFB" + std::to_string(i), engine::Folder::Temporary);

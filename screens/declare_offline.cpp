@@ -114,8 +114,8 @@ void DeclareOffline::addResultRows(engine::Group& screen) {
     double labelWidth = 0, valueWidth = 0;
     double y = h / 2 + 15 - ROW_STEP;
     for (const auto& row : rows) {
-        auto label = createText(&screen, row.label, ROW_SIZE, FONT7, labelX, y, "L", "W");
-        auto value = createText(&screen, row.value, ROW_SIZE, FONT7, valueX, y, "R", "O");
+        auto label = createText(&screen, row.label, ROW_SIZE, FONT7, labelX, y, Align::Left, "W");
+        auto value = createText(&screen, row.value, ROW_SIZE, FONT7, valueX, y, Align::Right, "O");
         labelWidth = std::max(labelWidth, label->width * label->xScale);
         valueWidth = std::max(valueWidth, value->width * value->xScale);
         texts.insert(texts.end(), {label, value});

@@ -129,7 +129,8 @@ void DeclareWinner::addNames() {
                                ? row(side)["name"].get<std::string>().substr(0, NAME_LENGTH)
                                : NO_NAME;
         double x = side == 0 ? centre - NAME_GAP : centre + NAME_GAP;
-        auto text = createText(view_, name, NAME_SIZE, FONT7, x, NAME_Y, side == 0 ? "R" : "L");
+        auto text = createText(view_, name, NAME_SIZE, FONT7, x, NAME_Y,
+                               side == 0 ? Align::Right : Align::Left);
         text->name = side == 0 ? "playerName" : "opponentName";
         if (text->width * text->xScale > widest)
             text->xScale = (Global.screenWidth / 2 - 190) / text->width;
@@ -168,28 +169,25 @@ void DeclareWinner::addPictures() {
 }
 
 void DeclareWinner::fetchPicture(const std::string& fbID, int side) {
-    if (!isPlainNumber(fbID)) return;
-    std::string base = config.get(GRAPH_URL_SETTING);
-    if (!base.empty() && base.back() != '/') base += '/';
+    auto url = facebookPictureUrl(fbID);
+    if (!url) return;
     auto file = engine::pathFor(PICTURE_FILE + std::to_string(side + 1), engine::Folder::Temporary);
-    engine::httpDownload(
-        base + fbID + "/picture?width=150&height=150", file,
-        [this, file, side](const engine::HttpResponse& response) {
-            // A late picture belongs to a screen that is gone.
-            if (response.failed() || engine::scenes().current() != this) return;
-            if (response.status < 200 || response.status >= 300) return;
-            double x = Global.screenWidth / 2 + (side == 0 ? -PICTURE_X : PICTURE_X);
-            auto picture = view_->add<engine::Image>(file.string(), PICTURE_SIZE, PICTURE_SIZE);
-            picture->name = side == 0 ? "playerPicture" : "opponentPicture";
-            picture->x = x;
-            picture->y = PICTURE_Y;
-            picture->alpha = 0;
-            keep(engine::tweenTo(
-                picture, {{{engine::Prop::Alpha, 1}}, 1000, 0, engine::Easing::Linear, {}}));
-            auto frame = view_->add<engine::Image>(FRAME, FRAME_SIZE, FRAME_SIZE);
-            frame->x = x;
-            frame->y = PICTURE_Y;
-        });
+    engine::httpDownload(*url, file, [this, file, side](const engine::HttpResponse& response) {
+        // A late picture belongs to a screen that is gone.
+        if (response.failed() || engine::scenes().current() != this) return;
+        if (response.status < 200 || response.status >= 300) return;
+        double x = Global.screenWidth / 2 + (side == 0 ? -PICTURE_X : PICTURE_X);
+        auto picture = view_->add<engine::Image>(file.string(), PICTURE_SIZE, PICTURE_SIZE);
+        picture->name = side == 0 ? "playerPicture" : "opponentPicture";
+        picture->x = x;
+        picture->y = PICTURE_Y;
+        picture->alpha = 0;
+        keep(engine::tweenTo(picture,
+                             {{{engine::Prop::Alpha, 1}}, 1000, 0, engine::Easing::Linear, {}}));
+        auto frame = view_->add<engine::Image>(FRAME, FRAME_SIZE, FRAME_SIZE);
+        frame->x = x;
+        frame->y = PICTURE_Y;
+    });
 }
 
 void DeclareWinner::enter(const engine::SceneParams&) {

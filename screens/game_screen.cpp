@@ -131,8 +131,8 @@ void GameScreen::buildSideMenu(engine::Group& screen) {
     sideMenu_->y = Global.screenHeight / 2;
     sideMenu_->add<engine::Image>("images/buttons/btnVer.png", SIDE_MENU_WIDTH, panelHeight);
     double top = -panelHeight / 2;
-    createText(sideMenu_.get(), "POINTS", 36, FONT7, -160, top + 70, "L");
-    createText(sideMenu_.get(), "TIME", 36, FONT7, -160, top + 140, "L");
+    createText(sideMenu_.get(), "POINTS", 36, FONT7, -160, top + 70, Align::Left);
+    createText(sideMenu_.get(), "TIME", 36, FONT7, -160, top + 140, Align::Left);
 
     auto button = [this](const std::string& caption, double y, std::function<void()> action) {
         auto b = createButtonG(caption, 250, 75, 30, "images/buttons/button1.png", 0.7);
@@ -262,8 +262,8 @@ void GameScreen::toggleSideMenu() {
 void GameScreen::showMenuValues() {
     double top = -(Global.screenHeight - 2 * Global.bannerHeight) / 2;
     auto value = [this](int number, double y) {
-        auto text =
-            createText(sideMenu_.get(), " " + std::to_string(number), 36, FONT7, 160, y, "R");
+        auto text = createText(sideMenu_.get(), " " + std::to_string(number), 36, FONT7, 160, y,
+                               Align::Right);
         text->name = "value";
         menuValues_.push_back(text);
     };

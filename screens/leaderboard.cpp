@@ -86,12 +86,6 @@ bool isFacebookId(const std::string& id) {
            std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
-std::string graphUrl(const std::string& path) {
-    std::string base = config.get("facebook_graph_url");
-    if (!base.empty() && base.back() != '/') base += '/';
-    return base + path;
-}
-
 void showError(const std::string& title, const std::string& message) {
     engine::ui::showAlert(title, message, {OK});
 }
@@ -348,7 +342,7 @@ std::shared_ptr<engine::Group> Leaderboard::drawRow(int i, int place, bool own) 
 
     double textLeft = pictureX + FRAME_SIZE / 2 + 20;
     auto placeText = createText(row.get(), std::to_string(place) + ". place", TEXT_SIZE, FONT7,
-                                textLeft, -32, "L", "O");
+                                textLeft, -32, Align::Left, "O");
     placeText->name = "place";
 
     if (place >= 1 && place <= 3) {
@@ -370,7 +364,7 @@ std::shared_ptr<engine::Group> Leaderboard::drawRow(int i, int place, bool own) 
 
     std::string prefix = board_ == 1 ? "ELO: " : "score: ";
     auto value = createText(row.get(), prefix + std::to_string(data.value), TEXT_SIZE, FONT7,
-                            valueRight, -32, "R");
+                            valueRight, -32, Align::Right);
     value->name = "value";
 
     auto flag = row->add<engine::Image>("images/flags/" + std::to_string(data.country) + JPG,
@@ -390,7 +384,7 @@ void Leaderboard::fetchPicture(int i, const std::string& fbID,
     std::weak_ptr<engine::Group> weakRow = row;
     int mode = mode_;
     download_ = engine::httpDownload(
-        graphUrl(fbID + "/picture?width=150&height=150"), file,
+        *facebookPictureUrl(fbID), file,
         [this, alive, weakRow, mode, file](const engine::HttpResponse& response) {
             if (response.failed() || response.status / 100 != 2) return;
             auto shown = weakRow.lock();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 namespace engine::facebook {
 namespace {
@@ -23,11 +24,14 @@ constexpr int CODE_EXPIRED = 1349152;
 constexpr Millis SLOW_DOWN_STEP_MS = 5000;
 constexpr Millis SMALLEST_INTERVAL_MS = 1000;
 const std::string EXPIRED_TEXT = "The login code has expired.";
+// Every login grants the public profile without asking for it.
+const std::string PUBLIC_PROFILE = "public_profile";
 
 // A login waiting for the player's confirmation in a browser.
 struct LoginFlow {
     Listener listener;
     std::string accessTokenField; // "app id|client token"
+    std::set<std::string> scope;  // what the player is asked to grant
     std::string code;
     Millis interval = 5000;
     Millis expiresAt = 0;
@@ -38,6 +42,7 @@ struct LoginFlow {
 
 Settings settings;
 std::string token;
+std::set<std::string> granted; // the permissions the token was given
 std::shared_ptr<LoginFlow> flow;
 
 std::string withSlash(std::string url) {
@@ -77,6 +82,15 @@ std::string errorText(const json& answer, const std::string& body) {
     return body;
 }
 
+// The "request" event of a Graph answer: an error carries the Graph API's own text.
+Event graphAnswer(const HttpResponse& response) {
+    if (response.failed()) return {"request", "", "", true, response.error};
+    json parsed = json::parse(response.body, nullptr, false);
+    bool graphError = response.status >= 400 || (parsed.is_object() && parsed.contains("error"));
+    return {"request", "", "", graphError,
+            graphError && parsed.is_object() ? errorText(parsed, response.body) : response.body};
+}
+
 int errorSubcode(const json& answer) {
     if (!answer.contains("error") || !answer["error"].is_object()) return 0;
     const json& subcode = answer["error"].value("error_subcode", json());
@@ -103,10 +117,10 @@ void pollOnce(const std::shared_ptr<LoginFlow>& waiting) {
             // A lost answer is asked again: only the code's end or a refusal ends the login.
             if (response.failed()) return schedulePoll(waiting);
             json answer = json::parse(response.body, nullptr, false);
-            const json& granted =
-                answer.is_object() ? answer.value("access_token", json()) : json();
-            if (granted.is_string() && !granted.get<std::string>().empty()) {
-                token = granted.get<std::string>();
+            const json& issued = answer.is_object() ? answer.value("access_token", json()) : json();
+            if (issued.is_string() && !issued.get<std::string>().empty()) {
+                token = issued.get<std::string>();
+                granted = waiting->scope;
                 return finish(waiting, {"session", "login", token, false, response.body});
             }
             switch (answer.is_object() ? errorSubcode(answer) : 0) {
@@ -157,15 +171,22 @@ void configure(const Settings& given) {
 
 void login(const std::string& appId, const std::vector<std::string>& permissions,
            Listener listener) {
-    if (!token.empty())
+    bool allGranted = std::all_of(permissions.begin(), permissions.end(), [](auto& permission) {
+        return permission == PUBLIC_PROFILE || granted.count(permission) > 0;
+    });
+    if (!token.empty() && allGranted)
         return emitLater(std::move(listener), {"session", "login", token, false, ""});
     if (flow) finish(flow, {"session", "loginCancelled", "", false, ""});
     auto starting = std::make_shared<LoginFlow>();
     starting->listener = std::move(listener);
     starting->accessTokenField = appAccess(appId);
+    // A login for more permissions asks again for those already granted: the new token
+    // replaces the old one.
+    starting->scope = granted;
+    starting->scope.insert(permissions.begin(), permissions.end());
     flow = starting;
     std::string scope;
-    for (const auto& permission : permissions)
+    for (const auto& permission : starting->scope)
         scope += (scope.empty() ? "" : ",") + permission;
     starting->inFlight = httpPostForm(
         withSlash(settings.loginUrl) + "device/login",
@@ -194,6 +215,7 @@ void login(const std::string& appId, const std::vector<std::string>& permissions
 
 void logout() {
     token.clear();
+    granted.clear();
     if (!flow) return;
     auto ending = flow;
     flow.reset();
@@ -216,13 +238,7 @@ void request(const std::string& path, const std::string& method,
     fields.push_back({"access_token", token});
     std::string url = withSlash(settings.graphUrl) + path;
     auto answer = [listener = std::move(listener)](const HttpResponse& response) {
-        if (response.failed()) return emit(listener, {"request", "", "", true, response.error});
-        json parsed = json::parse(response.body, nullptr, false);
-        bool graphError =
-            response.status >= 400 || (parsed.is_object() && parsed.contains("error"));
-        emit(listener,
-             {"request", "", "", graphError,
-              graphError && parsed.is_object() ? errorText(parsed, response.body) : response.body});
+        emit(listener, graphAnswer(response));
     };
     if (method == "POST")
         httpPostForm(url, fields, std::move(answer));
@@ -239,11 +255,7 @@ void uploadPhoto(const std::filesystem::path& photo, const std::string& message,
     upload.fileField = "source";
     upload.file = photo;
     httpRequest(std::move(upload), [listener = std::move(listener)](const HttpResponse& response) {
-        json parsed = json::parse(response.body, nullptr, false);
-        bool failed = response.failed() || response.status >= 400 ||
-                      (parsed.is_object() && parsed.contains("error"));
-        emit(listener,
-             {"request", "", "", failed, response.failed() ? response.error : response.body});
+        emit(listener, graphAnswer(response));
     });
 }
 

@@ -34,8 +34,9 @@ struct Event {
 };
 using Listener = std::function<void(const Event&)>;
 
-// Logs in with the app id and the permissions. A player already logged in gets the "login" event
-// at once (on the next frame), without being asked again.
+// Logs in with the app id and the permissions. A player already logged in with every one of them
+// ("public_profile" comes with any login) gets the "login" event at once (on the next frame),
+// without being asked again; a login that lacks one asks for it and those already granted.
 void login(const std::string& appId, const std::vector<std::string>& permissions,
            Listener listener);
 // Forgets the login (and ends one in progress, which then reports nothing).

@@ -1,5 +1,6 @@
 // The player profile against a real game server: the rating record, the flag and the way to the
-// country chooser, what a custom player is offered, and the promotional coins.
+// country chooser, what a custom player is offered, the promotional coins, and a Facebook
+// player's picture and post against a stand-in Graph API.
 
 #include "account_screens_fixture.h"
 
@@ -7,12 +8,23 @@
 #include "app/flags.h"
 #include "storage/mirrors.h"
 #include "storage/rows.h"
+#include "support/fake_facebook.h"
 
 #include "engine/fx/bitmap_text.h"
+#include "engine/platform/facebook.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace {
 
 const std::string ID = "17660000000004";
+const std::string FB_ID = "10205550001";
+
+std::string bytesOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
 
 TEST(RatingClass, BordersBelongToTheClassAbove) {
     const std::pair<int, const char*> cases[] = {{0, "NOVICE"},
@@ -43,6 +55,19 @@ class OnlineMeTest : public AccountScreens {
         me.username = "grace";
         me.session = servertest::sessionOf(ID); // as the sign-up on this device would keep it
         me.loginMethod = 1;
+        config.values["facebook_app_id"] = "4242";
+        config.values["facebook_graph_url"] = facebook.url();
+        engine::facebook::configure(
+            {facebook.url(), facebook.url(), "https://dialog.example/", ""});
+    }
+    void TearDown() override {
+        engine::facebook::logout();
+        AccountScreens::TearDown();
+    }
+    // A Facebook player, as the login through Facebook leaves one.
+    static void facebookPlayer() {
+        me.loginMethod = 2;
+        me.fbID = FB_ID;
     }
     void open() {
         go(SCENE_ONLINE_ME);
@@ -73,6 +98,8 @@ class OnlineMeTest : public AccountScreens {
         object->localBounds(x0, y0, x1, y1);
         tapAt(object->parent()->worldMatrix().apply({(x0 + x1) / 2, (y0 + y1) / 2}));
     }
+
+    FakeFacebook facebook;
 };
 
 TEST_F(OnlineMeTest, ACustomPlayerWithoutACountryChoosesOneAndComesBack) {
@@ -146,11 +173,41 @@ TEST_F(OnlineMeTest, FailedRatingRequestsAreAlertedOverAnEmptyRecord) {
     }
 }
 
-TEST_F(OnlineMeTest, PostingHidesTheControlsForTheCaptureAndShowsThemAgain) {
-    me.loginMethod = 2; // a Facebook player; no picture to fetch without a Facebook id
+TEST_F(OnlineMeTest, AFacebookPlayerSeesTheirPictureFromTheGraph) {
+    auto picture = std::filesystem::path(BRINDLE_RESOURCE_DIR) / "images" / "flags" / "158.jpg";
+    facebook.setPicture(bytesOf(picture));
+    facebookPlayer();
     open();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(facebook.pictureRequests(),
+              std::vector<std::string>{"/" + FB_ID + "/picture?width=150&height=150"});
+    auto shown = std::dynamic_pointer_cast<engine::Image>(view().findByName("picFB"));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(bytesOf(shown->path), bytesOf(picture));
+    EXPECT_DOUBLE_EQ(shown->x, 195);
+    EXPECT_DOUBLE_EQ(shown->y, 180);
+    EXPECT_DOUBLE_EQ(shown->width, 110);
+
+    // An id that is not a Facebook id asks for nothing.
+    go(SCENE_CHALLENGE_MODE);
+    advance(400);
+    me.fbID = "../me";
+    open();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(facebook.pictureRequests().size(), 1u);
+    EXPECT_FALSE(view().findByName("picFB"));
+}
+
+TEST_F(OnlineMeTest, PostingCapturesTheProfileWithoutItsControlsAndUploadsIt) {
+    facebookPlayer();
+    open();
+    ASSERT_TRUE(settle());
     ASSERT_TRUE(visible("Post to Facebook"));
     auto temporary = folder / "temporary" / "me.jpg";
+    noCoins = false;
+    info[INFO_SHARED_COINS] = 0;
+    int coins = info[INFO_COINS];
+    facebook.confirm(FB_ID, "Fay");
     pressNamed("Post to Facebook");
     advance(100);
     EXPECT_FALSE(visible("Post to Facebook"));
@@ -163,8 +220,17 @@ TEST_F(OnlineMeTest, PostingHidesTheControlsForTheCaptureAndShowsThemAgain) {
     EXPECT_TRUE(visible("Post to Facebook"));
     EXPECT_TRUE(visible("back"));
     EXPECT_TRUE(visible(INFO2));
-    EXPECT_EQ(takeAlerts(),
-              std::vector<std::string>{"Error: Facebook is not available on this desktop."});
+
+    // The login asks to publish; the poll after its interval lets the upload go.
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(facebook.lastScope(), "publish_actions");
+    advance(5000);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(facebook.uploads().size(), 1u);
+    EXPECT_EQ(facebook.uploads()[0].file, bytesOf(temporary));
+    advance(2000);
+    EXPECT_EQ(info[INFO_COINS], coins + 20);
+    EXPECT_EQ(takeAlerts(), std::vector<std::string>{}) << "the code's alert closed itself";
 }
 
 // A picture of the profile with coins on offer, into <build>/screenshots/ for a person to look at.

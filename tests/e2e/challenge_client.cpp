@@ -3,11 +3,13 @@
 // answering one line each on standard output ("ok ..." or "error ...").
 //
 // Usage: challenge_client DOCUMENTS RESOURCES SERVER_URL SEED
-//   lobby             the lobby, once its list is in: ok <state word of each row, by commas>
+//   lobby             the main menu's challenge button, then the lobby once its list is in:
+//                     ok <state word of each row, by commas>
 //   start             START GAME until the game screen deals: ok <host 1|0> <game id> <deck>
 //   win               the deal won through touches, then the main menu: ok <seconds left>
 //   finish            FINISH confirmed, then the main menu: ok <points>
-//   arrive            the lobby, reached from the main menu once the score was taken: ok <words>
+//   arrive            the lobby, reached from the main menu once the score was taken, with the
+//                     list of other games closed: ok <words>
 //   refresh           "Refresh", and the list once it is in: ok <words>
 //   open ROW          the result of the row (from 1) to its end, then back in the lobby:
 //                     ok <coins before> <coins after> <arrow rotation, or "none"> <own change>
@@ -112,10 +114,18 @@ std::string stateWords() {
     return words.empty() ? "-" : words;
 }
 
+// The main menu's challenge button, once it has popped in to its full size.
+engine::DisplayRef challengeButton() {
+    auto button = current() == SCENE_MAIN_MENU ? named(BUTTON_ONLINE_CHALLENGE) : nullptr;
+    return button && button->xScale >= 1 ? button : nullptr;
+}
+
 std::string lobby() {
-    if (current() != SCENE_CHALLENGE_MODE)
-        engine::scenes().gotoScene(SCENE_CHALLENGE_MODE, {ANIM_FADE, 250, {}});
-    advance(300);
+    if (!runUntil([] { return challengeButton() != nullptr; }, 10000))
+        return "error no challenge button, on " + current();
+    tapOn(challengeButton());
+    if (!runUntil([] { return current() == SCENE_CHALLENGE_MODE; }, 10000))
+        return "error the challenge button led to " + current();
     if (!runUntil(idle)) return noList();
     if (current() != SCENE_CHALLENGE_MODE) return "error left the lobby for " + current();
     return "ok " + stateWords();
@@ -192,9 +202,28 @@ std::string finish() {
     return playedToTheMenu(std::to_string(reached));
 }
 
+engine::DisplayRef promotionList() {
+    return engine::runtime().stage().top()->findByName("myCrossPromotion");
+}
+
+// The back button of the list of other games, once it has grown in.
+engine::DisplayRef promotionBack() {
+    auto layer = std::dynamic_pointer_cast<engine::Group>(promotionList());
+    auto back = layer ? layer->findByName("back") : nullptr;
+    return back && back->xScale >= 1 ? back : nullptr;
+}
+
 std::string arrive() {
     if (!runUntil([] { return current() == SCENE_CHALLENGE_MODE; }, 20000))
         return "error no lobby, on " + current();
+    // Leaving a game without the ad-free item shows the list of other games over everything.
+    if (promotionList()) {
+        if (!runUntil([] { return promotionBack() != nullptr; }, 5000))
+            return "error the list of other games has no back button";
+        tapOn(promotionBack());
+        if (!runUntil([] { return promotionList() == nullptr; }, 5000))
+            return "error the list of other games stays";
+    }
     if (!runUntil(idle)) return noList();
     return "ok " + stateWords();
 }
@@ -253,7 +282,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     runLoadSteps({thisMachine(960, 640), std::stoull(argv[4])});
-    config.values["server_url"] = argv[3];
+    std::string server = argv[3];
+    config.values["server_url"] = server;
+    config.values["promo_url"] = server + "ourGames/ourGames3.php";
     engine::runtime().sendSystemEvent(engine::SystemEvent::Start);
     runUntil(idle, 5000);
 

@@ -3,6 +3,7 @@
 // send their scores from the main menu and open the result in the lobby.
 
 #include "client_process.h"
+#include "protocol/rating.h"
 #include "server/players.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,45 @@ TEST_F(ChallengeEndToEnd, TwoPlayersPlayOneDealAndSeeTheWinner) {
     EXPECT_GT(std::stoi(won[0]), 0) << "A wins with seconds left";
     auto finished = okWords(b.ask("finish"));
     ASSERT_EQ(finished.size(), 1u);
+
+    // Each main menu sends its score on entry and goes on to the lobby once it is taken.
+    EXPECT_EQ(a.ask("arrive"), "ok Waiting") << "B's score is not sent yet";
+    EXPECT_EQ(b.ask("arrive"), "ok New!");
+    EXPECT_EQ(a.ask("refresh"), "ok New!");
+    nlohmann::json hostRow = servertest::games(server, "1001")[0];
+    nlohmann::json joinerRow = servertest::games(server, "1002")[0];
+    EXPECT_EQ(hostRow[0].dump(), hosted[1]);
+    EXPECT_EQ(hostRow[8], std::stoi(won[0])) << "A's time bonus";
+    EXPECT_EQ(joinerRow[7], std::stoi(finished[0])) << "B's points, with no time bonus";
+    EXPECT_EQ(joinerRow[8], 0);
+    EXPECT_EQ(hostRow[13], 1) << "A won";
+
+    // The joiner lost: its change is the game's, the host's the negation.
+    int change = protocol::calcELO(0.0, 1500, 1500);
+    ASSERT_EQ(hostRow[6], change);
+    ASSERT_EQ(a.ask("coins"), "ok");
+    ASSERT_EQ(b.ask("coins"), "ok");
+    auto revealed = okWords(a.ask("open 1"));
+    ASSERT_EQ(revealed.size(), 4u);
+    EXPECT_EQ(std::stoi(revealed[1]), std::stoi(revealed[0]) + 5) << "the winner is paid";
+    EXPECT_EQ(revealed[2], "3195") << "the arrow points at A";
+    EXPECT_EQ(revealed[3], std::to_string(-change));
+    auto lost = okWords(b.ask("open 1"));
+    ASSERT_EQ(lost.size(), 4u);
+    EXPECT_EQ(lost[1], lost[0]);
+    EXPECT_EQ(lost[2], "3285") << "the arrow points at A, on B's right";
+    EXPECT_EQ(lost[3], std::to_string(change));
+
+    EXPECT_EQ(a.ask("refresh"), "ok Won");
+    EXPECT_EQ(b.ask("refresh"), "ok Lost");
+    auto seen = okWords(a.ask("open 1"));
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[1], seen[0]) << "a win pays once";
+    EXPECT_EQ(seen[2], "none") << "a seen result is not revealed again";
+    EXPECT_EQ(servertest::games(server, "1001")[0][5], 1);
+    EXPECT_EQ(servertest::games(server, "1002")[0][5], 1);
+    EXPECT_EQ(servertest::rating(server, "1001")[0][0], 1500 - change);
+    EXPECT_EQ(servertest::rating(server, "1002")[0][0], 1500 + change);
 }
 
 } // namespace

@@ -220,15 +220,15 @@ TEST_F(ScreenKitTest, TextsTakeTheirColourCodeAlignmentAndStretch) {
                  {"S", color(92, 104, 120)},
                  {"nope", {1, 1, 1, 1}}};
     for (const Case& c : cases) {
-        auto text = createText(parent.get(), "Hi", 30, FONT5, 10, 20, "", c.code);
+        auto text = createText(parent.get(), "Hi", 30, FONT5, 10, 20, Align::Center, c.code);
         EXPECT_DOUBLE_EQ(text->color.r, c.colour.r) << c.code.value_or("none");
         EXPECT_DOUBLE_EQ(text->color.g, c.colour.g) << c.code.value_or("none");
         EXPECT_DOUBLE_EQ(text->color.b, c.colour.b) << c.code.value_or("none");
         EXPECT_EQ(text->parent(), parent.get());
     }
-    EXPECT_DOUBLE_EQ(createText(nullptr, "L", 30, FONT5, 0, 0, "L")->anchorX, 0);
-    EXPECT_DOUBLE_EQ(createText(nullptr, "R", 30, FONT5, 0, 0, "R")->anchorX, 1);
-    auto title = createText(nullptr, "T", 30, FONT7, 0, 0, "x");
+    EXPECT_DOUBLE_EQ(createText(nullptr, "L", 30, FONT5, 0, 0, Align::Left)->anchorX, 0);
+    EXPECT_DOUBLE_EQ(createText(nullptr, "R", 30, FONT5, 0, 0, Align::Right)->anchorX, 1);
+    auto title = createText(nullptr, "T", 30, FONT7, 0, 0);
     EXPECT_DOUBLE_EQ(title->anchorX, 0.5);
     EXPECT_EQ(std::make_pair(title->xScale, title->yScale), std::make_pair(1.3, 1.15));
 }

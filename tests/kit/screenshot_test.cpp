@@ -73,7 +73,8 @@ class KitScreenshotTest : public ::testing::Test {
         box->x = w - 130;
         box->y = h - 80;
         view->insert(box);
-        createText(view.get(), "Tap a card to send it home", 30, FONT5, 20, h - 30, "L", "W");
+        createText(view.get(), "Tap a card to send it home", 30, FONT5, 20, h - 30, Align::Left,
+                   "W");
         view->insert(createBtnBack([] {}));
         auto caption = view->add<engine::fx::BitmapText>(FONT2, "+13", -8);
         caption->x = w - 190;

@@ -1,24 +1,33 @@
 // The sharing screen and the posting helpers: the icons of this platform, what needs a
-// connection, the coins each channel pays, and Facebook's failure on a desktop without it.
+// connection, the coins each channel pays, and Facebook's share, invitation and picture post
+// against a stand-in Graph API on 127.0.0.1, the browser's openings captured.
 
 #include "shop_fixture.h"
 #include "support/landing.h"
 
 #include "accounts/my_facebook.h"
+#include "app/coins.h"
 #include "app/config.h"
 #include "app/constants.h"
 #include "app/message_box.h"
 #include "app/screen_kit.h"
 #include "screens/social.h"
+#include "support/fake_facebook.h"
 
 #include "engine/net/connection.h"
+#include "engine/net/http.h"
 #include "engine/platform/browser.h"
+#include "engine/platform/facebook.h"
+#include "engine/platform/folders.h"
 #include "engine/ui/window.h"
 
 #include <cstdlib>
 #include <fstream>
 
 namespace {
+
+const std::string FB_ID = "10205550001";
+constexpr engine::Millis POLL_INTERVAL_MS = 5000;
 
 class SocialTest : public ShopFixture {
   protected:
@@ -30,12 +39,18 @@ class SocialTest : public ShopFixture {
         std::filesystem::create_directories(bin);
         config.values["game_page"] = "https://brindle.example/";
         config.values["twitter_compose_url"] = "https://twitter.example/intent/tweet";
+        config.values["share_picture"] = "https://brindle.example/icon.png";
+        config.values["facebook_app_id"] = "4242";
+        engine::facebook::configure(
+            {facebook.url(), facebook.url(), "https://dialog.example/", ""});
         engine::clearOpenedURLs();
         engine::scenes().registerScene(SCENE_SOCIAL, [] { return std::make_unique<Social>(); });
         engine::scenes().registerScene(SCENE_MAIN_MENU, [] { return std::make_unique<Landing>(); });
         coinsOn(0);
     }
     void TearDown() override {
+        engine::facebook::logout();
+        engine::cancelAllHttpRequests();
         ::setenv("PATH", path.c_str(), 1);
         engine::setForcedOffline(false);
         ShopFixture::TearDown();
@@ -71,8 +86,23 @@ class SocialTest : public ShopFixture {
         return box && findText(*box, title) && findText(*box, text);
     }
 
+    // Frames until the requests in flight are answered, the network answering in real time.
+    static bool settle() {
+        for (int i = 0; i < 2000 && engine::httpRequestsInFlight() > 0; ++i)
+            advance(16);
+        advance(600);
+        return engine::httpRequestsInFlight() == 0;
+    }
+    // The login for devices: the code is asked for, then the poll after its interval answers.
+    static void finishLogin() {
+        ASSERT_TRUE(settle());
+        advance(POLL_INTERVAL_MS);
+        ASSERT_TRUE(settle());
+    }
+
     std::string path;
     std::filesystem::path bin;
+    FakeFacebook facebook;
 };
 
 TEST_F(SocialTest, TheDesktopShowsFacebookMailAndTextMessagesButNoTwitter) {
@@ -144,22 +174,92 @@ TEST_F(SocialTest, WithoutAConnectionFacebookMailAndTheInvitationOnlySaySo) {
     EXPECT_EQ(info[INFO_COINS], 0);
 }
 
-TEST_F(SocialTest, FacebookSharesAndPostsEndInItsLoginFailureAndPayNothing) {
+TEST_F(SocialTest, TheShareAndTheInvitationAskToPublishAndOpenTheirDialogsInTheBrowser) {
+    facebook.confirm(FB_ID, "Fay");
     open();
-    for (const char* picture : {"images/icons/facebook.png", "images/buttons/fbInvite.png"}) {
-        tapIcon(picture);
-        EXPECT_FALSE(loadingPage.expired()) << picture; // "Please wait..." while it logs in
-        advance(600);
-        EXPECT_TRUE(loadingPage.expired()) << picture;
-        EXPECT_TRUE(alertWith("Facebook is not available on this desktop.")) << picture;
-        engine::runtime().stage().alerts()->removeAll();
-    }
-    facebookPostPicture("profile.jpg", 20);
-    advance(600);
+    tapIcon("images/icons/facebook.png");
+    EXPECT_FALSE(loadingPage.expired()); // "Please wait..." while it logs in
+    finishLogin();
+    EXPECT_EQ(facebook.lastScope(), "publish_actions");
+    ASSERT_EQ(engine::openedURLs().size(), 2u);
+    EXPECT_EQ(engine::openedURLs()[0], "https://login.example/device");
+    EXPECT_EQ(engine::openedURLs()[1],
+              "https://dialog.example/feed?app_id=4242&caption=%20&description=Check%20out%20this"
+              "%20great%20FreeCell%20solitaire%20game...&link=https%3A%2F%2Fbrindle.example%2F"
+              "&name=Brindle%20Freecell%20Solitaire&picture=https%3A%2F%2Fbrindle.example%2F"
+              "icon.png&redirect_uri=https%3A%2F%2Fbrindle.example%2F");
     EXPECT_TRUE(loadingPage.expired());
-    EXPECT_TRUE(alertWith("Facebook is not available on this desktop."));
-    EXPECT_FALSE(engine::ui::findWindow(MSGBOX)); // no "Success"
+    EXPECT_EQ(engine::runtime().stage().alerts()->numChildren(), 0) << "the code is gone too";
+
+    // Logged in with the permission, the invitation opens without another code.
+    int polls = facebook.polls();
+    tapIcon("images/buttons/fbInvite.png");
+    advance(600);
+    ASSERT_EQ(engine::openedURLs().size(), 3u);
+    EXPECT_EQ(engine::openedURLs()[2], "https://dialog.example/apprequests?app_id=4242&message="
+                                       "Download%20this%20great%20game%21&title=Invite%20friends");
+    EXPECT_EQ(facebook.polls(), polls);
+    EXPECT_TRUE(loadingPage.expired());
+    // The browser never says whether the player posted: nothing is paid for what may not be.
     EXPECT_EQ(info[INFO_COINS], 0);
+    EXPECT_EQ(storedInfo(INFO_SHARED_COINS), 0);
+}
+
+TEST_F(SocialTest, AFailedLoginSaysWhyAndACancelledOneEndsQuietlyBothPayingNothing) {
+    open();
+    facebook.expireCode();
+    tapIcon("images/icons/facebook.png");
+    finishLogin();
+    EXPECT_TRUE(alertWith("The login code has expired."));
+    EXPECT_TRUE(loadingPage.expired());
+    engine::runtime().stage().alerts()->removeAll();
+
+    facebookPostPicture("me.jpg", 20);
+    ASSERT_TRUE(settle());
+    auto layer = engine::runtime().stage().alerts();
+    ASSERT_EQ(layer->numChildren(), 1); // the code to enter
+    auto* cancel = findText(static_cast<const engine::Group&>(*layer->children()[0]), "Cancel");
+    ASSERT_TRUE(cancel);
+    tapObject(*cancel);
+    advance(600);
+    EXPECT_EQ(layer->numChildren(), 0);
+    EXPECT_TRUE(loadingPage.expired());
+    EXPECT_EQ(engine::openedURLs().size(), 2u) << "only the two login addresses";
+    EXPECT_EQ(info[INFO_COINS], 0);
+}
+
+TEST_F(SocialTest, APostedPicturePaysItsCoinsSaysSuccessPastTheCapAndARefusalPaysNothing) {
+    std::ofstream(engine::pathFor("me.jpg", engine::Folder::Temporary)) << "picture bytes";
+    facebook.confirm(FB_ID, "Fay");
+    facebookPostPicture("me.jpg", 20);
+    finishLogin();
+    ASSERT_EQ(facebook.uploads().size(), 1u);
+    EXPECT_EQ(facebook.uploads()[0].file, "picture bytes");
+    EXPECT_EQ(facebook.uploads()[0].token, "good-" + FB_ID);
+    EXPECT_EQ(facebook.lastScope(), "publish_actions");
+    EXPECT_TRUE(loadingPage.expired());
+    advance(2000);
+    EXPECT_EQ(info[INFO_COINS], 20);
+    EXPECT_FALSE(boxSays("Success", "The image has been uploaded to facebook."));
+
+    // Past the cap the post pays nothing and says it succeeded.
+    info[INFO_SHARED_COINS] = SHARED_COINS_CAP;
+    facebookPostPicture("me.jpg", 20);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(facebook.uploads().size(), 2u);
+    EXPECT_TRUE(boxSays("Success", "The image has been uploaded to facebook."));
+    EXPECT_EQ(info[INFO_COINS], 20);
+    closeConfirm();
+
+    facebook.refuseUploads(true);
+    info[INFO_SHARED_COINS] = 0;
+    facebookPostPicture("me.jpg", 20);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(alertWith("(#200) The user hasn't authorized the application."));
+    EXPECT_FALSE(engine::ui::findWindow(MSGBOX));
+    EXPECT_TRUE(loadingPage.expired());
+    advance(2000);
+    EXPECT_EQ(info[INFO_COINS], 20);
 }
 
 TEST_F(SocialTest, TwitterOpensTheComposerWithTheMessageAndPaysNothing) {

@@ -15,9 +15,12 @@ struct FakeFacebook::Running {
     std::thread thread;
     mutable std::mutex mutex;
     std::optional<std::string> confirmedId, name;
-    bool expired = false, graphFails = false;
+    bool expired = false, graphFails = false, uploadsRefused = false;
     int polls = 0;
     std::string scope;
+    std::vector<Upload> uploads;
+    std::string picture;
+    std::vector<std::string> pictureRequests;
 
     static void answer(httplib::Response& response, const json& body, int status = 200) {
         response.status = status;
@@ -63,6 +66,27 @@ FakeFacebook::FakeFacebook() : running_(std::make_unique<Running>()) {
         if (request.get_param_value("fields") != "id" && r.name) me["name"] = *r.name;
         Running::answer(response, me);
     });
+    r.server.Post("/me/photos", [&r](const httplib::Request& request, httplib::Response& response) {
+        std::lock_guard lock(r.mutex);
+        std::string token = request.get_file_value("access_token").content;
+        if (r.uploadsRefused || token.rfind("good-", 0) != 0)
+            return Running::answer(
+                response, Running::error("(#200) The user hasn't authorized the application.", 0),
+                403);
+        r.uploads.push_back({token, request.get_file_value("message").content,
+                             request.get_file_value("source").content});
+        Running::answer(response, {{"id", "7001"}, {"post_id", token.substr(5) + "_7001"}});
+    });
+    r.server.Get(R"(/(\d+)/picture)",
+                 [&r](const httplib::Request& request, httplib::Response& response) {
+                     std::lock_guard lock(r.mutex);
+                     std::string query;
+                     for (const auto& name : {"width", "height"})
+                         query += (query.empty() ? "?" : "&") + std::string(name) + "=" +
+                                  request.get_param_value(name);
+                     r.pictureRequests.push_back(request.path + query);
+                     response.set_content(r.picture, "image/jpeg");
+                 });
     r.server.set_keep_alive_max_count(1);
     r.port = r.server.bind_to_any_port("127.0.0.1");
     r.thread = std::thread([&r] { r.server.listen_after_bind(); });
@@ -104,4 +128,24 @@ int FakeFacebook::polls() const {
 std::string FakeFacebook::lastScope() const {
     std::lock_guard lock(running_->mutex);
     return running_->scope;
+}
+
+std::vector<FakeFacebook::Upload> FakeFacebook::uploads() const {
+    std::lock_guard lock(running_->mutex);
+    return running_->uploads;
+}
+
+void FakeFacebook::refuseUploads(bool refuses) {
+    std::lock_guard lock(running_->mutex);
+    running_->uploadsRefused = refuses;
+}
+
+void FakeFacebook::setPicture(std::string bytes) {
+    std::lock_guard lock(running_->mutex);
+    running_->picture = std::move(bytes);
+}
+
+std::vector<std::string> FakeFacebook::pictureRequests() const {
+    std::lock_guard lock(running_->mutex);
+    return running_->pictureRequests;
 }
