@@ -3,6 +3,7 @@
 // player and a game server whose answers the test scripts.
 
 #include "scripted_server.h"
+#include "support/display_texts.h"
 #include "support/game_fixture.h"
 #include "support/landing.h"
 
@@ -69,13 +70,3 @@ class OnlineFixture : public GameFixture {
 
     std::unique_ptr<ScriptedServer> server;
 };
-
-// Every text object under a group, in tree order.
-inline void collectTexts(const engine::Group& group, std::vector<const engine::Text*>& out) {
-    for (const auto& child : group.children()) {
-        if (child->kind() == engine::DisplayObject::Kind::Text)
-            out.push_back(static_cast<const engine::Text*>(child.get()));
-        else if (child->kind() == engine::DisplayObject::Kind::Group)
-            collectTexts(static_cast<const engine::Group&>(*child), out);
-    }
-}

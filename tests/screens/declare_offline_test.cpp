@@ -1,5 +1,6 @@
 // The quick-game result screen through the real start-up on the headless backend.
 
+#include "support/display_texts.h"
 #include "support/game_fixture.h"
 #include "support/landing.h"
 
@@ -20,15 +21,6 @@
 #include <vector>
 
 namespace {
-
-void collectTexts(const engine::Group& group, std::vector<const engine::Text*>& out) {
-    for (const auto& child : group.children()) {
-        if (child->kind() == engine::DisplayObject::Kind::Text)
-            out.push_back(static_cast<const engine::Text*>(child.get()));
-        else if (child->kind() == engine::DisplayObject::Kind::Group)
-            collectTexts(static_cast<const engine::Group&>(*child), out);
-    }
-}
 
 class DeclareOfflineTest : public GameFixture {
   protected:
