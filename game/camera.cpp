@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "game/layout.h"
 #include "game/rules.h"
+#include "game/table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +72,7 @@ void cameraMaybeMove() {
         cam.maybeMove = true;
         return;
     }
-    int maxRow = longestColumn();
+    int maxRow = longestColumn(table.model);
     cam.fitRows = maxRow;
     if (maxRow <= cam.rowMaxScroll) {
         if (cam.zoomTable[cam.zoomIndex] < 1) {

@@ -15,8 +15,8 @@
 #include <cmath>
 #include <utility>
 
-bool busy = true;
-DropTarget forcedReturn;
+Pile closestCard;
+Pile forcedReturn;
 QueuedTouch cardTouched;
 
 namespace {
@@ -50,19 +50,20 @@ void setTint(engine::DisplayObject* object, bool on) {
 // Takes the card off its place and brings it to the front; with `highlight` an empty-column
 // marker it leaves is tinted as the current target.
 void pickUp(const TableCardRef& m, bool highlight) {
-    liftCard(m);
+    closestCard = liftCard(table.model, m->cardIndex);
     m->toFront();
-    if (highlight && closestCard.place && closestCard.place->id == PlaceKind::ColumnSlot)
+    if (highlight && closestCard.area == Area::Column && !table.topCard(closestCard.idx))
         tintTarget(closestCard, true);
 }
 
 // The carried cards leave the moving group for the table again, stacked below the card.
 void putBackCarried(const TableCard& m) {
-    int k = 1;
-    for (auto& carried : table.run) {
+    const auto& lifted = table.model.lifted.cards;
+    for (size_t k = 1; k < lifted.size(); ++k) {
+        const TableCardRef& carried = table.cards[lifted[k]];
         table.group->insert(carried);
         carried->x = m.x;
-        carried->y = m.y + stackOffset(k++);
+        carried->y = m.y + stackOffset(static_cast<int>(k));
         carried->rotation = 0;
     }
 }
@@ -77,22 +78,24 @@ void celebrateHome(const TableCardRef& m, const Placement& placed) {
     keepTableTween(engine::tweenTo(
         m,
         {.to = {{engine::Prop::Rotation, 360}}, .time = 800, .easing = engine::Easing::OutExpo}));
-    printFall("+" + std::to_string(table.cardsHome), onScreen.x, onScreen.y);
+    printFall("+" + std::to_string(table.model.cardsHome), onScreen.x, onScreen.y);
     if (placed.suitDone && playHooks.suitCompleted) playHooks.suitCompleted(m);
     if (placed.gameWon && playHooks.startWinSequence) playHooks.startWinSequence();
 }
 
-// The target's position on the table, and where a card put onto it comes to lie.
-engine::Point targetPosition(const DropTarget& target) {
-    if (target.card) return {target.card->x, target.card->y};
-    if (target.place && target.place->image)
-        return {target.place->image->x, target.place->image->y};
+// The target's position on the table: a column's top card, else its marker or the cell; and
+// where a card put onto it comes to lie.
+engine::Point targetPosition(Pile target) {
+    if (target.area == Area::Column)
+        if (auto top = table.topCard(target.idx)) return {top->x, top->y};
+    if (Place* place = table.placeOf(target); place && place->image)
+        return {place->image->x, place->image->y};
     return {};
 }
 
-engine::Point landingPosition(const DropTarget& target) {
+engine::Point landingPosition(Pile target) {
     engine::Point at = targetPosition(target);
-    if (target.card) at.y += stackOffset(1);
+    if (target.area == Area::Column && table.topCard(target.idx)) at.y += stackOffset(1);
     return at;
 }
 
@@ -113,7 +116,8 @@ void flyTo(const TableCardRef& m, engine::Point at, std::optional<double> turn, 
 void gatherRun(const TableCardRef& m) {
     m->rotation = 0;
     int k = 1;
-    for (auto& carried : cardsOn(*m)) {
+    for (int index : cardsOn(table.model, m->cardIndex)) {
+        const TableCardRef& carried = table.cards[index];
         m->insert(carried);
         carried->x = 0;
         carried->y = stackOffset(k++);
@@ -158,23 +162,23 @@ void dropShadow() {
 }
 
 void began(const TableCardRef& m) {
-    if (busy) {
+    TableModel& model = table.model;
+    if (model.busy) {
         cardTouched = {m, engine::now(), std::nullopt};
         return;
     }
-    int run = runLength(*m);
-    if (inHomeCell(*m) || run == 0) return;
+    int run = runLength(model, m->cardIndex);
+    if (inHomeCell(model, m->cardIndex) || run == 0) return;
     playGameSound(GameSound::CardTap);
-    busy = true;
+    model.busy = true;
     engine::runtime().stage().setFocus(m->face);
     drag.card = m;
     drag.run = run;
     drag.start = engine::now();
     forcedReturn = {};
-    if (run > moveCapacity()) {
+    if (run > moveCapacity(model)) {
         printFall2("NOT ENOUGH FREECELLS!", {.yOffset = CAPTION_TOP, .colour = CaptionColour::Red});
-        forcedReturn = m->cardBelow ? DropTarget{m->cardBelow, nullptr}
-                                    : DropTarget{nullptr, &table.columnSlots[m->column]};
+        forcedReturn = model.spots[m->cardIndex].pile;
     }
     gatherRun(m);
     castShadow(m, run);
@@ -191,7 +195,7 @@ void moved(const engine::TouchEvent& e) {
     double s = cameraScale();
     m.x = drag.homeX + (e.x - e.xStart) / s;
     m.y = drag.homeY + (e.y - e.yStart) / s;
-    DropTarget target = findDropTarget(m);
+    Pile target = findDropTarget(m);
     if (target == closestCard) return;
     tintTarget(target, true);
     tintTarget(closestCard, false);
@@ -224,12 +228,12 @@ void ended(const engine::TouchEvent& e) {
 
 void startCardInput() {
     stopCardInput();
-    busy = true;
+    table.model.busy = true;
     touchedYet = false;
 }
 
 void unlockCardInput() {
-    busy = false;
+    table.model.busy = false;
 }
 
 void stopCardInput() {
@@ -275,75 +279,60 @@ bool onCardTouch(const TableCardRef& card, engine::TouchEvent& event) {
 }
 
 bool onCardTouchBegan(const TableCardRef& card) {
-    if (inHomeCell(*card) || runLength(*card) != 1) return false;
-    busy = true;
+    TableModel& model = table.model;
+    if (inHomeCell(model, card->cardIndex) || runLength(model, card->cardIndex) != 1) return false;
+    model.busy = true;
     pickUp(card, false);
     return true;
 }
 
 void onCardTouchEnd(const TableCardRef& m) {
-    int home = firstHomeFor(*m);
-    Place* cell = home ? &table.homeCells[home] : nullptr;
-    if (!cell && inColumn(*m)) {
-        if (int free = firstEmptyFreeCell()) cell = &table.freeCells[free];
-    }
+    Pile cell = tapTarget(table.model);
     if (!cell) {
         commitMove(m);
         return;
     }
-    closestCard = {nullptr, cell};
+    closestCard = cell;
     playGameSound(GameSound::TapMove);
-    engine::Millis time = table.cardsHome > 39 ? 10 : 100;
+    engine::Millis time = table.model.cardsHome > 39 ? 10 : 100;
     flyTo(m, targetPosition(closestCard), std::nullopt, time, [m] { commitMove(m); });
 }
 
-DropTarget findDropTarget(const TableCard& m) {
+Pile findDropTarget(const TableCard& m) {
     if (forcedReturn) return forcedReturn;
-    double best = 100000;
-    DropTarget answer;
-    auto consider = [&](DropTarget target) {
+    return chooseDropTarget(table.model, [&m](Pile target) {
         engine::Point at = targetPosition(target);
-        double distance = std::hypot(at.x - m.x, at.y - m.y);
-        if (distance < best) {
-            best = distance;
-            answer = target;
-        }
-    };
-    for (int c = 1; c <= 8; ++c)
-        if (const auto& top = table.columnTop[c]; top && canStackOn(m, *top))
-            consider({top, nullptr});
-    for (int c = 1; c <= 8; ++c)
-        if (!table.columnTop[c]) consider({nullptr, &table.columnSlots[c]});
-    if (table.run.empty()) {
-        for (int i = 1; i <= 4; ++i)
-            if (!table.freeCells[i].card) consider({nullptr, &table.freeCells[i]});
-        for (int h = 1; h <= 4; ++h)
-            if (canGoHome(m, h)) consider({nullptr, &table.homeCells[h]});
-    }
-    return answer;
+        return std::hypot(at.x - m.x, at.y - m.y);
+    });
 }
 
 void commitMove(const TableCardRef& m) {
     // The home cell's old top card may still wear the target's tint.
-    if (Place* home = closestCard.place; home && home->id == PlaceKind::HomeCell && home->card)
-        setTint(home->card.get(), false);
+    if (closestCard.area == Area::HomeCell)
+        setTint(table.cardIn(table.homeCells[closestCard.idx]).get(), false);
     putBackCarried(*m);
-    Placement placed = placeCard(m);
+    Placement placed = placeCard(table.model, std::exchange(closestCard, {}));
     if (placed.wentHome) {
         bookHomeMove();
         celebrateHome(m, placed);
     }
     cameraMaybeMove();
     if (playHooks.menuMaybeMove) playHooks.menuMaybeMove();
-    busy = false;
+    table.model.busy = false;
     carryOutQueuedTap();
 }
 
-void tintTarget(const DropTarget& target, bool on) {
-    if (target.card) setTint(target.card.get(), on);
-    if (!target.place) return;
-    setTint(target.place->image.get(), on);
-    if (target.place->card) setTint(target.place->card.get(), on);
+void tintTarget(Pile target, bool on) {
+    if (target.area == Area::Column) {
+        if (auto top = table.topCard(target.idx)) {
+            setTint(top.get(), on);
+            return;
+        }
+    }
+    Place* place = table.placeOf(target);
+    if (!place) return;
+    setTint(place->image.get(), on);
+    setTint(table.cardIn(*place).get(), on);
 }
 
 void carryOutQueuedTap() {

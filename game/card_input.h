@@ -5,16 +5,17 @@
 // ends.
 
 #include "game/rules.h"
+#include "game/table.h"
 
 #include "engine/anim/clock.h"
 #include "engine/display/display.h"
 
 #include <optional>
 
-// Yes while the deal runs or a card is between liftCard and placeCard.
-extern bool busy;
+// The current drop target of the card being moved.
+extern Pile closestCard;
 // The place a run too long for the capacity came from: its only drop target.
-extern DropTarget forcedReturn;
+extern Pile forcedReturn;
 
 // A touch that began on a card while input was busy.
 struct QueuedTouch {
@@ -45,12 +46,12 @@ bool onCardTouchBegan(const TableCardRef& card);
 // The destination of a tap: home, a free cell, or where the card lies.
 void onCardTouchEnd(const TableCardRef& card);
 // The nearest legal target for the dragged card.
-DropTarget findDropTarget(const TableCard& moving);
+Pile findDropTarget(const TableCard& moving);
 // Puts the moved card down on closestCard and tells the others, in this order: scoring, the
 // effects and sounds (the celebration at the fourth king), the camera, the screen around the
 // table, and input, which settles and carries out a queued tap.
 void commitMove(const TableCardRef& card);
 // Tints a target (and the card a cell holds) as the current one, or clears that tint.
-void tintTarget(const DropTarget& target, bool on);
+void tintTarget(Pile target, bool on);
 // Carries out the queued tap, if any (at the end of every placement).
 void carryOutQueuedTap();

@@ -82,12 +82,8 @@ TableCardRef animateDealCard(int cardIndex, int column, int row, bool faceUp,
     tableCard->value = c.value;
     tableCard->gameValue = c.gameValue;
     tableCard->color = c.color;
-    tableCard->column = column;
-    tableCard->row = row;
-    tableCard->cardBelow = dealt.columnTop[column];
-    dealt.columnTop[column] = tableCard;
-    // The last two rows hold the top cards the deal leaves.
-    if ((row == 6 && column >= 5) || row == 7) tableCard->topCardIdx = column;
+    addToColumn(dealt.model, cardIndex, column);
+    dealt.cards[cardIndex] = tableCard;
 
     double w = cardSettings.width, h = cardSettings.height;
     tableCard->face = tableCard->add<engine::Image>(cardFaceImage(c.suit, c.value), w, h);

@@ -1,5 +1,7 @@
 #include "game/deck.h"
 
+#include "game/table_model.h"
+
 #include "engine/platform/random.h"
 
 Mirror<Card> card;
@@ -16,11 +18,9 @@ void makeDeck() {
     int index = 1;
     for (Suit suit : {Suit::Spade, Suit::Heart, Suit::Diamond, Suit::Club}) {
         for (int value = 2; value <= 14; ++value, ++index) {
-            Card& c = card[index];
-            c.suit = suit;
-            c.value = value;
-            c.gameValue = value == 11 ? 1 : value > 11 ? value - 1 : value;
-            c.color = (suit == Suit::Spade || suit == Suit::Club) ? 1 : 2;
+            PlayCard facts = playCard(index);
+            card[index] = {
+                .suit = suit, .value = value, .gameValue = facts.gameValue, .color = facts.color};
         }
     }
 }

@@ -1,159 +1,153 @@
 #include "game/rules.h"
 
 #include <algorithm>
-
-DropTarget closestCard;
+#include <utility>
 
 namespace {
 
-const std::string IN_COLUMN = "s";
-
-bool inSequence(const TableCard& upper, const TableCard& lower) {
-    return upper.gameValue == lower.gameValue - 1 && upper.color != lower.color;
+bool inSequence(int upper, int lower) {
+    const PlayCard &u = playCard(upper), &l = playCard(lower);
+    return u.gameValue == l.gameValue - 1 && u.color != l.color;
 }
 
-// The cell a card lies in ("f<n>" or "h<n>"), or none.
-Place* cellOf(const TableCard& c) {
-    if (c.area.size() < 2) return nullptr;
-    int n = c.area[1] - '0';
-    if (n < 1 || n > 4) return nullptr;
-    if (c.area[0] == 'f') return &table.freeCells[n];
-    if (c.area[0] == 'h') return &table.homeCells[n];
-    return nullptr;
-}
-
-// The run lying on the placed card takes its column and rows above it.
-void settleRun(TableCard& m, int row, int column) {
-    m.row = row;
-    m.column = column;
-    m.area = IN_COLUMN;
-    int k = 1;
-    for (auto& carried : table.run) {
-        carried->row = m.row + k++;
-        carried->column = column;
-        carried->area = IN_COLUMN;
-        carried->topCardIdx = m.topCardIdx;
-    }
-    if (!table.run.empty()) table.columnTop[column] = table.run.back();
+// Each card of `cards` goes onto column `column`, upwards.
+void stack(TableModel& model, const std::vector<int>& cards, int column) {
+    for (int c : cards)
+        addToColumn(model, c, column);
 }
 
 } // namespace
 
-bool inColumn(const TableCard& c) {
-    return c.area == IN_COLUMN;
+int runLength(const TableModel& model, int card) {
+    const Spot& at = model.spots[card];
+    if (at.pile.area != Area::Column) return 1;
+    const auto& cards = model.columns[at.pile.idx];
+    for (size_t upper = cards.size() - 1; upper + 1 > static_cast<size_t>(at.row); --upper)
+        if (!inSequence(cards[upper], cards[upper - 1])) return 0;
+    return static_cast<int>(cards.size()) - at.row + 1;
 }
 
-bool inHomeCell(const TableCard& c) {
-    return !c.area.empty() && c.area[0] == 'h';
-}
-
-int runLength(const TableCard& m) {
-    const auto& top = table.columnTop[m.column];
-    if (!inColumn(m) || top.get() == &m) return 1;
-    int count = 1;
-    for (const TableCard* upper = top.get(); upper != &m; ++count) {
-        const TableCard* lower = upper ? upper->cardBelow.get() : nullptr;
-        if (!lower || !inSequence(*upper, *lower)) return 0;
-        upper = lower;
-    }
-    return count;
-}
-
-int moveCapacity() {
+int moveCapacity(const TableModel& model) {
     int freeCells = 0, emptyColumns = 0;
     for (int i = 1; i <= 4; ++i)
-        freeCells += table.freeCells[i].card ? 0 : 1;
+        freeCells += model.freeCells[i] ? 0 : 1;
     for (int c = 1; c <= 8; ++c)
-        emptyColumns += table.columnTop[c] ? 0 : 1;
+        emptyColumns += model.columns[c].empty() ? 1 : 0;
     return emptyColumns > 0 ? 2 * freeCells * emptyColumns + 1 : freeCells + 1;
 }
 
-bool canStackOn(const TableCard& m, const TableCard& topCard) {
-    return m.cardBelow.get() == &topCard || inSequence(m, topCard);
+bool canStackOn(const TableModel& model, int card, int topCard) {
+    return cardBelow(model, card) == topCard || inSequence(card, topCard);
 }
 
-bool canGoHome(const TableCard& m, int homeIndex) {
-    const Place& home = table.homeCells[homeIndex];
-    if (!home.card) return m.gameValue == 1 && home.suit == m.suit;
-    return m.gameValue == home.card->gameValue + 1 && m.suit == home.card->suit;
+bool canGoHome(const TableModel& model, int card, int homeIndex) {
+    const PlayCard& m = playCard(card);
+    int top = model.homeCells[homeIndex];
+    if (!top) return m.gameValue == 1 && homeCellSuit(homeIndex) == m.suit;
+    const PlayCard& t = playCard(top);
+    return m.gameValue == t.gameValue + 1 && m.suit == t.suit;
 }
 
-int firstHomeFor(const TableCard& m) {
+int firstHomeFor(const TableModel& model, int card) {
     for (int h = 1; h <= 4; ++h)
-        if (canGoHome(m, h)) return h;
+        if (canGoHome(model, card, h)) return h;
     return 0;
 }
 
-int firstEmptyFreeCell() {
+int firstEmptyFreeCell(const TableModel& model) {
     for (int i = 1; i <= 4; ++i)
-        if (!table.freeCells[i].card) return i;
+        if (!model.freeCells[i]) return i;
     return 0;
 }
 
-std::vector<TableCardRef> cardsOn(const TableCard& m) {
-    std::vector<TableCardRef> above;
-    if (!inColumn(m)) return above;
-    for (auto c = table.columnTop[m.column]; c && c.get() != &m; c = c->cardBelow)
-        above.insert(above.begin(), c);
-    return above;
+std::vector<int> cardsOn(const TableModel& model, int card) {
+    const Spot& at = model.spots[card];
+    if (at.pile.area != Area::Column) return {};
+    const auto& cards = model.columns[at.pile.idx];
+    return {cards.begin() + at.row, cards.end()};
 }
 
-int longestColumn() {
-    int rows = 0;
+int longestColumn(const TableModel& model) {
+    size_t rows = 0;
     for (int c = 1; c <= 8; ++c)
-        if (table.columnTop[c]) rows = std::max(rows, table.columnTop[c]->row);
-    return rows;
+        rows = std::max(rows, model.columns[c].size());
+    return static_cast<int>(rows);
 }
 
-void liftCard(const TableCardRef& m) {
-    table.run = cardsOn(*m);
-    if (m->cardBelow) {
-        table.columnTop[m->column] = m->cardBelow;
-        m->cardBelow->topCardIdx = m->column;
-    } else if (inColumn(*m)) {
-        table.columnTop[m->column] = nullptr;
-    }
-    if (Place* cell = cellOf(*m)) {
-        cell->card = nullptr;
-        closestCard = {nullptr, cell};
-    } else if (!m->cardBelow) {
-        closestCard = {nullptr, &table.columnSlots[m->column]};
-    } else {
-        closestCard = {m->cardBelow, nullptr};
-    }
-    m->topCardIdx = 0;
-}
-
-Placement placeCard(const TableCardRef& m) {
-    Placement placed;
-    DropTarget target = closestCard;
-    if (target.card) {
-        TableCard& t = *target.card;
-        if (!t.topCardIdx) t.topCardIdx = t.column;
-        m->topCardIdx = t.topCardIdx;
-        m->cardBelow = target.card;
-        table.columnTop[t.column] = m;
-        settleRun(*m, t.row + 1, t.column);
-    } else if (target.place && target.place->id == PlaceKind::ColumnSlot) {
-        int column = target.place->idx;
-        m->topCardIdx = column;
-        m->cardBelow = nullptr;
-        table.columnTop[column] = m;
-        settleRun(*m, 1, column);
-    } else if (target.place) {
-        Place& cell = *target.place;
-        m->cardBelow = nullptr;
-        m->topCardIdx = 0;
-        cell.card = m;
-        m->area = {cell.id == PlaceKind::HomeCell ? 'h' : 'f', static_cast<char>('0' + cell.idx)};
-        if (cell.id == PlaceKind::HomeCell) {
-            placed.wentHome = true;
-            ++table.cardsHome;
-            placed.suitDone = m->gameValue == 13;
-            if (placed.suitDone) placed.gameWon = ++table.suitsDone == 4;
+Pile chooseDropTarget(const TableModel& model, const std::function<double(Pile)>& distanceTo) {
+    int m = model.lifted.cards.front();
+    double best = 100000;
+    Pile answer;
+    auto consider = [&](Pile target) {
+        double distance = distanceTo(target);
+        if (distance < best) {
+            best = distance;
+            answer = target;
         }
+    };
+    for (int c = 1; c <= 8; ++c)
+        if (int top = columnTop(model, c); top && canStackOn(model, m, top))
+            consider({Area::Column, c});
+    for (int c = 1; c <= 8; ++c)
+        if (model.columns[c].empty()) consider({Area::Column, c});
+    if (model.lifted.cards.size() == 1) {
+        for (int i = 1; i <= 4; ++i)
+            if (!model.freeCells[i]) consider({Area::FreeCell, i});
+        for (int h = 1; h <= 4; ++h)
+            if (canGoHome(model, m, h)) consider({Area::HomeCell, h});
     }
-    table.run.clear();
-    closestCard = {};
+    return answer;
+}
+
+Pile tapTarget(const TableModel& model) {
+    int m = model.lifted.cards.front();
+    if (int home = firstHomeFor(model, m)) return {Area::HomeCell, home};
+    if (model.lifted.from.pile.area == Area::Column)
+        if (int free = firstEmptyFreeCell(model)) return {Area::FreeCell, free};
+    return {};
+}
+
+Pile liftCard(TableModel& model, int card) {
+    Spot from = model.spots[card];
+    TableModel::Lifted lifted{.cards = {card}, .from = from, .below = cardBelow(model, card)};
+    if (from.pile.area == Area::Column) {
+        auto& cards = model.columns[from.pile.idx];
+        lifted.cards.assign(cards.begin() + from.row - 1, cards.end());
+        cards.resize(from.row - 1);
+    } else if (from.pile.area == Area::FreeCell) {
+        model.freeCells[from.pile.idx] = 0;
+    }
+    for (int c : lifted.cards)
+        model.spots[c] = {};
+    model.lifted = std::move(lifted);
+    return from.pile;
+}
+
+Placement placeCard(TableModel& model, Pile onto) {
+    Placement placed;
+    TableModel::Lifted lifted = std::exchange(model.lifted, {});
+    if (lifted.cards.empty()) return placed;
+    // A lifted card always has a place: back where it came from.
+    if (!onto) onto = lifted.from.pile;
+    int m = lifted.cards.front();
+    switch (onto.area) {
+    case Area::Column:
+        stack(model, lifted.cards, onto.idx);
+        break;
+    case Area::FreeCell:
+        model.freeCells[onto.idx] = m;
+        model.spots[m] = {onto, 0};
+        break;
+    case Area::HomeCell:
+        model.homeCells[onto.idx] = m;
+        model.spots[m] = {onto, 0};
+        placed.wentHome = true;
+        ++model.cardsHome;
+        placed.suitDone = playCard(m).gameValue == 13;
+        if (placed.suitDone) placed.gameWon = ++model.suitsDone == 4;
+        break;
+    case Area::None:
+        break;
+    }
     return placed;
 }

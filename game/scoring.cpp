@@ -54,7 +54,7 @@ void countDown() {
 } // namespace
 
 void bookHomeMove() {
-    points += table.cardsHome;
+    points += table.model.cardsHome;
 }
 
 void resetScoring() {

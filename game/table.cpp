@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "game/layout.h"
+#include "game/rules.h"
 
 TableState table;
 
@@ -19,28 +20,42 @@ std::shared_ptr<engine::Image> placeImage(engine::Group& group, const std::strin
 
 } // namespace
 
-Suit homeCellSuit(int cell) {
-    static const Suit suits[] = {Suit::None, Suit::Heart, Suit::Club, Suit::Diamond, Suit::Spade};
-    return cell >= 1 && cell <= 4 ? suits[cell] : Suit::None;
-}
-
-int homeCellOf(Suit suit) {
-    static const int cells[] = {0, 4, 1, 3, 2};
-    return cells[suitNumber(suit)];
-}
-
 TableState::TableState() {
     for (int i = 1; i <= 4; ++i) {
         freeCells[i].id = PlaceKind::FreeCell;
         freeCells[i].idx = i;
         homeCells[i].id = PlaceKind::HomeCell;
         homeCells[i].idx = i;
-        homeCells[i].suit = homeCellSuit(i);
     }
     for (int c = 1; c <= 8; ++c) {
         columnSlots[c].id = PlaceKind::ColumnSlot;
         columnSlots[c].idx = c;
     }
+}
+
+TableCardRef TableState::topCard(int column) const {
+    return cardOf(columnTop(model, column));
+}
+
+TableCardRef TableState::cardIn(const Place& cell) const {
+    Area area = cell.id == PlaceKind::FreeCell   ? Area::FreeCell
+                : cell.id == PlaceKind::HomeCell ? Area::HomeCell
+                                                 : Area::None;
+    return cardOf(cardInCell(model, {area, cell.idx}));
+}
+
+Place* TableState::placeOf(Pile pile) {
+    switch (pile.area) {
+    case Area::Column:
+        return &columnSlots[pile.idx];
+    case Area::FreeCell:
+        return &freeCells[pile.idx];
+    case Area::HomeCell:
+        return &homeCells[pile.idx];
+    case Area::None:
+        break;
+    }
+    return nullptr;
 }
 
 void buildTable(engine::Group& parent, int backPicture, TableState& into) {

@@ -1,51 +1,50 @@
 #pragma once
-// The table's state: the columns' top cards and the places that are not cards (free cells, home
-// cells, empty-column markers). Rebuilt on every entry into the game screen.
+// The table on the screen: its model, the display cards that follow it, and the places that are
+// not cards (free cells, home cells, empty-column markers). Rebuilt on every entry into the game
+// screen.
 
 #include "game/table_card.h"
-
-#include "engine/display/display.h"
+#include "game/table_model.h"
 
 #include "engine/anim/stash.h"
+#include "engine/display/display.h"
 
 #include <array>
 #include <memory>
-#include <vector>
 
 enum class PlaceKind { None = 0, FreeCell = 1, HomeCell = 2, ColumnSlot = 3 };
 
-// A place a card can be put on that is not a card.
+// The picture of a place a card can be put on that is not a card.
 struct Place {
     PlaceKind id = PlaceKind::None;
-    int idx = 0;            // its number
-    TableCardRef card;      // the card held (cells)
-    Suit suit = Suit::None; // fixed suit (home cells)
+    int idx = 0; // its number
     std::shared_ptr<engine::Image> image;
 };
 
 struct TableState {
-    // An empty table: no cards, its places numbered and the home cells given their suits.
+    // An empty table: no cards, its places numbered.
     TableState();
 
-    std::shared_ptr<engine::Group> group;  // the table group, origin at the screen centre
-    std::array<TableCardRef, 9> columnTop; // 1..8
-    std::array<Place, 5> freeCells;        // 1..4
-    std::array<Place, 5> homeCells;        // 1..4
-    std::array<Place, 9> columnSlots;      // 1..8
+    TableModel model;
+    std::shared_ptr<engine::Group> group; // the table group, origin at the screen centre
+    std::array<TableCardRef, 53> cards;   // 1..52: the display card of each deck index, once dealt
+    std::array<Place, 5> freeCells;       // 1..4
+    std::array<Place, 5> homeCells;       // 1..4
+    std::array<Place, 9> columnSlots;     // 1..8
     std::shared_ptr<engine::Image> deck;
     std::shared_ptr<engine::Image> shadow; // the one shadow a lifted card casts; hidden otherwise
-    std::vector<TableCardRef> run;         // the cards carried on the lifted card, upwards
     engine::Stash moves;                   // moves of cards on the table, stopped with it
-    int cardsHome = 0;
-    int suitsDone = 0;
+
+    // The display card of a deck index (0: none).
+    TableCardRef cardOf(int index) const { return index ? cards[index] : nullptr; }
+    TableCardRef topCard(int column) const;
+    // The card a cell holds (a home cell: its pile's top card).
+    TableCardRef cardIn(const Place& cell) const;
+    // The picture of a pile: its cell, or a column's empty-column marker.
+    Place* placeOf(Pile pile);
 };
 
 extern TableState table;
-
-// Home cell suits: 1 hearts, 2 clubs, 3 diamonds, 4 spades.
-Suit homeCellSuit(int cell);
-// The home cell of a suit: spade 4, heart 1, diamond 3, club 2.
-int homeCellOf(Suit suit);
 
 // Builds the table group in `parent`: the cells, the home cells, the (hidden) empty-column
 // markers, the deck and the hidden shadow, at the layout's positions; sets cardSettings.Y to row

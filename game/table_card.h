@@ -1,5 +1,6 @@
 #pragma once
-// A dealt card on the table: a group of its face and back images that knows its place.
+// A dealt card on the table: a group of its face and back images. Where it lies is the table
+// model's; the card is put where the model says.
 
 #include "game/suit.h"
 
@@ -13,11 +14,6 @@ class TableCard : public engine::Group {
     int cardIndex = 0; // into `card`
     Suit suit = Suit::None;
     int value = 0, gameValue = 0, color = 0;
-    std::string area = "s"; // "s" column, "f<n>" free cell, "h<n>" home cell
-    int column = 0;
-    int row = 0;
-    std::shared_ptr<TableCard> cardBelow;
-    int topCardIdx = 0; // the column number on cards that are or have been a column's top card
     std::shared_ptr<engine::Image> face, back;
 };
 

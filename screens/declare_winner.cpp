@@ -37,12 +37,13 @@ const std::string PICTURE_FILE = "picFBdw";
 
 constexpr std::size_t NAME_LENGTH = 30;
 constexpr double NAME_SIZE = 65;
-constexpr double NAME_Y = 210;
+constexpr double NAME_Y = 228;
 constexpr double NAME_GAP = 15;
 constexpr double FLAG_W = 110, FLAG_H = 69;
-constexpr double FLAG_X = 150, FLAG_Y = 285;
+constexpr double FLAG_X = 150, FLAG_Y = 300;
 constexpr double FRAME_SIZE = 148, UNKNOWN_SIZE = 122, PICTURE_SIZE = 114;
-constexpr double PICTURE_X = 360, PICTURE_Y = 270;
+// Pictures sit this far in from the screen's edges, beyond the end of a squeezed name.
+constexpr double PICTURE_EDGE = 100, PICTURE_Y = 270;
 constexpr double MEDAL_SIZE = 80;
 constexpr double MEDAL_X = 140, MEDAL_Y = 150;
 
@@ -76,6 +77,10 @@ bool hasName(const json& row) {
 }
 
 // Ids from the server go into an address: only plain numbers are used.
+double pictureX(int side) {
+    return side == 0 ? PICTURE_EDGE : Global.screenWidth - PICTURE_EDGE;
+}
+
 bool isPlainNumber(const std::string& text) {
     return !text.empty() &&
            std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
@@ -116,6 +121,8 @@ void DeclareWinner::create(engine::Group& screen, const engine::SceneParams&) {
     screen.moveToBack(background.get());
     addHeaderBar(screen, CHALLENGE_RESULT, "html/challengeResult", CHALLENGE_RESULT);
     screen.insert(createBtnBack(backToLobby));
+    // Below the names: a name too short to be squeezed may still reach over a picture's frame.
+    pictures_ = view_->add<engine::Group>();
     addNames();
     addFlags();
     addPictures();
@@ -152,11 +159,11 @@ void DeclareWinner::addFlags() {
 }
 
 void DeclareWinner::addPictures() {
-    double centre = Global.screenWidth / 2;
     for (int side = 0; side < 2; ++side) {
-        double x = centre + (side == 0 ? -PICTURE_X : PICTURE_X);
-        auto unknown = view_->add<engine::Image>(UNKNOWNPIC, UNKNOWN_SIZE, UNKNOWN_SIZE);
-        auto frame = view_->add<engine::Image>(FRAME, FRAME_SIZE, FRAME_SIZE);
+        double x = pictureX(side);
+        auto unknown = pictures_->add<engine::Image>(UNKNOWNPIC, UNKNOWN_SIZE, UNKNOWN_SIZE);
+        auto frame = pictures_->add<engine::Image>(FRAME, FRAME_SIZE, FRAME_SIZE);
+        frame->name = side == 0 ? "playerFrame" : "opponentFrame";
         for (auto* picture : {static_cast<engine::Image*>(unknown.get()), frame.get()}) {
             picture->x = x;
             picture->y = PICTURE_Y;
@@ -176,15 +183,15 @@ void DeclareWinner::fetchPicture(const std::string& fbID, int side) {
         // A late picture belongs to a screen that is gone.
         if (response.failed() || engine::scenes().current() != this) return;
         if (response.status < 200 || response.status >= 300) return;
-        double x = Global.screenWidth / 2 + (side == 0 ? -PICTURE_X : PICTURE_X);
-        auto picture = view_->add<engine::Image>(file.string(), PICTURE_SIZE, PICTURE_SIZE);
+        double x = pictureX(side);
+        auto picture = pictures_->add<engine::Image>(file.string(), PICTURE_SIZE, PICTURE_SIZE);
         picture->name = side == 0 ? "playerPicture" : "opponentPicture";
         picture->x = x;
         picture->y = PICTURE_Y;
         picture->alpha = 0;
         keep(engine::tweenTo(picture,
                              {{{engine::Prop::Alpha, 1}}, 1000, 0, engine::Easing::Linear, {}}));
-        auto frame = view_->add<engine::Image>(FRAME, FRAME_SIZE, FRAME_SIZE);
+        auto frame = pictures_->add<engine::Image>(FRAME, FRAME_SIZE, FRAME_SIZE);
         frame->x = x;
         frame->y = PICTURE_Y;
     });

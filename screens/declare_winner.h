@@ -55,6 +55,7 @@ class DeclareWinner : public engine::Scene {
     nlohmann::json opponentCountry_, opponentFB_id_;
     bool disconnected_ = false;
     int m_ = 0;
+    std::shared_ptr<engine::Group> pictures_;
     std::shared_ptr<engine::Image> medal_;
     engine::Stash tweens_;
     engine::Timer coinTimer_;

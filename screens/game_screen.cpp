@@ -207,7 +207,7 @@ void GameScreen::moveMenuButton(double y, bool down) {
 void GameScreen::menuMaybeMove() {
     if (!menuButton_) return;
     double bottomY = Global.screenHeight - MENU_BUTTON_SIZE / 2;
-    const TableCardRef& top = table.columnTop[8];
+    TableCardRef top = table.topCard(8);
     if (!top) {
         if (!menuDown_) moveMenuButton(bottomY, true);
         return;

@@ -70,9 +70,7 @@ BENCHMARK(BM_Deal)
 void BM_DragRun(benchmark::State& state) {
     Game game(state.range(0) != 0);
     engine::runtime().advance(5000);
-    TableCardRef nine;
-    for (auto c = table.columnTop[1]; c; c = c->cardBelow)
-        if (c->row == 5) nine = c;
+    TableCardRef nine = table.cardOf(table.model.columns[1][4]); // row 5
     engine::Point grab =
         table.group->worldMatrix().apply({nine->x, nine->y - cardSettings.height / 2 + 8});
     engine::runtime().touch(engine::TouchPhase::Began, grab.x, grab.y);
@@ -84,7 +82,7 @@ void BM_DragRun(benchmark::State& state) {
                                     grab.y - 150 + 150 * std::cos(angle));
         });
     }
-    state.counters["carried"] = static_cast<double>(table.run.size() + 1);
+    state.counters["carried"] = static_cast<double>(table.model.lifted.cards.size());
     game.report(state);
 }
 BENCHMARK(BM_DragRun)->Iterations(600)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

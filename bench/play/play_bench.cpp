@@ -23,8 +23,8 @@ namespace {
 constexpr int MOVES_PER_GAME = 400;
 
 struct Move {
-    TableCardRef card;
-    DropTarget target;
+    int card = 0;
+    Pile target;
 };
 
 std::shared_ptr<engine::Group> stageRoot;
@@ -55,45 +55,46 @@ void dealAtOnce() {
         c->suit = k.suit, c->value = k.value, c->gameValue = k.gameValue, c->color = k.color;
         c->face = c->add<engine::Image>(cardFaceImage(k.suit, k.value), cardSettings.width,
                                         cardSettings.height);
-        c->cardBelow = table.columnTop[column];
-        c->row = c->cardBelow ? c->cardBelow->row + 1 : 1;
-        c->column = column;
-        c->topCardIdx = column;
-        engine::Point at = cardPosition(column, c->row);
+        addToColumn(table.model, c->cardIndex, column);
+        table.cards[c->cardIndex] = c;
+        engine::Point at = cardPosition(column, table.model.spots[c->cardIndex].row);
         c->x = at.x, c->y = at.y;
-        table.columnTop[column] = c;
     }
     resetScoring();
     startCardInput();
     unlockCardInput();
 }
 
-void addTargets(const TableCardRef& m, int run, std::vector<Move>& moves) {
+void addTargets(const TableModel& model, int m, int run, std::vector<Move>& moves) {
+    int below = cardBelow(model, m);
     for (int c = 1; c <= 8; ++c) {
-        const auto& top = table.columnTop[c];
+        int top = columnTop(model, c);
         if (!top) {
-            if (!inColumn(*m) || m->row > 1) moves.push_back({m, {nullptr, &table.columnSlots[c]}});
-        } else if (top != m->cardBelow && top != m && canStackOn(*m, *top)) {
-            moves.push_back({m, {top, nullptr}});
+            if (below || !inColumn(model, m)) moves.push_back({m, {Area::Column, c}});
+        } else if (top != below && top != m && canStackOn(model, m, top)) {
+            moves.push_back({m, {Area::Column, c}});
         }
     }
     if (run > 1) return;
-    if (inColumn(*m))
-        if (int f = firstEmptyFreeCell()) moves.push_back({m, {nullptr, &table.freeCells[f]}});
-    if (int h = firstHomeFor(*m)) moves.push_back({m, {nullptr, &table.homeCells[h]}});
+    if (inColumn(model, m))
+        if (int f = firstEmptyFreeCell(model)) moves.push_back({m, {Area::FreeCell, f}});
+    if (int h = firstHomeFor(model, m)) moves.push_back({m, {Area::HomeCell, h}});
 }
 
 std::vector<Move> legalMoves() {
+    const TableModel& model = table.model;
     std::vector<Move> moves;
-    int capacity = moveCapacity();
-    for (int c = 1; c <= 8; ++c)
-        for (auto m = table.columnTop[c]; m; m = m->cardBelow) {
-            int run = runLength(*m);
+    int capacity = moveCapacity(model);
+    for (int c = 1; c <= 8; ++c) {
+        const auto& cards = model.columns[c];
+        for (auto m = cards.rbegin(); m != cards.rend(); ++m) {
+            int run = runLength(model, *m);
             if (run == 0) break;
-            if (run <= capacity) addTargets(m, run, moves);
+            if (run <= capacity) addTargets(model, *m, run, moves);
         }
+    }
     for (int i = 1; i <= 4; ++i)
-        if (auto m = table.freeCells[i].card) addTargets(m, 1, moves);
+        if (int m = model.freeCells[i]) addTargets(model, m, 1, moves);
     return moves;
 }
 
@@ -105,7 +106,7 @@ void BM_RandomLegalMoves(benchmark::State& state) {
     std::int64_t moves = 0, games = 1;
     for (auto _ : state) {
         auto legal = legalMoves();
-        if (legal.empty() || table.suitsDone == 4 || movesThisGame >= MOVES_PER_GAME) {
+        if (legal.empty() || table.model.suitsDone == 4 || movesThisGame >= MOVES_PER_GAME) {
             state.PauseTiming();
             dealAtOnce();
             state.ResumeTiming();
@@ -114,10 +115,11 @@ void BM_RandomLegalMoves(benchmark::State& state) {
             continue;
         }
         const Move& move = legal[engine::randomInt(0, static_cast<int>(legal.size()) - 1)];
-        liftCard(move.card);
-        move.card->toFront();
+        const TableCardRef& moved = table.cards[move.card];
+        liftCard(table.model, move.card);
+        moved->toFront();
         closestCard = move.target;
-        commitMove(move.card);
+        commitMove(moved);
         ++movesThisGame;
         ++moves;
     }

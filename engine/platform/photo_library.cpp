@@ -2,6 +2,7 @@
 
 #include "engine/anim/timer.h"
 #include "engine/platform/console.h"
+#include "engine/platform/portal_chooser.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -23,15 +24,18 @@ namespace {
 const char* const CHOOSER = "zenity";
 constexpr Millis POLL_PERIOD = 50;
 
+using Done = std::function<void(std::optional<std::filesystem::path>)>;
+
 struct Chooser {
     pid_t pid = 0;
     int output = -1;
     std::string chosen;
     Timer poll;
-    std::function<void(std::optional<std::filesystem::path>)> done;
+    Done done;
 };
 
 std::optional<Chooser> running;
+bool portalOpen = false;
 
 std::optional<std::filesystem::path> onPath(const std::string& program) {
     const char* path = std::getenv("PATH");
@@ -79,29 +83,13 @@ void poll() {
     finish(status);
 }
 
-} // namespace
-
-bool hasCamera() {
-    return false;
-}
-
-bool hasPhotoLibrary() {
-    return onPath(CHOOSER).has_value();
-}
-
-bool choosePhoto(const std::string& title,
-                 std::function<void(std::optional<std::filesystem::path>)> done) {
-    if (running) return false;
+void runChooserProgram(const std::string& title, Done done) {
     auto program = onPath(CHOOSER);
-    if (!program) {
-        done(std::nullopt);
-        return true;
-    }
+    if (!program) return done(std::nullopt);
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
         consoleLine(std::string("photo chooser: no pipe: ") + std::strerror(errno));
-        done(std::nullopt);
-        return true;
+        return done(std::nullopt);
     }
     ::fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
     posix_spawn_file_actions_t actions;
@@ -122,11 +110,36 @@ bool choosePhoto(const std::string& title,
     if (failed != 0) {
         ::close(pipeEnds[0]);
         consoleLine(std::string("photo chooser: cannot start: ") + std::strerror(failed));
-        done(std::nullopt);
-        return true;
+        return done(std::nullopt);
     }
     running = Chooser{pid, pipeEnds[0], "", {}, std::move(done)};
     running->poll = performQuietly(POLL_PERIOD, poll, 0);
+}
+
+} // namespace
+
+bool hasCamera() {
+    return false;
+}
+
+bool hasPhotoLibrary() {
+    return portal::hasFileChooser() || onPath(CHOOSER).has_value();
+}
+
+bool choosePhoto(const std::string& title, Done done) {
+    if (running || portalOpen) return false;
+    if (!portal::hasFileChooser()) {
+        runChooserProgram(title, std::move(done));
+        return true;
+    }
+    auto answered = [title, done](const portal::Choice& choice) mutable {
+        portalOpen = false;
+        // A portal without a chooser of its own leaves the choice to the program, if any.
+        if (choice.failed) return runChooserProgram(title, std::move(done));
+        done(choice.file);
+    };
+    portalOpen = portal::choosePicture(title, answered);
+    if (!portalOpen) runChooserProgram(title, std::move(done));
     return true;
 }
 

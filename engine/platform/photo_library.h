@@ -1,7 +1,8 @@
 #pragma once
 // The camera and the photo library as a desktop has them: no camera, and for the library the
-// desktop's file chooser (zenity), where one is installed. The chooser runs as a program of its
-// own, so the game goes on drawing while the player looks for a picture.
+// desktop portal's file chooser where the session bus has the portal, else the chooser program
+// (zenity) where one is installed. Either runs outside the game, which goes on drawing while the
+// player looks for a picture.
 
 #include <filesystem>
 #include <functional>
@@ -11,7 +12,7 @@
 namespace engine {
 
 bool hasCamera();
-// Whether a file chooser is installed (found on the PATH).
+// Whether there is a file chooser: the portal's, or the program on the PATH.
 bool hasPhotoLibrary();
 // Opens the chooser for pictures. `done` runs on the main thread with the chosen file, or with
 // nothing when the player cancelled or the chooser could not run. One chooser at a time: while

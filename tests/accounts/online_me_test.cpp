@@ -233,10 +233,15 @@ TEST_F(OnlineMeTest, PostingCapturesTheProfileWithoutItsControlsAndUploadsIt) {
     EXPECT_EQ(takeAlerts(), std::vector<std::string>{}) << "the code's alert closed itself";
 }
 
-// A picture of the profile with coins on offer, into <build>/screenshots/ for a person to look at.
+// A picture of a Facebook player's profile with their picture and coins on offer, into
+// <build>/screenshots/ for a person to look at.
 TEST_F(OnlineMeTest, Screenshot) {
     ASSERT_EQ(server->runSubcommand("grant-coins", {"--player", ID, "--coins", "50"}), 0);
+    facebook.setPicture(
+        bytesOf(std::filesystem::path(BRINDLE_RESOURCE_DIR) / "images" / "flags" / "158.jpg"));
+    facebookPlayer();
     open();
+    ASSERT_TRUE(settle());
     advance(1000);
     auto out = std::filesystem::path(BRINDLE_RESOURCE_DIR).parent_path() / "screenshots";
     std::filesystem::create_directories(out);

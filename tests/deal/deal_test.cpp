@@ -40,11 +40,11 @@ class Deal : public GameFixture {
         return dealtAt;
     }
 
-    // The cards of a column from row 1 up, following cardBelow down from the top card.
+    // The display cards of a column from row 1 up.
     std::vector<TableCardRef> columnCards(int column) {
         std::vector<TableCardRef> cards;
-        for (auto c = table.columnTop[column]; c; c = c->cardBelow)
-            cards.insert(cards.begin(), c);
+        for (int index : table.model.columns[column])
+            cards.push_back(table.cardOf(index));
         return cards;
     }
 
@@ -68,12 +68,10 @@ TEST_F(Deal, LaysEveryCardInItsColumnAndRow) {
         for (size_t r = 0; r < cards.size(); ++r) {
             int entry = int(r) * 8 + column; // the deal order entry of this place
             EXPECT_EQ(cards[r]->cardIndex, order[entry - 1]);
-            EXPECT_EQ(cards[r]->row, int(r) + 1);
-            EXPECT_EQ(cards[r]->column, column);
-            EXPECT_EQ(cards[r]->area, "s");
+            EXPECT_EQ(table.model.spots[cards[r]->cardIndex],
+                      (Spot{{Area::Column, column}, int(r) + 1}));
         }
-        EXPECT_EQ(cards.back()->topCardIdx, column);
-        EXPECT_EQ(cards.front()->cardBelow, nullptr);
+        EXPECT_EQ(table.topCard(column), cards.back());
     }
     EXPECT_EQ(table.deck, nullptr);
 }
@@ -94,7 +92,7 @@ TEST_F(Deal, FullPrecisionLandsCardsExactlyAndUnturned) {
     deal(100);
     for (int column = 1; column <= 8; ++column) {
         for (auto& c : columnCards(column)) {
-            auto at = cardPosition(c->column, c->row);
+            auto at = cardPosition(column, table.model.spots[c->cardIndex].row);
             EXPECT_DOUBLE_EQ(c->x, at.x);
             EXPECT_DOUBLE_EQ(c->y, at.y);
             EXPECT_DOUBLE_EQ(c->rotation, 0);
@@ -112,7 +110,7 @@ TEST_F(Deal, DefaultPrecisionJittersByAtMostTwo) {
     bool anyJitter = false;
     for (int column = 1; column <= 8; ++column) {
         for (auto& c : columnCards(column)) {
-            auto at = cardPosition(c->column, c->row);
+            auto at = cardPosition(column, table.model.spots[c->cardIndex].row);
             EXPECT_DOUBLE_EQ(c->x, at.x);
             EXPECT_LE(std::abs(c->y - at.y), 2);
             EXPECT_LE(std::abs(c->rotation), 2);

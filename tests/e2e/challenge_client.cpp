@@ -11,8 +11,10 @@
 //   arrive            the lobby, reached from the main menu once the score was taken, with the
 //                     list of other games closed: ok <words>
 //   refresh           "Refresh", and the list once it is in: ok <words>
-//   open ROW          the result of the row (from 1) to its end, then back in the lobby:
+//   open ROW [FILE]   the result of the row (from 1) to its end, pictured into FILE when given,
+//                     then back in the lobby:
 //                     ok <coins before> <coins after> <arrow rotation, or "none"> <own change>
+//   picture FILE      the screen as it is, into FILE: ok
 //   coins             coins switched on, as builds with coins have them: ok
 //   quit
 // Lines that start with neither word are not answers (the touch helpers' own reports).
@@ -143,7 +145,7 @@ std::string start() {
 }
 
 bool dealDone() {
-    return current() == SCENE_GAME && !busy && table.group;
+    return current() == SCENE_GAME && !table.model.busy && table.group;
 }
 
 std::string playedToTheMenu(const std::string& result) {
@@ -162,8 +164,8 @@ std::string win() {
     for (std::size_t i = 0; i + 1 < moves->size(); ++i)
         playMove((*moves)[i]);
     const auto& last = moves->back();
-    tap(last.kind == solver::Kind::FreeToHome ? table.freeCells[last.from + 1].card
-                                              : table.columnTop[last.from + 1]);
+    tap(last.kind == solver::Kind::FreeToHome ? table.cardIn(table.freeCells[last.from + 1])
+                                              : table.topCard(last.from + 1));
     if (!runUntil(winSequenceStarted, 5000)) return "error the last card did not win";
     int left = gameClock;
     // The win sequence ends at a tap once the kings have gone.
@@ -237,7 +239,7 @@ std::string refresh() {
     return "ok " + stateWords();
 }
 
-std::string open(int row) {
+std::string open(int row, const std::string& picture) {
     auto rows = lobbyRows();
     if (current() != SCENE_CHALLENGE_MODE || row < 1 || row > static_cast<int>(rows.size()))
         return "error no row " + std::to_string(row);
@@ -253,6 +255,7 @@ std::string open(int row) {
     std::string change = mine.contains("gameELO") ? textOf(mine["gameELO"]) : "none";
     std::string answer = "ok " + std::to_string(before) + " " + std::to_string(info[INFO_COINS]) +
                          " " + turned + " " + change;
+    if (!picture.empty() && !engine::runtime().capture(picture)) return "error no picture";
     engine::runtime().key("back", engine::KeyEvent::Phase::Down);
     engine::runtime().key("back", engine::KeyEvent::Phase::Up);
     advance(400);
@@ -307,8 +310,13 @@ int main(int argc, char** argv) {
             answer = refresh();
         else if (command == "open") {
             int row = 0;
-            words >> row;
-            answer = open(row);
+            std::string picture;
+            words >> row >> picture;
+            answer = open(row, picture);
+        } else if (command == "picture") {
+            std::string file;
+            words >> file;
+            answer = engine::runtime().capture(file) ? "ok" : "error no picture";
         } else if (command == "coins") {
             noCoins = false;
             freeVersion = false;

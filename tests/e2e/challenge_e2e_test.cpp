@@ -54,6 +54,13 @@ class ChallengeEndToEnd : public ::testing::Test {
         std::ofstream(folder / documents / "lq_st.txt") << login.dump();
     }
 
+    // Pictures of the real round trip, for a person to look at, beside the screen tests' ones.
+    static std::string picture(const std::string& name) {
+        auto folder = std::filesystem::path(BRINDLE_RESOURCE_DIR).parent_path() / "screenshots";
+        std::filesystem::create_directories(folder);
+        return (folder / name).string();
+    }
+
     std::filesystem::path folder;
 };
 
@@ -84,10 +91,13 @@ TEST_F(ChallengeEndToEnd, TwoPlayersPlayOneDealAndSeeTheWinner) {
     auto finished = okWords(b.ask("finish"));
     ASSERT_EQ(finished.size(), 1u);
 
-    // Each main menu sends its score on entry and goes on to the lobby once it is taken.
+    // Each main menu sends its score on entry and goes on to the lobby once it is taken. A client's
+    // clock runs only during its own commands, so each main menu is entered (at the end of its
+    // fade) during "arrive": A's score reaches the server before B's.
     EXPECT_EQ(a.ask("arrive"), "ok Waiting") << "B's score is not sent yet";
     EXPECT_EQ(b.ask("arrive"), "ok New!");
     EXPECT_EQ(a.ask("refresh"), "ok New!");
+    EXPECT_EQ(a.ask("picture " + picture("e2e_lobby.png")), "ok");
     nlohmann::json hostRow = servertest::games(server, "1001")[0];
     nlohmann::json joinerRow = servertest::games(server, "1002")[0];
     EXPECT_EQ(hostRow[0].dump(), hosted[1]);
@@ -101,12 +111,12 @@ TEST_F(ChallengeEndToEnd, TwoPlayersPlayOneDealAndSeeTheWinner) {
     ASSERT_EQ(hostRow[6], change);
     ASSERT_EQ(a.ask("coins"), "ok");
     ASSERT_EQ(b.ask("coins"), "ok");
-    auto revealed = okWords(a.ask("open 1"));
+    auto revealed = okWords(a.ask("open 1 " + picture("e2e_result_won.png")));
     ASSERT_EQ(revealed.size(), 4u);
     EXPECT_EQ(std::stoi(revealed[1]), std::stoi(revealed[0]) + 5) << "the winner is paid";
     EXPECT_EQ(revealed[2], "3195") << "the arrow points at A";
     EXPECT_EQ(revealed[3], std::to_string(-change));
-    auto lost = okWords(b.ask("open 1"));
+    auto lost = okWords(b.ask("open 1 " + picture("e2e_result_lost.png")));
     ASSERT_EQ(lost.size(), 4u);
     EXPECT_EQ(lost[1], lost[0]);
     EXPECT_EQ(lost[2], "3285") << "the arrow points at A, on B's right";

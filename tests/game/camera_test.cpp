@@ -48,7 +48,7 @@ TEST_F(CameraTest, PastTheScrollBoundScrollsWithTouchesBlockedThenShrinksAndCome
     engine::runtime().advance(250);
     ASSERT_TRUE(camera->blocking);
     tap(find("3C"));
-    EXPECT_FALSE(busy);
+    EXPECT_FALSE(table.model.busy);
     EXPECT_FALSE(cardTouched.card);
     EXPECT_EQ(soundsOf(GameSound::CardTap), 1);
     engine::runtime().advance(1000);
@@ -58,13 +58,13 @@ TEST_F(CameraTest, PastTheScrollBoundScrollsWithTouchesBlockedThenShrinksAndCome
     EXPECT_FALSE(camera->blocking);
     EXPECT_DOUBLE_EQ(camera->xScale, camera->zoomTable[1]);
     EXPECT_DOUBLE_EQ(camera->yScale, camera->zoomTable[1]);
-    EXPECT_EQ(find("3C")->area, "s");
+    EXPECT_EQ(spotOf(find("3C")).pile.area, Area::Column);
 
     // A run of two leaves: the longest column is 12 rows, so the table scrolls back, then grows.
     drag(find("2H"), at(find("3C")));
     settle();
-    EXPECT_EQ(find("AS")->cardBelow, find("2H"));
-    EXPECT_EQ(find("2H")->cardBelow, find("3C"));
+    EXPECT_EQ(below(find("AS")), find("2H"));
+    EXPECT_EQ(below(find("2H")), find("3C"));
     EXPECT_DOUBLE_EQ(cameraY(), homeY() - 2 * 42);
     EXPECT_DOUBLE_EQ(camera->xScale, 1);
 }

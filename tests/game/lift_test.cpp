@@ -32,7 +32,7 @@ TEST_F(LiftTest, GathersTheRunFollowsTheFingerAtTheCameraScaleAndPutsItBack) {
     touch(engine::TouchPhase::Moved, screenOf({ten->x + g.x, ten->y + g.y}));
     EXPECT_NEAR(nine->x, ten->x, 1e-9);
     EXPECT_NEAR(nine->y, ten->y, 1e-9);
-    EXPECT_EQ(closestCard.card, ten);
+    EXPECT_EQ(closestCard, (Pile{Area::Column, 2}));
     EXPECT_NEAR(ten->tint.b, 120 / 255.0, 1e-9);
 
     touch(engine::TouchPhase::Ended, screenOf({ten->x + g.x, ten->y + g.y}));
@@ -44,8 +44,8 @@ TEST_F(LiftTest, GathersTheRunFollowsTheFingerAtTheCameraScaleAndPutsItBack) {
     EXPECT_FALSE(shadow->isVisible);
     EXPECT_EQ(shadow->parent(), table.group.get());
     EXPECT_DOUBLE_EQ(ten->tint.b, 1);
-    EXPECT_EQ(table.columnTop[2], eight);
-    EXPECT_EQ(eight->row, 3);
+    EXPECT_EQ(table.topCard(2), eight);
+    EXPECT_EQ(spotOf(eight).row, 3);
 }
 
 } // namespace

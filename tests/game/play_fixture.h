@@ -20,6 +20,7 @@
 #include "storage/db.h"
 #include "storage/rows.h"
 #include "support/card_names.h"
+#include "support/table_layout.h"
 #include "table_touches.h"
 
 #include "engine/platform/folders.h"
@@ -37,13 +38,7 @@
 
 namespace fs = std::filesystem;
 
-// A table laid out by hand: columns bottom (row 1) first, free cells, and per home cell the card
-// its pile reaches (the cards below it are home too).
-struct FixedTable {
-    std::array<std::string, 8> columns;
-    std::array<std::string, 4> freeCells;
-    std::array<std::string, 4> homeTops;
-};
+using FixedTable = TableLayout;
 
 class PlayTest : public ::testing::Test {
   protected:
@@ -110,27 +105,23 @@ class PlayTest : public ::testing::Test {
         engine::runtime().advance(4500);
     }
 
+    // The model laid out, and a display card at the place of each card on it: the columns from
+    // row 1 up, the free cells, the home piles from the ace up (so each top card lies in front).
     void layOut(const FixedTable& fixed) {
         buildScene();
         dealUnPrecision = 0;
-        for (int c = 1; c <= 8; ++c) {
-            std::istringstream names(fixed.columns[c - 1]);
-            for (std::string name; names >> name;)
-                putInColumn(makeCard(name), c);
-        }
+        const TableModel& model = table.model = layTable(fixed);
+        for (int c = 1; c <= 8; ++c)
+            for (int index : model.columns[c])
+                showCard(makeCard(index));
         for (int i = 1; i <= 4; ++i)
-            if (!fixed.freeCells[i - 1].empty())
-                putInCell(makeCard(fixed.freeCells[i - 1]), table.freeCells[i]);
-        for (int h = 1; h <= 4; ++h) {
-            if (fixed.homeTops[h - 1].empty()) continue;
-            const Card& top = card[cardIndex(fixed.homeTops[h - 1])];
-            for (int rank = 1; rank <= top.gameValue; ++rank) {
-                int value = rank == 1 ? 11 : rank >= 11 ? rank + 1 : rank;
-                putInCell(makeCard((suitNumber(top.suit) - 1) * 13 + (value - 1)),
-                          table.homeCells[h]);
-                ++table.cardsHome;
-            }
-        }
+            if (model.freeCells[i]) showCard(makeCard(model.freeCells[i]));
+        for (int h = 1; h <= 4; ++h)
+            for (int rank = 1; rank <= 13; ++rank)
+                for (int index = 1; index <= 52; ++index)
+                    if (playCard(index).gameValue == rank &&
+                        model.spots[index].pile == Pile{Area::HomeCell, h})
+                        showCard(makeCard(index));
         for (int c = 1; c <= 8; ++c)
             table.columnSlots[c].image->isVisible = true;
         unlockCardInput();
@@ -147,32 +138,21 @@ class PlayTest : public ::testing::Test {
         c->back = c->add<engine::Image>(cardBackImage(1), cardSettings.width, cardSettings.height);
         c->back->isVisible = false;
         attachCardTouch(c);
+        table.cards[index] = c;
         return c;
     }
-    static void putInColumn(const TableCardRef& c, int column) {
-        c->cardBelow = table.columnTop[column];
-        c->row = c->cardBelow ? c->cardBelow->row + 1 : 1;
-        c->column = column;
-        c->area = "s";
-        c->topCardIdx = column;
-        table.columnTop[column] = c;
-        engine::Point at = cardPosition(column, c->row);
+    // Puts a display card where the model has it.
+    static void showCard(const TableCardRef& c) {
+        const Spot& spot = table.model.spots[c->cardIndex];
+        engine::Point at = spot.pile.area == Area::Column
+                               ? cardPosition(spot.pile.idx, spot.row)
+                               : engine::Point{table.placeOf(spot.pile)->image->x,
+                                               table.placeOf(spot.pile)->image->y};
         c->x = at.x, c->y = at.y;
-    }
-    static void putInCell(const TableCardRef& c, Place& cell) {
-        c->area = (cell.id == PlaceKind::HomeCell ? "h" : "f") + std::to_string(cell.idx);
-        c->x = cell.image->x, c->y = cell.image->y;
-        cell.card = c;
     }
 
     // The card of that name on the table.
-    static TableCardRef find(const std::string& name) {
-        int index = cardIndex(name);
-        for (auto& child : table.group->children())
-            if (auto c = std::dynamic_pointer_cast<TableCard>(child); c && c->cardIndex == index)
-                return c;
-        return nullptr;
-    }
+    static TableCardRef find(const std::string& name) { return table.cardOf(cardIndex(name)); }
 
     std::vector<std::string> captionTexts() const {
         std::vector<std::string> texts;

@@ -16,11 +16,11 @@ TEST_F(RulesTest, ARunOfTwoSpringsBackWithNoFreeCellAndTwoEmptyColumns) {
     auto shown = captionTexts();
     EXPECT_NE(std::find(shown.begin(), shown.end(), "NOT ENOUGH FREECELLS!"), shown.end());
     settle();
-    EXPECT_EQ(nine->cardBelow, find("KC"));
-    EXPECT_EQ(nine->row, 2);
-    EXPECT_EQ(table.columnTop[1], find("8S"));
-    EXPECT_EQ(table.columnTop[2], find("10C"));
-    EXPECT_FALSE(table.columnTop[7]);
+    EXPECT_EQ(below(nine), find("KC"));
+    EXPECT_EQ(spotOf(nine).row, 2);
+    EXPECT_EQ(table.topCard(1), find("8S"));
+    EXPECT_EQ(table.topCard(2), find("10C"));
+    EXPECT_FALSE(table.topCard(7));
 }
 
 struct LongRunCase {
@@ -36,15 +36,15 @@ TEST_P(LongRunTest, MovesOnlyWithinTheCapacity) {
     const auto& param = GetParam();
     layOut({{"KD JS 10H 9S 8H 7S 6H 5S 4H 3S 2H", "QD", "JC", "2C", "3C", "4C", "5C", ""}, {}, {}});
     auto grabbed = find(param.grabbed);
-    auto below = grabbed->cardBelow;
-    ASSERT_EQ(runLength(*grabbed), param.run);
+    auto under = below(grabbed);
+    ASSERT_EQ(runLength(table.model, grabbed->cardIndex), param.run);
     drag(grabbed, at(find(param.onto)));
     settle();
     auto onto = find(param.onto);
-    EXPECT_EQ(grabbed->cardBelow, param.moves ? onto : below);
-    EXPECT_EQ(grabbed->column, param.moves ? onto->column : 1);
-    EXPECT_EQ(table.columnTop[grabbed->column], find("2H"));
-    EXPECT_EQ(find("2H")->row, grabbed->row + param.run - 1);
+    EXPECT_EQ(below(grabbed), param.moves ? onto : under);
+    EXPECT_EQ(spotOf(grabbed).pile.idx, param.moves ? spotOf(onto).pile.idx : 1);
+    EXPECT_EQ(table.topCard(spotOf(grabbed).pile.idx), find("2H"));
+    EXPECT_EQ(spotOf(find("2H")).row, spotOf(grabbed).row + param.run - 1);
     EXPECT_EQ(find("2H")->y, grabbed->y + (param.run - 1) * cardSettings.yO);
 }
 
@@ -64,19 +64,19 @@ TEST_P(PickUpTest, HomeCardsAndCardsUnderDisorderStayPut) {
     layOut({{"5S 9H 3C", "KD", "KC", "QC", "QS", "JD", "JH", "10C"}, {"KS"}, {"AH"}});
     auto c = find(param.card);
     engine::Point before = at(c);
-    std::string area = c->area;
+    std::string area = pileName(c);
     engine::Point g = grabOffset();
     touch(engine::TouchPhase::Began, screenOf({c->x + g.x, c->y + g.y}));
     EXPECT_EQ(soundsOf(GameSound::CardTap), param.picked ? 1 : 0);
-    EXPECT_EQ(busy, param.picked);
+    EXPECT_EQ(table.model.busy, param.picked);
     EXPECT_EQ(engine::runtime().stage().focus() != nullptr, param.picked);
     touch(engine::TouchPhase::Moved, screenOf({c->x + g.x + 200, c->y + g.y + 200}));
     touch(engine::TouchPhase::Ended, screenOf({c->x + g.x + 200, c->y + g.y + 200}));
     settle();
-    EXPECT_EQ(c->area, area);
+    EXPECT_EQ(pileName(c), area);
     EXPECT_DOUBLE_EQ(c->x, before.x);
     EXPECT_DOUBLE_EQ(c->y, before.y);
-    EXPECT_FALSE(busy);
+    EXPECT_FALSE(table.model.busy);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, PickUpTest,
@@ -102,9 +102,7 @@ TEST_P(DropTest, LandsOnTheNearestLegalTargetWithTiesInOrder) {
     auto moving = find(param.moving);
     drag(moving, param.dropAt());
     settle();
-    std::string area = moving->area;
-    if (area == "s") area += std::to_string(moving->column);
-    EXPECT_EQ(area, param.expectedArea);
+    EXPECT_EQ(pileName(moving), param.expectedArea);
 }
 
 engine::Point farBelowColumn7() {
@@ -181,8 +179,8 @@ TEST_F(RulesTest, OriginKeepsItsCardBelowAndRow) {
     auto nine = find("9C");
     drag(nine, cardPosition(1, 4));
     settle();
-    EXPECT_EQ(nine->cardBelow, find("3D"));
-    EXPECT_EQ(nine->row, 2);
+    EXPECT_EQ(below(nine), find("3D"));
+    EXPECT_EQ(spotOf(nine).row, 2);
     EXPECT_DOUBLE_EQ(nine->y, cardPosition(1, 2).y);
 }
 
@@ -190,13 +188,13 @@ TEST_F(RulesTest, MovingTheRowOneCardEmptiesItsColumnAndItsMarkerTakesCards) {
     layOut({{"6H 5S", "7C", "QH", "QC", "JC", "QS", "JD", "10D"}, {}, {}});
     drag(find("6H"), at(find("7C")));
     settle();
-    EXPECT_FALSE(table.columnTop[1]);
-    EXPECT_EQ(table.columnTop[2], find("5S"));
+    EXPECT_FALSE(table.topCard(1));
+    EXPECT_EQ(table.topCard(2), find("5S"));
     drag(find("10D"), at(table.columnSlots[1]));
     settle();
-    EXPECT_EQ(table.columnTop[1], find("10D"));
-    EXPECT_EQ(find("10D")->row, 1);
-    EXPECT_FALSE(find("10D")->cardBelow);
+    EXPECT_EQ(table.topCard(1), find("10D"));
+    EXPECT_EQ(spotOf(find("10D")).row, 1);
+    EXPECT_FALSE(below(find("10D")));
 }
 
 } // namespace

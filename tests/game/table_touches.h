@@ -43,9 +43,28 @@ inline void tap(const TableCardRef& c) {
 }
 // Lets every move, flight and camera move end.
 inline void settle() {
-    for (int i = 0; i < 100 && (busy || (camera && (camera->isMoving || camera->blocking))); ++i)
+    for (int i = 0;
+         i < 100 && (table.model.busy || (camera && (camera->isMoving || camera->blocking))); ++i)
         engine::runtime().advance(100);
     engine::runtime().advance(900);
+}
+
+// Where a card lies, as the model says: its pile and row.
+inline Spot spotOf(const TableCardRef& c) {
+    return table.model.spots[c->cardIndex];
+}
+// The pile as a player reads it: "s3" column 3, "f1" free cell 1, "h2" home cell 2.
+inline std::string pileName(const TableCardRef& c) {
+    Pile pile = spotOf(c).pile;
+    const char* area = pile.area == Area::Column     ? "s"
+                       : pile.area == Area::FreeCell ? "f"
+                       : pile.area == Area::HomeCell ? "h"
+                                                     : "";
+    return area + std::to_string(pile.idx);
+}
+// The card `c` lies on in its column.
+inline TableCardRef below(const TableCardRef& c) {
+    return table.cardOf(cardBelow(table.model, c->cardIndex));
 }
 
 inline engine::Point at(const Place& place) {
@@ -61,7 +80,7 @@ inline void playMove(const solver::Move& move) {
     using solver::Kind;
     bool fromCell = move.kind == Kind::FreeToHome || move.kind == Kind::FreeToColumn;
     TableCardRef moving =
-        fromCell ? table.freeCells[move.from + 1].card : table.columnTop[move.from + 1];
+        fromCell ? table.cardIn(table.freeCells[move.from + 1]) : table.topCard(move.from + 1);
     ASSERT_TRUE(moving);
     switch (move.kind) {
     case Kind::ColumnToHome:
@@ -69,23 +88,24 @@ inline void playMove(const solver::Move& move) {
         tap(moving);
         break;
     case Kind::ColumnToFree:
-        if (firstHomeFor(*moving) == 0 && firstEmptyFreeCell() == move.to + 1)
+        if (firstHomeFor(table.model, moving->cardIndex) == 0 &&
+            firstEmptyFreeCell(table.model) == move.to + 1)
             tap(moving);
         else
             drag(moving, at(table.freeCells[move.to + 1]));
         break;
     case Kind::FreeToColumn:
     case Kind::ColumnToColumn: {
-        const auto& top = table.columnTop[move.to + 1];
+        auto top = table.topCard(move.to + 1);
         drag(moving, top ? at(top) : at(table.columnSlots[move.to + 1]));
         break;
     }
     }
     settle();
     if (move.kind == Kind::FreeToColumn || move.kind == Kind::ColumnToColumn)
-        EXPECT_EQ(table.columnTop[move.to + 1], moving);
+        EXPECT_EQ(table.topCard(move.to + 1), moving);
     else if (move.kind == Kind::ColumnToFree)
-        EXPECT_EQ(moving->area, "f" + std::to_string(move.to + 1));
+        EXPECT_EQ(pileName(moving), "f" + std::to_string(move.to + 1));
     else
-        EXPECT_EQ(moving->area[0], 'h');
+        EXPECT_EQ(pileName(moving)[0], 'h');
 }

@@ -24,9 +24,7 @@ TEST_P(TapRuleTest, SendsHomeFirstThenToAFreeCellElseLeavesTheCard) {
     engine::Point before = at(tapped);
     tap(tapped);
     settle();
-    std::string area = tapped->area;
-    if (area == "s") area += std::to_string(tapped->column);
-    EXPECT_EQ(area, param.expectedArea);
+    EXPECT_EQ(pileName(tapped), param.expectedArea);
     EXPECT_EQ(soundsOf(GameSound::TapMove), param.moveSound ? 1 : 0);
     if (!param.moveSound) {
         EXPECT_DOUBLE_EQ(tapped->x, before.x);
@@ -78,14 +76,14 @@ TEST_F(TapTest, ATapDuringAFlightIsCarriedOutWhenTheCardLands) {
     layOut(QUEUED);
     auto nine = find("9H"), ace = find("AH");
     drag(nine, at(find("10S")));
-    ASSERT_TRUE(busy);
+    ASSERT_TRUE(table.model.busy);
     tap(ace);
-    EXPECT_EQ(ace->area, "s");
+    EXPECT_EQ(spotOf(ace).pile.area, Area::Column);
     settle();
-    EXPECT_EQ(nine->cardBelow, find("10S"));
-    EXPECT_EQ(ace->area, "h1");
+    EXPECT_EQ(below(nine), find("10S"));
+    EXPECT_EQ(pileName(ace), "h1");
     EXPECT_FALSE(cardTouched.card);
-    EXPECT_FALSE(busy);
+    EXPECT_FALSE(table.model.busy);
 }
 
 TEST_F(TapTest, ALongPressDuringAFlightIsIgnored) {
@@ -98,9 +96,9 @@ TEST_F(TapTest, ALongPressDuringAFlightIsIgnored) {
     engine::runtime().advance(900);
     touch(engine::TouchPhase::Ended, onAce);
     settle();
-    EXPECT_EQ(ace->area, "s");
-    EXPECT_EQ(table.columnTop[3], ace);
-    EXPECT_FALSE(busy);
+    EXPECT_EQ(spotOf(ace).pile.area, Area::Column);
+    EXPECT_EQ(table.topCard(3), ace);
+    EXPECT_FALSE(table.model.busy);
 }
 
 TEST_F(TapTest, ACancelledTouchDropsTheCardLikeARelease) {
@@ -111,8 +109,8 @@ TEST_F(TapTest, ACancelledTouchDropsTheCardLikeARelease) {
     touch(engine::TouchPhase::Moved, screenOf({ten->x + g.x, ten->y + g.y}));
     touch(engine::TouchPhase::Cancelled, screenOf({ten->x + g.x, ten->y + g.y}));
     settle();
-    EXPECT_EQ(nine->cardBelow, ten);
-    EXPECT_FALSE(busy);
+    EXPECT_EQ(below(nine), ten);
+    EXPECT_FALSE(table.model.busy);
     EXPECT_FALSE(engine::runtime().stage().focus());
 }
 
@@ -124,8 +122,8 @@ TEST_F(TapTest, ATouchDuringTheDealIsRememberedAndALongOneDropped) {
     setPileFromDeck(deck);
     initialDeal1({.onDealt = [] { unlockCardInput(); }, .onCardMade = attachCardTouch});
     engine::runtime().advance(4000);
-    ASSERT_TRUE(busy);
-    auto dealt = table.columnTop[1];
+    ASSERT_TRUE(table.model.busy);
+    auto dealt = table.topCard(1);
     engine::Point g = grabOffset();
     engine::Point on = screenOf({dealt->x + g.x, dealt->y + g.y});
     touch(engine::TouchPhase::Began, on);
@@ -134,13 +132,13 @@ TEST_F(TapTest, ATouchDuringTheDealIsRememberedAndALongOneDropped) {
     touch(engine::TouchPhase::Ended, on);
     EXPECT_TRUE(cardTouched.end);
     engine::runtime().advance(1000);
-    ASSERT_FALSE(busy);
+    ASSERT_FALSE(table.model.busy);
     // The first placement looks at the queued touch: it lasted too long, so it is dropped.
-    tap(table.columnTop[2]);
+    tap(table.topCard(2));
     settle();
     EXPECT_FALSE(cardTouched.card);
-    EXPECT_EQ(dealt->area, "s");
-    EXPECT_EQ(table.columnTop[1], dealt);
+    EXPECT_EQ(spotOf(dealt).pile.area, Area::Column);
+    EXPECT_EQ(table.topCard(1), dealt);
 }
 
 } // namespace

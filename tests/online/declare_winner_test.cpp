@@ -127,6 +127,38 @@ TEST_F(DeclareWinnerTest, TheTableShowsPointsScoresAndRatingsOfBothSides) {
     EXPECT_EQ(std::count(texts.begin(), texts.end(), std::pair<std::string, int>{"1500", -1}), 2);
 }
 
+TEST_F(DeclareWinnerTest, LongNamesAreSqueezedClearOfThePicturesAndDrawnAboveThem) {
+    me.username = std::string(40, 'W');
+    GameRow row;
+    row.saw = 1;
+    row.opponent = std::string(40, 'M');
+    open(row);
+    advance(500);
+    for (const auto& [name, frame] :
+         {std::pair{"playerName", "playerFrame"}, std::pair{"opponentName", "opponentFrame"}}) {
+        auto text = std::dynamic_pointer_cast<engine::Text>(view().findByName(name));
+        auto picture = view().findByName(frame);
+        ASSERT_TRUE(text && picture) << name;
+        EXPECT_EQ(text->text().size(), 30u);
+        double nameLeft, nameTop, nameRight, nameBottom, frameLeft, frameTop, frameRight,
+            frameBottom;
+        text->localBounds(nameLeft, nameTop, nameRight, nameBottom);
+        picture->localBounds(frameLeft, frameTop, frameRight, frameBottom);
+        EXPECT_TRUE(nameRight <= frameLeft || frameRight <= nameLeft)
+            << name << " spans " << nameLeft << ".." << nameRight << ", its picture " << frameLeft
+            << ".." << frameRight;
+        const auto& layers = view().children();
+        auto layerOf = [&layers](const engine::DisplayObject* object) {
+            while (object->parent() != &view())
+                object = object->parent();
+            return std::find_if(
+                layers.begin(), layers.end(),
+                [object](const engine::DisplayRef& layer) { return layer.get() == object; });
+        };
+        EXPECT_GT(layerOf(text.get()), layerOf(picture.get())) << name;
+    }
+}
+
 TEST_F(DeclareWinnerTest, AWaitingGameShowsQuestionMarksForTheOpponent) {
     GameRow row;
     row.status = 0;

@@ -41,8 +41,11 @@ TEST_F(ChallengeScreenshots, LobbyCountDownAndResult) {
     server->answer("game2015.php", "[1, 77]");
     tapAt(view().findByName("START GAME"));
     settle();
-    advance(1800);
+    // The title has grown in; the first number follows 2.5 s after the start.
+    advance(400);
     EXPECT_TRUE(engine::runtime().capture(out("challenge_countdown.png")));
+    advance(2000);
+    EXPECT_TRUE(engine::runtime().capture(out("challenge_countdown_3.png")));
 
     GameRow won;
     tempResult = makeTempResult(readChallengeGames(json::array({won.json()}))->at(0), me);

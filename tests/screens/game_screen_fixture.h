@@ -84,7 +84,7 @@ class GameScreenTest : public GameFixture {
         advance(300);
         ASSERT_EQ(current(), SCENE_GAME);
         advance(4500);
-        ASSERT_FALSE(busy);
+        ASSERT_FALSE(table.model.busy);
     }
     // The next `count` moves of the solution.
     void playMoves(size_t count) {
@@ -98,8 +98,8 @@ class GameScreenTest : public GameFixture {
         playMoves(moves.size() - 1 - played);
         ASSERT_FALSE(HasFailure());
         const auto& last = moves.back();
-        tap(last.kind == solver::Kind::FreeToHome ? table.freeCells[last.from + 1].card
-                                                  : table.columnTop[last.from + 1]);
+        tap(last.kind == solver::Kind::FreeToHome ? table.cardIn(table.freeCells[last.from + 1])
+                                                  : table.topCard(last.from + 1));
         for (int i = 0; i < 200 && !winSequenceStarted(); ++i)
             advance(5);
         ASSERT_TRUE(winSequenceStarted());

@@ -48,8 +48,8 @@ TEST_F(GameScreenTest, AWholeQuickGameFromTheStartButtonToTheResult) {
     ASSERT_EQ(current(), SCENE_GAME);
     for (int c = 1; c <= 8; ++c) {
         int lastDealt = c <= 4 ? 48 + c : 40 + c;
-        ASSERT_TRUE(table.columnTop[c]);
-        EXPECT_EQ(table.columnTop[c]->cardIndex, deck[lastDealt - 1]) << c;
+        ASSERT_TRUE(table.topCard(c));
+        EXPECT_EQ(table.topCard(c)->cardIndex, deck[lastDealt - 1]) << c;
     }
 }
 
@@ -156,7 +156,7 @@ TEST_F(GameScreenTest, LeavingDuringTheDealLeavesNothingOfItBehind) {
     tapOn(named(BUTTON_QUICK_GAME));
     advance(300 + 1500); // the fade, then a third of the deal
     ASSERT_EQ(current(), SCENE_GAME);
-    ASSERT_TRUE(busy);
+    ASSERT_TRUE(table.model.busy);
     engine::runtime().key("back", engine::KeyEvent::Phase::Down);
     engine::runtime().key("back", engine::KeyEvent::Phase::Up);
     advance(300);
@@ -197,10 +197,10 @@ TEST_F(GameScreenTest, TheMenuOpensOnceForTwoQuickPressesAndShowsASnapshot) {
     EXPECT_TRUE(onStage(shownTime));
 
     // The cards get no touches while the menu is open; touching the dim layer closes it.
-    auto top = table.columnTop[1];
+    auto top = table.topCard(1);
     tap(top);
     advance(500);
-    EXPECT_EQ(table.columnTop[1], top);
+    EXPECT_EQ(table.topCard(1), top);
     EXPECT_GT(menu->x, Global.screenWidth);
     advance(600);
     EXPECT_EQ(named("dimLayer")->alpha, 0);
@@ -215,17 +215,17 @@ TEST_F(GameScreenTest, TheMenuButtonFollowsColumnEight) {
     // There is room below the dealt column 8: the button goes down.
     EXPECT_EQ(button->y, bottom);
     // Column 8 two rows longer reaches the button: it goes back to mid-height.
-    auto top = table.columnTop[8];
+    auto top = table.topCard(8);
     top->y += 2 * cardSettings.yO;
     playHooks.menuMaybeMove();
     advance(400);
     EXPECT_EQ(button->y, middle);
     // An emptied column 8 sends it down again.
-    table.columnTop[8] = nullptr;
+    auto column = std::exchange(table.model.columns[8], {});
     playHooks.menuMaybeMove();
     advance(400);
     EXPECT_EQ(button->y, bottom);
-    table.columnTop[8] = top;
+    table.model.columns[8] = column;
 }
 
 TEST_F(GameScreenTest, TheTipShowsInTheFirstSixQuickGamesAndLeavesAtTheFirstTouch) {
@@ -237,7 +237,7 @@ TEST_F(GameScreenTest, TheTipShowsInTheFirstSixQuickGamesAndLeavesAtTheFirstTouc
         startQuickGame();
         EXPECT_EQ(bool(onStage("DRAG AND DROP OR TAP CARD...")), shown) << started;
         EXPECT_EQ(info[INFO_ENTER_CASINO], started + 1);
-        tap(table.columnTop[1]);
+        tap(table.topCard(1));
         advance(2500);
         EXPECT_FALSE(onStage("DRAG AND DROP OR TAP CARD...")) << started;
     }
@@ -276,7 +276,7 @@ class ChallengeEndTest : public GameScreenTest {
         engine::scenes().gotoScene(SCENE_GAME, {ANIM_FADE, 100, {{PARAM_IS_CHALLANGE, true}}});
         advance(4700);
         ASSERT_TRUE(isChallange);
-        ASSERT_FALSE(busy);
+        ASSERT_FALSE(table.model.busy);
         // The newest record is this game's; an earlier result of the test still waits beside it.
         auto stored = getOfflineGame();
         ASSERT_FALSE(stored.empty());
@@ -314,8 +314,8 @@ TEST_F(ChallengeEndTest, FinishConfirmedAfterTheWinBeganKeepsTheSecondsLeft) {
     playMoves(moves.size() - 1);
     // The dialog opens while the last card is on its way home.
     const auto& last = moves.back();
-    tap(last.kind == solver::Kind::FreeToHome ? table.freeCells[last.from + 1].card
-                                              : table.columnTop[last.from + 1]);
+    tap(last.kind == solver::Kind::FreeToHome ? table.cardIn(table.freeCells[last.from + 1])
+                                              : table.topCard(last.from + 1));
     engine::runtime().key("back", engine::KeyEvent::Phase::Down);
     engine::runtime().key("back", engine::KeyEvent::Phase::Up);
     auto window = engine::ui::findWindow(CONFIRM_FINISH);

@@ -1,11 +1,13 @@
-// The table photo: no camera here, the photo library through the desktop's chooser program, and
-// the picture fitted to cover the screen and saved as a JPEG.
+// The table photo: no camera here, the photo library through the desktop portal's file chooser on
+// a private session bus or the desktop's chooser program, and the picture fitted to cover the
+// screen and saved as a JPEG.
 
 #include "shop_fixture.h"
 
 #include "app/constants.h"
 #include "screens/backgrounds.h"
 #include "screens/photos.h"
+#include "support/fake_portal.h"
 
 #include "engine/platform/folders.h"
 #include "engine/ui/alert.h"
@@ -53,6 +55,11 @@ class PhotosTest : public ShopFixture {
     void SetUp() override {
         ShopFixture::SetUp();
         path = std::getenv("PATH") ? std::getenv("PATH") : "";
+        for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"})
+            if (const char* value = std::getenv(name)) environment.emplace_back(name, value);
+        // No test reaches the session bus of the machine: a portal there would open for real.
+        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
         bin = folder / "bin";
         std::filesystem::create_directories(bin);
         engine::scenes().registerScene(SCENE_BACKGROUNDS,
@@ -61,7 +68,14 @@ class PhotosTest : public ShopFixture {
     }
     void TearDown() override {
         ::setenv("PATH", path.c_str(), 1);
+        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        ::unsetenv("XDG_RUNTIME_DIR");
+        for (const auto& [name, value] : environment)
+            ::setenv(name.c_str(), value.c_str(), 1);
         ShopFixture::TearDown();
+    }
+    static void onBus(const FakePortal& bus) {
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
     }
 
     // A chooser program that answers as the player would: prints `chosen` and exits with `status`.
@@ -94,6 +108,7 @@ class PhotosTest : public ShopFixture {
     }
 
     std::string path;
+    std::vector<std::pair<std::string, std::string>> environment; // as the machine had it
     std::filesystem::path bin;
 };
 
@@ -102,12 +117,69 @@ TEST_F(PhotosTest, TheCameraAndAMissingLibrarySayWhatTheDeviceLacks) {
     auto* camera = alertTitled("Take Photo");
     ASSERT_TRUE(camera);
     EXPECT_TRUE(findText(*camera, "This device does not have a camera."));
+    // Neither without a session bus nor on one that has no portal is there a library.
+    FakePortal bare(false);
     noChooser();
-    EXPECT_FALSE(selectPhoto());
-    auto* library = alertTitled("Select Photo");
-    ASSERT_TRUE(library);
-    EXPECT_TRUE(findText(*library, "This device does not have a photo library."));
+    for (bool bus : {false, true}) {
+        if (bus) onBus(bare);
+        engine::runtime().stage().alerts()->removeAll();
+        EXPECT_FALSE(selectPhoto()) << bus;
+        auto* library = alertTitled("Select Photo");
+        ASSERT_TRUE(library) << bus;
+        EXPECT_TRUE(findText(*library, "This device does not have a photo library.")) << bus;
+    }
     EXPECT_FALSE(std::filesystem::exists(photo()));
+}
+
+TEST_F(PhotosTest, ThePortalsChooserComesFirstAndItsPictureBecomesTheBackground) {
+    auto source = folder / "holiday.png";
+    writeThirds(source, 400, 300);
+    FakePortal portal(true);
+    onBus(portal);
+    portal.answer(0, {"file://" + source.string()});
+    chooserAnswers(source.string(), 0);
+    ASSERT_TRUE(selectPhoto());
+    waitForChooser([] { return engine::scenes().currentName() == SCENE_DUMMY; });
+    EXPECT_TRUE(std::filesystem::exists(photo()));
+    EXPECT_EQ(storedInfo(INFO_BACKGROUND), SHOP_CUSTOM_BACKGROUND);
+    auto asked = portal.asked();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, "Select Photo");
+    EXPECT_EQ(asked[0].mimeTypes, (std::vector<std::string>{"image/jpeg", "image/png"}));
+    EXPECT_TRUE(asked[0].modal);
+    EXPECT_FALSE(std::filesystem::exists(folder / "args")) << "the program is not asked";
+}
+
+TEST_F(PhotosTest, APortalCancelChangesNothingAndAPortalWithoutAChooserLeavesItToTheProgram) {
+    auto source = folder / "holiday.png";
+    writeThirds(source, 400, 300);
+    FakePortal portal(true);
+    onBus(portal);
+    chooserAnswers(source.string(), 0);
+    portal.answer(1, {});
+    ASSERT_TRUE(selectPhoto());
+    waitForChooser([&portal] { return !portal.asked().empty(); });
+    advance(200);
+    EXPECT_FALSE(std::filesystem::exists(photo()));
+    EXPECT_EQ(info[INFO_BACKGROUND], SHOP_GREEN_CASINO);
+    EXPECT_FALSE(alertTitled("Select Photo"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "args"));
+
+    // An address the game cannot read is refused as a file that is no picture.
+    portal.answer(0, {"file://" + (folder / "gone.jpg").string()});
+    ASSERT_TRUE(selectPhoto());
+    waitForChooser([] { return alertTitled("Select Photo") != nullptr; });
+    auto* refused = alertTitled("Select Photo");
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(findText(*refused, "This file cannot be opened as a picture."));
+    engine::runtime().stage().alerts()->removeAll();
+
+    portal.refuse();
+    ASSERT_TRUE(selectPhoto());
+    waitForChooser([] { return engine::scenes().currentName() == SCENE_DUMMY; });
+    EXPECT_TRUE(std::filesystem::exists(folder / "args"));
+    EXPECT_TRUE(std::filesystem::exists(photo()));
+    EXPECT_EQ(portal.asked().size(), 3u);
 }
 
 TEST_F(PhotosTest, APictureIsScaledToCoverTheScreenAndCutToItInTheMiddle) {
