@@ -36,18 +36,12 @@ class HubTest : public GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        engine::setConsoleSink([this](const std::string& line) { console.push_back(line); });
+        keepConsole();
         std::string error;
         config = loadConfig("", {}, error);
-        runLoadSteps({thisMachine(960, 640), 42});
-        startOrResume();
+        startUp();
         Landing::given.clear();
         Landing::backPresses = 0;
-    }
-    void TearDown() override {
-        engine::setForcedOffline(false);
-        engine::setConsoleSink({});
-        GameFixture::TearDown();
     }
 
     static void advance(engine::Millis ms) { engine::runtime().advance(ms); }
@@ -108,6 +102,4 @@ class HubTest : public GameFixture {
         auto all = texts(group);
         return std::find(all.begin(), all.end(), text) != all.end();
     }
-
-    std::vector<std::string> console;
 };

@@ -18,12 +18,11 @@ class HubScreenshot : public HubTest {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        engine::setConsoleSink([](const std::string&) {});
+        keepConsole();
         startRuntime(1920, 1080);
         std::string error;
         config = loadConfig("", {}, error);
-        runLoadSteps({thisMachine(1920, 1080), 42});
-        startOrResume();
+        startUp(thisMachine(1920, 1080));
     }
     static void capture(const std::string& name) {
         auto out = std::filesystem::path(BRINDLE_RESOURCE_DIR).parent_path() / "screenshots";
