@@ -4,6 +4,7 @@
 
 #include "engine/runtime.h"
 #include "engine/ui/theme.h"
+#include "engine/ui/utf8.h"
 
 #include <cctype>
 #include <cmath>
@@ -39,21 +40,6 @@ std::string phaseName(engine::ui::TextFieldPhase phase) {
         break;
     }
     return "submitted";
-}
-
-// Bytes of the last UTF-8 character of `text`.
-size_t lastCharacterLength(const std::string& text) {
-    size_t n = 1;
-    while (n < text.size() && (static_cast<unsigned char>(text[text.size() - n]) & 0xC0) == 0x80)
-        ++n;
-    return std::min(n, text.size());
-}
-
-size_t characterCount(const std::string& text) {
-    size_t count = 0;
-    for (unsigned char c : text)
-        count += (c & 0xC0) != 0x80;
-    return count;
 }
 
 void sendKeyboardEvent(const std::string& name) {
@@ -187,7 +173,7 @@ bool Field::onKey(const engine::KeyEvent& key) {
             if (to) setKeyboardFocus(to);
         });
     } else if (keyName == "deleteBack") {
-        if (!text.empty()) text.resize(text.size() - lastCharacterLength(text));
+        if (!text.empty()) text.resize(text.size() - engine::ui::lastCharacterLength(text));
         notify("editing");
     } else if (keyName == "space") {
         type(" ");
@@ -204,13 +190,13 @@ void Field::type(const std::string& typed) {
 
 void Field::refreshLabel() {
     std::string shown;
-    size_t count = characterCount(text);
+    size_t count = engine::ui::characterCount(text);
     if (count == 0) {
         shown = placeholder;
     } else if (count == 1 || !isSecure) {
         shown = text;
     } else {
-        size_t last = lastCharacterLength(text);
+        size_t last = engine::ui::lastCharacterLength(text);
         shown = std::string(count - 1, '*') + text.substr(text.size() - last);
     }
     if (shown != label_->text()) label_->setText(shown);

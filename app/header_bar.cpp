@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double BAR_HEIGHT = 100;
 constexpr double TITLE_SIZE = 80;
 constexpr double TITLE_Y = 48;
 constexpr double HELP_SIZE = 100;
@@ -24,7 +23,7 @@ std::shared_ptr<engine::Group> addHeaderBar(engine::Group& view, const std::stri
                                             std::function<bool()> helpIgnored) {
     double w = Global.screenWidth;
     auto bar = view.add<engine::Group>();
-    auto picture = bar->add<engine::Image>(HEADER, w + 2 * Global.visakX, BAR_HEIGHT);
+    auto picture = bar->add<engine::Image>(HEADER, w + 2 * Global.visakX, HEADER_HEIGHT);
     picture->setAnchor(0.5, 0);
     picture->x = w / 2;
     picture->y = -Global.visakY;

@@ -1,7 +1,5 @@
 #include "game/suit_particles.h"
 
-#include "engine/fx/particles.h"
-
 #include <array>
 #include <memory>
 #include <string>
@@ -13,19 +11,35 @@ std::array<std::shared_ptr<engine::fx::Emitter>, 4> emitters;
 
 constexpr double BURST_RATE = 12; // particles a second
 constexpr engine::Millis BURST_MS = 600;
+constexpr engine::Millis LIFE_MS = 2000;
+constexpr double WEIGHT = 0.15;
 
 engine::fx::ParticleType suitParticle(Suit suit) {
     static const char* const images[] = {"particleSpade.png", "particleHeart.png",
                                          "particleDiamond.png", "particleClub.png"};
+    return suitParticleType(std::to_string(suitNumber(suit)),
+                            std::string("images/rest/") + images[suitNumber(suit) - 1], LIFE_MS,
+                            WEIGHT);
+}
+
+engine::fx::Emitter* emitterOf(Suit suit) {
+    if (suit == Suit::None) return nullptr;
+    return emitters[suitNumber(suit) - 1].get();
+}
+
+} // namespace
+
+engine::fx::ParticleType suitParticleType(const std::string& name, const std::string& image,
+                                          engine::Millis lifeTime, double weight) {
     engine::fx::ParticleType t;
-    t.name = std::to_string(suitNumber(suit));
-    t.image = std::string("images/rest/") + images[suitNumber(suit) - 1];
+    t.name = name;
+    t.image = image;
     t.imageWidth = t.imageHeight = 256;
-    t.lifeTime = 2000;
+    t.lifeTime = lifeTime;
     t.velocityStart = 20;
     t.velocityVariation = 90;
     t.directionVariation = 50;
-    t.weight = 0.15;
+    t.weight = weight;
     t.alphaStart = 0;
     t.alphaVariation = 0.25;
     t.fadeInSpeed = 3;
@@ -40,13 +54,6 @@ engine::fx::ParticleType suitParticle(Suit suit) {
     t.useEmitterRotation = false;
     return t;
 }
-
-engine::fx::Emitter* emitterOf(Suit suit) {
-    if (suit == Suit::None) return nullptr;
-    return emitters[suitNumber(suit) - 1].get();
-}
-
-} // namespace
 
 void particleInit() {
     particleCleanUp();

@@ -4,6 +4,7 @@
 #include "app/coins.h"
 #include "app/constants.h"
 #include "app/globals.h"
+#include "app/header_bar.h"
 #include "app/message_box.h"
 #include "app/pressable.h"
 #include "app/screen_kit.h"
@@ -37,8 +38,6 @@ constexpr std::array<TilePlace, 6> TILES{{{SHOP_GREEN_CASINO, 0.2, -90},
                                           {SHOP_SPACE, 0.5, 170},
                                           {SHOP_CUSTOM_BACKGROUND, 0.8, 170}}};
 
-constexpr double HEADER_HEIGHT = 100;
-constexpr double TITLE_MARGIN = 120;      // kept free for the back button and the coin counter
 constexpr double COUNTER_TEXT_WIDTH = 84; // inside the coin's rim
 constexpr engine::Millis LEAVE_FADE = 250;
 
@@ -98,14 +97,7 @@ void Backgrounds::exit() {
 void Backgrounds::build() {
     layer_->removeAll();
     double w = Global.screenWidth;
-    auto header = layer_->add<engine::Image>(HEADER, w + 2 * Global.visakX, HEADER_HEIGHT);
-    header->setAnchor(0.5, 0);
-    header->x = w / 2;
-    header->y = -Global.visakY;
-    header->tint = color(10, 50, 10);
-    auto title =
-        createText(layer_.get(), "Choose background", 80, FONT7, w / 2, 48 - Global.visakY);
-    title->color = {0.92, 0.92, 0.92, 1};
+    addHeaderBar(*layer_, "Choose background");
     layer_->insert(createBtnBack(toMainMenu));
     if (coinsOn()) buildCoinCounter(*layer_);
     for (const auto& place : TILES)

@@ -4,9 +4,9 @@
 #include "app/constants.h"
 #include "app/device.h"
 #include "app/globals.h"
+#include "app/header_bar.h"
 #include "app/html_view.h"
 #include "app/pressable.h"
-#include "app/screen_header.h"
 #include "app/sound.h"
 
 namespace {
@@ -22,7 +22,7 @@ void Help::create(engine::Group& screen, const engine::SceneParams& params) {
     isOverlay_ = engine::param<bool>(params, "isOverlay", false);
     if (isOverlay_) underneathBack_ = currentBackAction();
     androidKeyInit([this] { back(); });
-    createHeader(screen, engine::param<std::string>(params, "title", HELP));
+    addHeaderBar(screen, engine::param<std::string>(params, "title", HELP));
     addBackButton(screen);
     webView_ = showHTML(engine::param<std::string>(params, "url", ""),
                         engine::param<std::string>(params, "anchor", ""));

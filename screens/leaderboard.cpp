@@ -31,7 +31,6 @@ constexpr engine::Millis BACK_FADE_MS = 250;
 constexpr engine::Millis LOGIN_SLIDE_MS = 500;
 constexpr engine::Millis LIST_SCROLL_MS = 600;
 
-constexpr double HEADER_HEIGHT = 100;
 constexpr double LEFT_COLUMN = 110; // the mode buttons' side of the list
 constexpr double SCOPE_MARGIN = 90; // the scope buttons' side, when they are shown
 constexpr double TOGGLE_WIDTH = 250, TOGGLE_HEIGHT = 90;

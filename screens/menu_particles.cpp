@@ -1,5 +1,7 @@
 #include "screens/menu_particles.h"
 
+#include "game/suit_particles.h"
+
 #include <string>
 
 std::shared_ptr<engine::fx::Emitter> EmitterSpade, EmitterHeart, EmitterDiamond, EmitterClub;
@@ -8,36 +10,14 @@ namespace {
 
 constexpr double RATE = 20; // particles a second
 constexpr engine::Millis DURATION_MS = 800;
-
-engine::fx::ParticleType suitType(const std::string& suit) {
-    engine::fx::ParticleType t;
-    t.name = suit;
-    t.image = "images/rest/particle" + suit + "2.png";
-    t.imageWidth = t.imageHeight = 256;
-    t.lifeTime = 3000;
-    t.velocityStart = 20;
-    t.velocityVariation = 90;
-    t.directionVariation = 50;
-    t.alphaStart = 0;
-    t.alphaVariation = 0.25;
-    t.fadeInSpeed = 3;
-    t.fadeOutSpeed = -1.5;
-    t.fadeOutDelay = 700;
-    t.scaleStart = 0.01;
-    t.scaleVariation = 0.25;
-    t.scaleInSpeed = 0.25;
-    t.weight = 0.3;
-    t.rotationVariation = 360;
-    t.rotationChange = 45;
-    t.shape = engine::fx::EmissionShape::Point;
-    t.killOutsideScreen = true;
-    t.useEmitterRotation = false;
-    return t;
-}
+constexpr engine::Millis LIFE_MS = 3000;
+constexpr double WEIGHT = 0.3;
 
 std::shared_ptr<engine::fx::Emitter> makeEmitter(int kind, const std::string& suit) {
     auto emitter = engine::fx::createEmitter(std::to_string(kind));
-    emitter->attach(suitType(suit), RATE, DURATION_MS);
+    emitter->attach(
+        suitParticleType(suit, "images/rest/particle" + suit + "2.png", LIFE_MS, WEIGHT), RATE,
+        DURATION_MS);
     return emitter;
 }
 

@@ -3,7 +3,7 @@
 #include "app/back_key.h"
 #include "app/constants.h"
 #include "app/globals.h"
-#include "app/screen_header.h"
+#include "app/header_bar.h"
 #include "app/screen_kit.h"
 #include "app/shared.h"
 #include "storage/mirrors.h"
@@ -37,7 +37,7 @@ void SettingsScreen::create(engine::Group& screen, const engine::SceneParams&) {
     addPrecisionRow(*rows, FIRST_ROW_Y + 2 * pitch);
     addRowScroller(screen, *rows, pitch);
 
-    createHeader(screen, "SETTINGS");
+    addHeaderBar(screen, "SETTINGS");
     screen.insert(createBtnBack([this] { leave(); }));
 }
 

@@ -6,7 +6,8 @@
 // the mean that the library reports, each run gives the median and the worst frame (CPU time of
 // the thread).
 
-#include "app/device.h"
+#include "headless_game.h"
+
 #include "app/globals.h"
 #include "game/camera.h"
 #include "game/card_input.h"
@@ -15,32 +16,20 @@
 #include "game/table.h"
 #include "game/win_sequence.h"
 #include "screens/game_screen.h"
-#include "startup/lifecycle.h"
-#include "storage/db.h"
 
-#include "engine/backend/canvas.h"
 #include "engine/fx/particles.h"
-#include "engine/platform/console.h"
-#include "engine/platform/folders.h"
 #include "engine/runtime.h"
-#include "engine/scene/scene.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
-#include <filesystem>
-#include <functional>
 #include <numeric>
 #include <string>
-#include <vector>
 
 namespace {
 
-constexpr int WIDTH = 1920, HEIGHT = 1080;
-constexpr engine::Millis FRAME_MS = 16;
+using bench::FRAME_MS;
 
 // Column 1 ends in the run 9 of hearts, 8 of spades, 7 of hearts; the rest in index order.
 protocol::Deck runDeal() {
@@ -55,70 +44,13 @@ protocol::Deck runDeal() {
     return deck;
 }
 
-double threadMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 // The game started straight into a quick game, on a fresh documents folder.
-class Game {
+class Game : public bench::HeadlessGame {
   public:
-    explicit Game(bool drawn) {
-        folder_ = std::filesystem::temp_directory_path() / "brindle-bench-game-screen";
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_ / "documents");
-        engine::setFolder(engine::Folder::Documents, folder_ / "documents");
-        engine::setFolder(engine::Folder::Temporary, folder_);
-        engine::setFolder(engine::Folder::Resource, BRINDLE_RESOURCE_DIR);
-        engine::setConsoleSink([](const std::string&) {});
-        std::string error;
-        engine::scenes().reset();
-        engine::runtime().start({true, WIDTH, HEIGHT}, error);
-        runLoadSteps({thisMachine(WIDTH, HEIGHT), 5, runDeal()});
+    explicit Game(bool drawn) : HeadlessGame("brindle-bench-game-screen", runDeal()) {
         engine::runtime().sendSystemEvent(engine::SystemEvent::Start);
-        if (!drawn) return;
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        canvas_ = std::make_unique<engine::Canvas>(renderer_);
-        draw(); // loads the pictures once
+        if (drawn) drawFrames();
     }
-    ~Game() {
-        canvas_.reset();
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (surface_) SDL_FreeSurface(surface_);
-        closeDB();
-        engine::scenes().reset();
-        engine::runtime().shutdown();
-        std::filesystem::remove_all(folder_);
-    }
-
-    void draw() {
-        auto& rt = engine::runtime();
-        if (canvas_) canvas_->draw(rt.stage(), rt.content());
-    }
-    // One frame: what the player does in it, 16 ms of game time, then the picture; its CPU time
-    // is kept.
-    void frame(const std::function<void()>& input = {}) {
-        double start = threadMs();
-        if (input) input();
-        engine::runtime().advance(FRAME_MS);
-        draw();
-        frames_.push_back(threadMs() - start);
-    }
-    void report(benchmark::State& state) {
-        std::sort(frames_.begin(), frames_.end());
-        if (frames_.empty()) return;
-        state.counters["median_ms"] = frames_[frames_.size() / 2];
-        state.counters["worst_ms"] = frames_.back();
-    }
-
-  private:
-    std::filesystem::path folder_;
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<engine::Canvas> canvas_;
-    std::vector<double> frames_;
 };
 
 // From the start (the 500 ms fade into the game screen) until the last card has landed.

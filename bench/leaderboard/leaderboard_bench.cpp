@@ -5,46 +5,30 @@
 // as headless screenshots draw it. Besides the mean, each run gives the median and the worst
 // frame (CPU time of the thread).
 
+#include "headless_game.h"
+
 #include "app/config.h"
 #include "app/constants.h"
-#include "app/device.h"
 #include "app/globals.h"
 #include "app/screen_kit.h"
 #include "online/open_leaderboard.h"
 #include "screens/leaderboard.h"
-#include "server_process.h"
 #include "stand_ins.h"
 #include "startup/lifecycle.h"
-#include "storage/db.h"
+#include "support/server_process.h"
 
-#include "engine/backend/canvas.h"
-#include "engine/platform/console.h"
-#include "engine/platform/folders.h"
 #include "engine/runtime.h"
 #include "engine/scene/scene.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <ctime>
-#include <filesystem>
 #include <thread>
-#include <vector>
 
 namespace {
 
-constexpr int WIDTH = 1920, HEIGHT = 1080;
-constexpr engine::Millis FRAME_MS = 16;
+using bench::FRAME_MS;
 constexpr int ROWS = 20;
-
-double threadMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 struct Landing : engine::Scene {
     void create(engine::Group&, const engine::SceneParams&) override {}
@@ -63,14 +47,6 @@ int picturesShown() {
 class Board {
   public:
     explicit Board(bool drawn) {
-        folder_ = std::filesystem::temp_directory_path() / "brindle-bench-leaderboard";
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_ / "documents");
-        std::filesystem::create_directories(folder_ / "temporary");
-        engine::setFolder(engine::Folder::Documents, folder_ / "documents");
-        engine::setFolder(engine::Folder::Temporary, folder_ / "temporary");
-        engine::setFolder(engine::Folder::Resource, BRINDLE_RESOURCE_DIR);
-        engine::setConsoleSink([](const std::string&) {});
         for (int i = 0; i < ROWS; ++i) {
             std::string id = std::to_string(100 + i);
             server_.post("createUser.php", {{"id", id},
@@ -86,11 +62,8 @@ class Board {
                                                    {"playerName", ""},
                                                    {"world", "1"}});
         }
-        std::string error;
-        engine::scenes().reset();
-        engine::runtime().start({true, WIDTH, HEIGHT}, error);
-        runLoadSteps({thisMachine(WIDTH, HEIGHT), 5});
         startOrResume();
+        std::string error;
         config = loadConfig("",
                             {"server_url=http://127.0.0.1:" + std::to_string(server_.port()),
                              "facebook_graph_url=" + graph_.url()},
@@ -109,49 +82,20 @@ class Board {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         engine::runtime().advance(1000); // the overlay gone, the list at rest
-        if (!drawn) return;
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        canvas_ = std::make_unique<engine::Canvas>(renderer_);
-        draw(); // loads the pictures once
-    }
-    ~Board() {
-        canvas_.reset();
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (surface_) SDL_FreeSurface(surface_);
-        closeDB();
-        engine::scenes().reset();
-        engine::runtime().shutdown();
-        std::filesystem::remove_all(folder_);
+        if (drawn) game_.drawFrames();
     }
 
-    void draw() {
-        auto& rt = engine::runtime();
-        if (canvas_) canvas_->draw(rt.stage(), rt.content());
-    }
-    void frame(const std::function<void()>& input) {
-        double start = threadMs();
-        input();
-        engine::runtime().advance(FRAME_MS);
-        draw();
-        frames_.push_back(threadMs() - start);
-    }
+    void frame(const std::function<void()>& input) { game_.frame(input); }
     void report(benchmark::State& state) {
         state.counters["pictures"] = picturesShown();
-        std::sort(frames_.begin(), frames_.end());
-        if (frames_.empty()) return;
-        state.counters["median_ms"] = frames_[frames_.size() / 2];
-        state.counters["worst_ms"] = frames_.back();
+        game_.report(state);
     }
 
   private:
-    std::filesystem::path folder_;
     lbtest::Graph graph_;
     servertest::ServerProcess server_{{"--facebook-graph-url", graph_.url()}};
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<engine::Canvas> canvas_;
-    std::vector<double> frames_;
+    // Last, so that the game is shut down before the servers it talks to.
+    bench::HeadlessGame game_{"brindle-bench-leaderboard"};
 };
 
 // A finger on the list moving 12 units a frame: strokes the height of the screen, seven of them

@@ -2,6 +2,7 @@
 
 #include "engine/runtime.h"
 #include "engine/ui/theme.h"
+#include "engine/ui/utf8.h"
 
 #include <cmath>
 
@@ -16,33 +17,6 @@ struct KeyboardState {
 KeyboardState& keyboard() {
     static KeyboardState state;
     return state;
-}
-
-// Bytes of the last UTF-8 character of `text`.
-size_t lastCharacterLength(const std::string& text) {
-    size_t n = 1;
-    while (n < text.size() && (static_cast<unsigned char>(text[text.size() - n]) & 0xC0) == 0x80)
-        ++n;
-    return std::min(n, text.size());
-}
-
-size_t characterCount(const std::string& text) {
-    size_t count = 0;
-    for (unsigned char c : text)
-        count += (c & 0xC0) != 0x80;
-    return count;
-}
-
-bool validUtf8(const std::string& text) {
-    for (size_t i = 0; i < text.size();) {
-        unsigned char c = text[i];
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > text.size()) return false;
-        for (size_t k = 1; k < len; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        i += len;
-    }
-    return true;
 }
 
 const std::string MASK = "\xE2\x80\xA2"; // a bullet

@@ -4,6 +4,7 @@
 // remember what they were given.
 
 #include "support/game_fixture.h"
+#include "support/landing.h"
 
 #include "accounts/account_requests.h"
 #include "accounts/choose_country.h"
@@ -12,7 +13,7 @@
 #include "app/globals.h"
 #include "app/message_box.h"
 #include "app/screen_kit.h"
-#include "server/server_process.h"
+#include "support/server_process.h"
 
 #include "engine/net/connection.h"
 #include "engine/net/http.h"
@@ -26,11 +27,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-struct Landing : engine::Scene {
-    static inline engine::SceneParams given;
-    void create(engine::Group&, const engine::SceneParams& params) override { given = params; }
-};
 
 inline void collectTexts(const engine::Group& group, std::vector<std::string>& out) {
     for (const auto& child : group.children()) {
@@ -46,24 +42,21 @@ class AccountScreens : public GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        engine::setConsoleSink([](const std::string&) {});
+        keepConsole();
         auto [width, height] = screen;
         if (screen != std::pair{960, 640}) startRuntime(width, height);
-        runLoadSteps({thisMachine(width, height), 42});
-        startOrResume();
+        startUp(thisMachine(width, height));
         engine::scenes().reset();
         server = std::make_unique<servertest::ServerProcess>();
-        config.values["server_url"] = "http://127.0.0.1:" + std::to_string(server->port()) + "/";
+        config.values["server_url"] = server->url();
         me = Player{};
         Global.actionAfterLogin = 1;
         for (const auto& name : {SCENE_CHALLENGE_MODE, SCENE_LEADERBOARD, SCENE_MAIN_MENU})
             land(name);
     }
     void TearDown() override {
-        engine::setForcedOffline(false);
         engine::cancelAllHttpRequests();
         server.reset();
-        engine::setConsoleSink({});
         GameFixture::TearDown();
     }
 

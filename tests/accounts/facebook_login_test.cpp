@@ -25,7 +25,7 @@ class FacebookLogin : public AccountScreens {
         AccountScreens::SetUp();
         server = std::make_unique<servertest::ServerProcess>(
             std::vector<std::string>{"--facebook-graph-url", facebook.url()});
-        config.values["server_url"] = "http://127.0.0.1:" + std::to_string(server->port()) + "/";
+        config.values["server_url"] = server->url();
         config.values["facebook_app_id"] = "4242";
         engine::facebook::configure(
             {facebook.url(), facebook.url(), "https://dialog.example/", ""});

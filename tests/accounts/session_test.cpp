@@ -1,6 +1,7 @@
 // The saved login and where a completed login leads.
 
 #include "support/game_fixture.h"
+#include "support/landing.h"
 
 #include "accounts/session.h"
 #include "app/constants.h"
@@ -14,22 +15,13 @@
 
 namespace {
 
-struct Landing : engine::Scene {
-    static inline engine::SceneParams given;
-    void create(engine::Group&, const engine::SceneParams& params) override { given = params; }
-};
-
 class Session : public GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        engine::setConsoleSink([](const std::string&) {});
+        keepConsole();
         me = Player{};
         Global = GlobalRecord{};
-    }
-    void TearDown() override {
-        engine::setConsoleSink({});
-        GameFixture::TearDown();
     }
     std::filesystem::path savedLogin() const { return documents() / "lq_st.txt"; }
     void writeSavedLogin(const std::string& text) const { std::ofstream(savedLogin()) << text; }

@@ -66,7 +66,7 @@ class ChallengeEndToEnd : public ::testing::Test {
 
 TEST_F(ChallengeEndToEnd, TwoPlayersPlayOneDealAndSeeTheWinner) {
     ServerProcess server;
-    std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
+    std::string url = server.url();
     ASSERT_EQ(servertest::makeGamePlayer(server, "1001", "alice", "pw-a", "5"), "OK");
     ASSERT_EQ(servertest::makeGamePlayer(server, "1002", "bob", "pw-b", "44"), "OK");
     saveLogin("a", "1001", "alice", 5);

@@ -1,9 +1,11 @@
-// The help pages as a scene and as an overlay: the header, the page fading in at every page
-// start, and the back action walking the page history before it closes the help.
+// The help pages as a scene and as an overlay: the header and its title, the page fading in at
+// every page start, and the back action walking the page history before it closes the help.
 
 #include "hub_fixture.h"
 
 #include "engine/ui/web_view.h"
+
+#include <map>
 
 namespace {
 
@@ -91,6 +93,36 @@ TEST_F(HelpTest, AnOverlayClosesBackToTheSameScreenInTheSameState) {
     // The screen's own back action is its own again.
     backKey();
     EXPECT_EQ(Landing::backPresses, 1);
+}
+
+TEST_F(HelpTest, ALongTitleIsShrunkToStayClearOfTheCornerButtons) {
+    land(SCENE_MAIN_MENU);
+    std::map<std::string, std::pair<double, double>> scales;
+    for (const std::string title : {HELP, HELP + " - " + PLAY_CHALLENGE}) {
+        go(SCENE_MAIN_MENU);
+        go(SCENE_HELP, {{"url", std::string("html/contact")}, {"title", title}});
+        std::vector<engine::DisplayObject*> found;
+        collect(
+            view(),
+            [&title](const engine::DisplayObject& o) {
+                return o.kind() == engine::DisplayObject::Kind::Text &&
+                       static_cast<const engine::Text&>(o).text() == title;
+            },
+            found);
+        ASSERT_EQ(found.size(), 1u) << title;
+        auto& caption = static_cast<engine::Text&>(*found[0]);
+        double x0, y0, x1, y1, bx0, by0, bx1, by1;
+        caption.localBounds(x0, y0, x1, y1);
+        view().findByName("back")->localBounds(bx0, by0, bx1, by1);
+        EXPECT_GE(x0, bx1) << title;
+        EXPECT_LE(x1, Global.screenWidth - bx1) << title;
+        scales[title] = {caption.xScale, caption.yScale};
+    }
+    // Shrunk both ways alike.
+    auto [shortX, shortY] = scales[HELP];
+    auto [longX, longY] = scales[HELP + " - " + PLAY_CHALLENGE];
+    EXPECT_LT(longY, shortY);
+    EXPECT_NEAR(longX / longY, shortX / shortY, 1e-9);
 }
 
 } // namespace

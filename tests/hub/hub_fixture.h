@@ -4,6 +4,7 @@
 // remember what they were given.
 
 #include "support/game_fixture.h"
+#include "support/test_config.h"
 
 #include "app/back_key.h"
 #include "app/config.h"
@@ -36,18 +37,11 @@ class HubTest : public GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        engine::setConsoleSink([this](const std::string& line) { console.push_back(line); });
-        std::string error;
-        config = loadConfig("", {}, error);
-        runLoadSteps({thisMachine(960, 640), 42});
-        startOrResume();
+        keepConsole();
+        config = testConfig();
+        startUp();
         Landing::given.clear();
         Landing::backPresses = 0;
-    }
-    void TearDown() override {
-        engine::setForcedOffline(false);
-        engine::setConsoleSink({});
-        GameFixture::TearDown();
     }
 
     static void advance(engine::Millis ms) { engine::runtime().advance(ms); }
@@ -108,6 +102,4 @@ class HubTest : public GameFixture {
         auto all = texts(group);
         return std::find(all.begin(), all.end(), text) != all.end();
     }
-
-    std::vector<std::string> console;
 };

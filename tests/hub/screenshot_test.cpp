@@ -19,13 +19,11 @@ class HubScreenshot : public HubTest {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        engine::setConsoleSink([](const std::string&) {});
+        keepConsole();
         const auto& window = screenshotWindow();
         startRuntime(window.width, window.height);
-        std::string error;
-        config = loadConfig("", {}, error);
-        runLoadSteps({thisMachine(window.width, window.height), 42});
-        startOrResume();
+        config = testConfig();
+        startUp(thisMachine(window.width, window.height));
     }
     static void capture(const std::string& name) {
         EXPECT_TRUE(engine::runtime().capture(screenshotWindow().file(name + ".png")));

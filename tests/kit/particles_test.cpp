@@ -1,5 +1,7 @@
 #include "kit_fixture.h"
 
+#include "game/suit_particles.h"
+
 #include "engine/fx/particles.h"
 #include "engine/platform/random.h"
 
@@ -17,27 +19,6 @@ ParticleType steady(engine::Millis life) {
     t.lifeTime = life;
     t.scaleStart = 0.1;
     t.killOutsideScreen = false;
-    return t;
-}
-
-// The suit burst of a card going home.
-ParticleType suitBurst() {
-    ParticleType t = steady(2000);
-    t.velocityStart = 20;
-    t.velocityVariation = 90;
-    t.directionVariation = 50;
-    t.weight = 0.15;
-    t.alphaStart = 0;
-    t.alphaVariation = 0.25;
-    t.fadeInSpeed = 3;
-    t.fadeOutSpeed = -1.5;
-    t.fadeOutDelay = 700;
-    t.scaleStart = 0.01;
-    t.scaleVariation = 0.25;
-    t.scaleInSpeed = 0.25;
-    t.rotationVariation = 360;
-    t.rotationChange = 45;
-    t.killOutsideScreen = true;
     return t;
 }
 
@@ -104,7 +85,7 @@ TEST_F(ParticlesTest, AFadedOutParticleDiesBeforeItsLifeEnds) {
 
 TEST_F(ParticlesTest, TheSuitBurstFadesInGrowsTurnsAndDiesWithinItsLife) {
     auto emitter = engine::fx::createEmitter("1", 480, 320);
-    emitter->attach(suitBurst(), 12, 600);
+    emitter->attach(suitParticleType("1", "images/rest/particleSpade.png", 2000, 0.15), 12, 600);
     emitter->start();
     advance(300);
     auto first = emitter->layer()->child(0);

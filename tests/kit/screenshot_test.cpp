@@ -11,6 +11,7 @@
 #include "engine/platform/folders.h"
 #include "engine/platform/random.h"
 #include "engine/runtime.h"
+#include "game/suit_particles.h"
 #include "support/screenshot_window.h"
 
 #include <gtest/gtest.h>
@@ -20,28 +21,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-engine::fx::ParticleType menuSuit(const std::string& image) {
-    engine::fx::ParticleType t;
-    t.image = image;
-    t.imageWidth = t.imageHeight = 256;
-    t.lifeTime = 3000;
-    t.velocityStart = 20;
-    t.velocityVariation = 90;
-    t.directionVariation = 50;
-    t.weight = 0.3;
-    t.alphaStart = 0;
-    t.alphaVariation = 0.25;
-    t.fadeInSpeed = 3;
-    t.fadeOutSpeed = -1.5;
-    t.fadeOutDelay = 700;
-    t.scaleStart = 0.01;
-    t.scaleVariation = 0.25;
-    t.scaleInSpeed = 0.25;
-    t.rotationVariation = 360;
-    t.rotationChange = 45;
-    return t;
-}
 
 class KitScreenshotTest : public ::testing::Test {
   protected:
@@ -106,7 +85,7 @@ class KitScreenshotTest : public ::testing::Test {
         for (int i = 0; i < 2; ++i) {
             auto emitter = engine::fx::createEmitter(std::to_string(i + 1), w / 7.3, 500 - i * 250,
                                                      0, view.get());
-            emitter->attach(menuSuit(suits[i]), 20, 800);
+            emitter->attach(suitParticleType("", suits[i], 3000, 0.3), 20, 800);
             emitter->start();
         }
     }

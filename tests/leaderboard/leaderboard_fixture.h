@@ -4,6 +4,8 @@
 // Graph API that checks the server's Facebook tokens and hands the game profile pictures.
 
 #include "support/game_fixture.h"
+#include "support/landing.h"
+#include "support/test_config.h"
 
 #include "app/config.h"
 #include "app/constants.h"
@@ -11,10 +13,10 @@
 #include "app/screen_kit.h"
 #include "online/open_leaderboard.h"
 #include "screens/leaderboard.h"
-#include "server_process.h"
 #include "sound/pump.h"
 #include "stand_ins.h"
 #include "startup/lifecycle.h"
+#include "support/server_process.h"
 
 #include "engine/fx/bitmap_text.h"
 #include "engine/platform/console.h"
@@ -22,27 +24,17 @@
 
 namespace lbtest {
 
-// Stands in for a screen that is not part of these tests; keeps what it was given.
-struct Landing : engine::Scene {
-    static inline engine::SceneParams given;
-    void create(engine::Group&, const engine::SceneParams& params) override { given = params; }
-};
-
 constexpr int CHALLENGE_BOARD = 1, SCORE_BOARD = 2;
 
 class LeaderboardFixture : public GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        engine::setConsoleSink([](const std::string&) {});
+        keepConsole();
         startRuntime(pixelWidth, pixelHeight);
-        runLoadSteps({thisMachine(pixelWidth, pixelHeight), 42});
-        startOrResume();
+        startUp(thisMachine(pixelWidth, pixelHeight));
         world.reset(); // no saved scope unless a test gives one
-        std::string error;
-        config = loadConfig(
-            "", {"server_url=" + recorder.url(), "facebook_graph_url=" + graph.url()}, error);
-        ASSERT_TRUE(error.empty()) << error;
+        config = testConfig({"server_url=" + recorder.url(), "facebook_graph_url=" + graph.url()});
         engine::scenes().reset();
         engine::scenes().registerScene(SCENE_LEADERBOARD,
                                        [] { return std::make_unique<Leaderboard>(); });
@@ -53,7 +45,6 @@ class LeaderboardFixture : public GameFixture {
     }
     void TearDown() override {
         engine::cancelAllHttpRequests();
-        engine::setConsoleSink({});
         GameFixture::TearDown();
     }
 

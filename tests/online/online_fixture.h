@@ -3,7 +3,9 @@
 // player and a game server whose answers the test scripts.
 
 #include "scripted_server.h"
+#include "support/display_texts.h"
 #include "support/game_fixture.h"
+#include "support/landing.h"
 
 #include "app/config.h"
 #include "app/constants.h"
@@ -18,21 +20,14 @@
 
 #include <vector>
 
-// Stands in for a screen that is not part of these tests: it only remembers what it was given.
-struct Landing : engine::Scene {
-    static inline engine::SceneParams given;
-    void create(engine::Group&, const engine::SceneParams& params) override { given = params; }
-};
-
 class OnlineFixture : public GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        engine::setConsoleSink([](const std::string&) {});
+        keepConsole();
         auto [width, height] = screen;
         if (screen != std::pair{960, 640}) startRuntime(width, height);
-        runLoadSteps({thisMachine(width, height), 42});
-        startOrResume();
+        startUp(thisMachine(width, height));
         engine::scenes().reset();
         engine::scenes().registerScene(SCENE_CHALLENGE_MODE,
                                        [] { return std::make_unique<ChallengeMode>(); });
@@ -49,10 +44,8 @@ class OnlineFixture : public GameFixture {
         me.country = 5;
     }
     void TearDown() override {
-        engine::setForcedOffline(false);
         engine::cancelAllHttpRequests();
         server.reset();
-        engine::setConsoleSink({});
         GameFixture::TearDown();
     }
 
@@ -80,13 +73,3 @@ class OnlineFixture : public GameFixture {
     std::pair<int, int> screen{960, 640}; // the screen's size in pixels
     std::unique_ptr<ScriptedServer> server;
 };
-
-// Every text object under a group, in tree order.
-inline void collectTexts(const engine::Group& group, std::vector<const engine::Text*>& out) {
-    for (const auto& child : group.children()) {
-        if (child->kind() == engine::DisplayObject::Kind::Text)
-            out.push_back(static_cast<const engine::Text*>(child.get()));
-        else if (child->kind() == engine::DisplayObject::Kind::Group)
-            collectTexts(static_cast<const engine::Group&>(*child), out);
-    }
-}

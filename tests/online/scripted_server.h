@@ -2,17 +2,12 @@
 // A game server with scripted answers, in its own process on 127.0.0.1, started by the test: a
 // POST to an endpoint answers the text the test wrote for it (after the delay the test set), a
 // GET answers the file "picture" when the test wrote one, and every request is kept so the test
-// can read what it carried. It ends when the test closes
-// its standard input, or dies.
+// can read what it carried.
 
 #include "protocol/form.h"
 
-#include <gtest/gtest.h>
+#include "support/python_server.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,36 +16,10 @@
 
 class ScriptedServer {
   public:
-    explicit ScriptedServer(std::filesystem::path folder) : folder_(std::move(folder)) {
-        std::filesystem::create_directories(folder_);
-        int out[2], in[2];
-        if (::pipe(out) != 0 || ::pipe(in) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            ::dup2(in[0], STDIN_FILENO);
-            for (int fd : {out[0], out[1], in[0], in[1]})
-                ::close(fd);
-            ::execlp("python3", "python3", "-c", SCRIPT, folder_.c_str(),
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        ::close(in[0]);
-        lifeline_ = in[1];
-        if (std::FILE* port = ::fdopen(out[0], "r")) {
-            if (std::fscanf(port, "%d", &port_) != 1) port_ = 0;
-            std::fclose(port);
-        }
-    }
-    ~ScriptedServer() {
-        if (lifeline_ >= 0) ::close(lifeline_);
-        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
-    }
-    ScriptedServer(const ScriptedServer&) = delete;
-    ScriptedServer& operator=(const ScriptedServer&) = delete;
+    explicit ScriptedServer(std::filesystem::path folder)
+        : folder_(std::move(folder)), process_(SCRIPT, {folder_.string()}) {}
 
-    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    std::string baseUrl() const { return process_.url("/"); }
 
     void answer(const std::string& endpoint, const std::string& body, double delaySeconds = 0) {
         std::ofstream(folder_ / (endpoint + ".next")) << body;
@@ -86,6 +55,7 @@ class ScriptedServer {
     static constexpr const char* SCRIPT = R"(
 import http.server, os, sys, threading, time
 folder = sys.argv[1]
+os.makedirs(folder, exist_ok=True)
 lock = threading.Lock()
 class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
@@ -129,5 +99,5 @@ threading.Thread(target=server.serve_forever, daemon=True).start()
 sys.stdin.read()
 )";
     std::filesystem::path folder_;
-    int pid_ = -1, lifeline_ = -1, port_ = 0;
+    PythonServer process_;
 };

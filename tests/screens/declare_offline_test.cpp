@@ -1,6 +1,8 @@
 // The quick-game result screen through the real start-up on the headless backend.
 
+#include "support/display_texts.h"
 #include "support/game_fixture.h"
+#include "support/landing.h"
 
 #include "app/constants.h"
 #include "app/flags.h"
@@ -20,38 +22,17 @@
 
 namespace {
 
-// Stands in for a screen that is not part of this test: it only remembers what it was given.
-struct Landing : engine::Scene {
-    static inline engine::SceneParams given;
-    void create(engine::Group&, const engine::SceneParams& params) override { given = params; }
-};
-
-void collectTexts(const engine::Group& group, std::vector<const engine::Text*>& out) {
-    for (const auto& child : group.children()) {
-        if (child->kind() == engine::DisplayObject::Kind::Text)
-            out.push_back(static_cast<const engine::Text*>(child.get()));
-        else if (child->kind() == engine::DisplayObject::Kind::Group)
-            collectTexts(static_cast<const engine::Group&>(*child), out);
-    }
-}
-
 class DeclareOfflineTest : public GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        engine::setConsoleSink([this](const std::string& line) { console.push_back(line); });
-        // Start-up without its first screen: this screen is the only one there is, and each test
-        // names the screens it goes to, whatever else the game registers.
-        runLoadSteps({thisMachine(960, 640), 42});
-        startOrResume();
+        keepConsole();
+        // This screen is the only one there is, and each test names the screens it goes to,
+        // whatever else the game registers.
+        startUp();
         engine::scenes().reset();
         engine::scenes().registerScene(SCENE_DECLARE_OFFLINE,
                                        [] { return std::make_unique<DeclareOffline>(); });
-    }
-    void TearDown() override {
-        engine::setForcedOffline(false);
-        engine::setConsoleSink({});
-        GameFixture::TearDown();
     }
 
     static void advance(engine::Millis ms) { engine::runtime().advance(ms); }
@@ -76,8 +57,6 @@ class DeclareOfflineTest : public GameFixture {
         engine::runtime().tap(p.x, p.y);
     }
     static std::string current() { return engine::scenes().currentName(); }
-
-    std::vector<std::string> console;
 };
 
 const std::string MAIN_MENU_BUTTON = "images/buttons/mainMenu.png";

@@ -2,7 +2,7 @@
 // What most server tests need: a stand-in for the Facebook Graph API on 127.0.0.1, players, decks
 // and the observable state of a set of players.
 
-#include "server_process.h"
+#include "support/server_process.h"
 
 #include <httplib.h>
 

@@ -1,6 +1,7 @@
 // The background chooser with coins on and off, buying and choosing, and the photo tile.
 
 #include "shop_fixture.h"
+#include "support/landing.h"
 
 #include "app/coins.h"
 #include "app/constants.h"
@@ -15,12 +16,6 @@
 #include <SDL_image.h>
 
 namespace {
-
-// Stands in for the screens this test does not build: it only remembers what it was given.
-struct Landing : engine::Scene {
-    static inline engine::SceneParams given;
-    void create(engine::Group&, const engine::SceneParams& params) override { given = params; }
-};
 
 // A picture whose left half is red and right half blue.
 void writeHalves(const std::filesystem::path& file, int w, int h) {

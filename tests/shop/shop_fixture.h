@@ -19,14 +19,9 @@ class ShopFixture : public GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        engine::setConsoleSink([this](const std::string& line) { console.push_back(line); });
-        runLoadSteps({thisMachine(960, 640), 42});
-        startOrResume();
+        keepConsole();
+        startUp();
         engine::scenes().reset();
-    }
-    void TearDown() override {
-        engine::setConsoleSink({});
-        GameFixture::TearDown();
     }
 
     // Coins on: nothing bought yet but the green casino, which every player has.
@@ -51,8 +46,6 @@ class ShopFixture : public GameFixture {
 
     static void advance(engine::Millis ms) { engine::runtime().advance(ms); }
     static engine::Group& top() { return *engine::runtime().stage().top(); }
-
-    std::vector<std::string> console;
 };
 
 inline void collectTexts(const engine::Group& group, std::vector<const engine::Text*>& out) {

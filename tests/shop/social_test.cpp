@@ -3,6 +3,7 @@
 // against a stand-in Graph API on 127.0.0.1, the browser's openings captured.
 
 #include "shop_fixture.h"
+#include "support/landing.h"
 
 #include "accounts/my_facebook.h"
 #include "app/coins.h"
@@ -27,10 +28,6 @@ namespace {
 
 const std::string FB_ID = "10205550001";
 constexpr engine::Millis POLL_INTERVAL_MS = 5000;
-
-struct Landing : engine::Scene {
-    void create(engine::Group&, const engine::SceneParams&) override {}
-};
 
 class SocialTest : public ShopFixture {
   protected:

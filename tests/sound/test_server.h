@@ -2,54 +2,20 @@
 // A small HTTP server in its own process on 127.0.0.1, started by the test: GET answers
 // "GET <path>" (404 under /missing, after 3 s under /slow), GET /hits?path=P answers how many
 // requests for P it saw, POST answers 201 with the request's content type, a newline and the body.
-// It ends when the test closes its standard input, or dies.
 
-#include <gtest/gtest.h>
+#include "support/python_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
 
 class TestServer {
   public:
-    TestServer() {
-        int out[2], in[2];
-        if (::pipe(out) != 0 || ::pipe(in) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            ::dup2(in[0], STDIN_FILENO);
-            for (int fd : {out[0], out[1], in[0], in[1]})
-                ::close(fd);
-            ::execlp("python3", "python3", "-c", SCRIPT, static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        ::close(in[0]);
-        // The server stops when this end closes, which also happens when the test dies.
-        lifeline_ = in[1];
-        // The server writes its port once it listens.
-        if (std::FILE* portLine = ::fdopen(out[0], "r")) {
-            if (std::fscanf(portLine, "%d", &port_) != 1) port_ = 0;
-            std::fclose(portLine);
-        }
-    }
-    ~TestServer() {
-        if (lifeline_ >= 0) ::close(lifeline_);
-        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
-    }
-    TestServer(const TestServer&) = delete;
-    TestServer& operator=(const TestServer&) = delete;
-
-    int port() const { return port_; }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    int port() const { return process_.port(); }
+    std::string url(const std::string& path) const { return process_.url(path); }
 
   private:
     static constexpr const char* SCRIPT = R"(
@@ -85,9 +51,7 @@ threading.Thread(target=leave_with_the_test, daemon=True).start()
 print(server.server_address[1], flush=True)
 server.serve_forever()
 )";
-    pid_t pid_ = -1;
-    int lifeline_ = -1;
-    int port_ = 0;
+    PythonServer process_{SCRIPT};
 };
 
 // A loopback port that nothing listens on.

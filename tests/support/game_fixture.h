@@ -6,6 +6,8 @@
 #include "startup/lifecycle.h"
 #include "storage/db.h"
 
+#include "engine/net/connection.h"
+#include "engine/platform/console.h"
 #include "engine/platform/folders.h"
 #include "engine/runtime.h"
 #include "engine/scene/scene.h"
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 class GameFixture : public ::testing::Test {
   protected:
@@ -31,6 +34,8 @@ class GameFixture : public ::testing::Test {
     }
 
     void TearDown() override {
+        engine::setForcedOffline(false);
+        engine::setConsoleSink({});
         closeDB();
         engine::scenes().reset();
         engine::runtime().shutdown();
@@ -53,6 +58,17 @@ class GameFixture : public ::testing::Test {
         runLoadSteps({facts, 42});
         engine::runtime().sendSystemEvent(engine::SystemEvent::Start);
     }
+    // The start-up without its first screen: the load steps, then the start's own work.
+    void startUp(DeviceFacts facts = thisMachine(960, 640)) {
+        runLoadSteps({facts, 42});
+        startOrResume();
+    }
+
+    // From here on the game's console lines are kept in `console` instead of shown.
+    void keepConsole() {
+        engine::setConsoleSink([this](const std::string& line) { console.push_back(line); });
+    }
+    std::vector<std::string> console;
 
     std::filesystem::path documents() const { return folder / "documents"; }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A throw-away PostgreSQL cluster for one test (cluster.sh does the work), and servers on it.
 
-#include "server_process.h"
+#include "support/server_process.h"
 
 #include <cstdlib>
 #include <filesystem>

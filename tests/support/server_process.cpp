@@ -1,4 +1,4 @@
-#include "server_process.h"
+#include "support/server_process.h"
 
 #include <httplib.h>
 
@@ -232,6 +232,19 @@ std::string ServerProcess::log() const {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::string ServerProcess::logOnceItHas(const std::string& wanted) const {
+    std::string text = log();
+    for (int wait = 0; wait < 500 && text.find(wanted) == std::string::npos; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        text = log();
+    }
+    return text;
+}
+
+std::string ServerProcess::url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
 }
 
 } // namespace servertest

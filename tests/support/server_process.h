@@ -33,6 +33,8 @@ class ServerProcess {
     ~ServerProcess();
 
     int port() const { return port_; }
+    // "http://127.0.0.1:<port>" + path.
+    std::string url(const std::string& path = "/") const;
     int pid() const { return pid_; }
     const std::string& folder() const { return folder_; }
 
@@ -57,6 +59,10 @@ class ServerProcess {
     // Stops the server and starts it again on the same store (on another port).
     void restart();
     std::string log() const;
+    // The server writes a request's log line only after its answer has gone out, so a client that
+    // has its answer may look before the line is there: this waits a while for `wanted` to appear
+    // and answers the log.
+    std::string logOnceItHas(const std::string& wanted) const;
 
   private:
     std::vector<std::string> storeArgs() const;

@@ -1,0 +1,15 @@
+#pragma once
+// The few UTF-8 facts the text fields need: where characters start, how many there are, and
+// whether typed bytes are well formed.
+
+#include <cstddef>
+#include <string>
+
+namespace engine::ui {
+
+// Bytes of the last character of `text` (0 when it is empty).
+size_t lastCharacterLength(const std::string& text);
+size_t characterCount(const std::string& text);
+bool validUtf8(const std::string& text);
+
+} // namespace engine::ui
