@@ -10,7 +10,7 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 tests=build/asan/tests
 for size in "${sizes[@]}"; do
     echo "== $size"
-    for program in tests_kit tests_hub accounts/tests_accounts tests_shop tests_online tests_screens \
+    for program in tests_kit tests_hub tests_accounts tests_shop tests_online tests_screens \
         leaderboard/tests_leaderboard; do
         BRINDLE_SCREENSHOT_SIZE=$size "$tests/$program" --gtest_brief=1 \
             --gtest_filter='*Screenshot*:-WindowSizes*' >/dev/null ||
