@@ -19,6 +19,7 @@
 #include "game/deck.h"
 #include "game/effects.h"
 #include "game/play_hooks.h"
+#include "game/play_session.h"
 #include "game/scoring.h"
 #include "game/table.h"
 #include "game/win_sequence.h"
@@ -75,8 +76,7 @@ void GameScreen::create(engine::Group& screen, const engine::SceneParams& params
                           OFFLINE_GAME_RUNNING);
     }
 
-    buildCamera(screen, isChallange);
-    buildTable(*camera, chosenTable().bg);
+    session_.emplace(screen, isChallange, chosenTable().bg);
     // The banner's height arrives later and moves the table down below it.
     if (!adFree() && !noBanners) myAds::showBannerAdMob();
     timeBarLayer_ = screen.add<engine::Group>();
@@ -346,21 +346,12 @@ void GameScreen::exit() {
     auto& audio = engine::audio();
     audio.fadeOut(CNL_VICTORY, 1000);
     audio.setVolume(CNL_MUSIC, 1);
-    snow::cleanUp();
-    removeClockTimer();
-    particleCleanUp();
-    stopCardInput();
-    stopDeal();
-    removeCaptions();
     if (tipText_) tipText_->removeSelf();
     tipText_.reset();
-    clearWinSequence();
     storeResultsOnce();
+    if (session_) session_->end();
+    session_.reset();
     clearLocalTransitionsStash(stash_);
-    playHooks = {};
-    setCaptionLayer(nullptr);
-    clearTable();
-    removeCamera();
     closeConfirm();
     engine::ui::destroyWindow(CONFIRM_FINISH);
     setMusicVolume(1);

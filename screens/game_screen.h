@@ -4,9 +4,12 @@
 // FINISH, and when the game ends hands over to the result screen or, in a challenge, to the main
 // menu.
 
+#include "game/play_session.h"
+
 #include "engine/anim/stash.h"
 #include "engine/scene/scene.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,7 @@ class GameScreen : public engine::Scene {
     void storeResultsOnce();
     void keep(engine::Tween tween);
 
+    std::optional<PlaySession> session_; // the game, from create to exit
     engine::Stash stash_;
     engine::Weak<engine::Image> background_;
     std::shared_ptr<engine::Group> timeBarLayer_, captionLayer_;

@@ -12,6 +12,7 @@
 #include "game/effects.h"
 #include "game/layout.h"
 #include "game/play_hooks.h"
+#include "game/play_session.h"
 #include "game/play_sounds.h"
 #include "game/rules.h"
 #include "game/scoring.h"
@@ -32,6 +33,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,13 +68,9 @@ class PlayTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        stopCardInput();
-        removeClockTimer();
-        removeCaptions();
-        clearTable();
-        removeCamera();
+        if (session) session->end();
+        session.reset();
         if (view) view->removeSelf();
-        playHooks = {};
         setGameSoundListener({});
         isChallange = false;
         closeDB();
@@ -82,8 +80,7 @@ class PlayTest : public ::testing::Test {
     // The scene: the camera with the table, the caption layer above it.
     void buildScene() {
         view = engine::runtime().stage().scenes()->add<engine::Group>();
-        buildCamera(*view, isChallange);
-        buildTable(*camera, 1);
+        session.emplace(*view, isChallange, 1);
         captions = view->add<engine::Group>();
         setCaptionLayer(captions);
         startCardInput();
@@ -165,6 +162,7 @@ class PlayTest : public ::testing::Test {
     }
 
     fs::path root;
+    std::optional<PlaySession> session;
     std::shared_ptr<engine::Group> view, captions;
     std::vector<GameSound> sounds;
     int winsStarted = 0;

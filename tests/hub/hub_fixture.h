@@ -4,6 +4,7 @@
 // remember what they were given.
 
 #include "support/game_fixture.h"
+#include "support/test_config.h"
 
 #include "app/back_key.h"
 #include "app/config.h"
@@ -37,8 +38,7 @@ class HubTest : public GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         keepConsole();
-        std::string error;
-        config = loadConfig("", {}, error);
+        config = testConfig();
         startUp();
         Landing::given.clear();
         Landing::backPresses = 0;

@@ -20,8 +20,7 @@ class HubScreenshot : public HubTest {
         GameFixture::SetUp();
         keepConsole();
         startRuntime(1920, 1080);
-        std::string error;
-        config = loadConfig("", {}, error);
+        config = testConfig();
         startUp(thisMachine(1920, 1080));
     }
     static void capture(const std::string& name) {

@@ -5,6 +5,7 @@
 
 #include "support/game_fixture.h"
 #include "support/landing.h"
+#include "support/test_config.h"
 
 #include "app/config.h"
 #include "app/constants.h"
@@ -33,10 +34,7 @@ class LeaderboardFixture : public GameFixture {
         startRuntime(pixelWidth, pixelHeight);
         startUp(thisMachine(pixelWidth, pixelHeight));
         world.reset(); // no saved scope unless a test gives one
-        std::string error;
-        config = loadConfig(
-            "", {"server_url=" + recorder.url(), "facebook_graph_url=" + graph.url()}, error);
-        ASSERT_TRUE(error.empty()) << error;
+        config = testConfig({"server_url=" + recorder.url(), "facebook_graph_url=" + graph.url()});
         engine::scenes().reset();
         engine::scenes().registerScene(SCENE_LEADERBOARD,
                                        [] { return std::make_unique<Leaderboard>(); });

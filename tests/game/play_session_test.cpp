@@ -1,0 +1,31 @@
+// The end of a game: whatever it has under way when its session goes, nothing of it runs on.
+
+#include "play_fixture.h"
+
+namespace {
+
+class PlaySessionTest : public PlayTest {};
+
+// AH flies home by a tap and a tap on 5S waits for it; the game ends before AH lands.
+TEST_F(PlaySessionTest, EndingMidMoveLeavesNothingToLand) {
+    layOut({{"KD 9H", "10S", "QC AH", "QS", "JD", "JH", "10C", "KC 5S"}, {}, {}});
+    tap(find("AH"));
+    engine::runtime().advance(50);
+    tap(find("5S"));
+    ASSERT_TRUE(cardTouched.card);
+    ASSERT_TRUE(table.model.busy);
+    int points = ::points;
+    size_t heard = sounds.size();
+
+    session->end();
+    EXPECT_FALSE(table.group);
+    EXPECT_FALSE(camera);
+    EXPECT_FALSE(cardTouched.card);
+    engine::runtime().advance(5000);
+    EXPECT_FALSE(engine::tweens().busy());
+    EXPECT_EQ(::points, points);
+    EXPECT_EQ(sounds.size(), heard);
+    EXPECT_EQ(winsStarted, 0);
+}
+
+} // namespace
