@@ -18,6 +18,7 @@ work=$(realpath -m "${3:-$(mktemp -d)}")
 duration=${BENCH_SECONDS:-10}
 connections=${BENCH_CONNECTIONS:-16}
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/players.sh"
 cluster=$here/../../tests/server/postgres/cluster.sh
 mkdir -p "$work"
 
@@ -76,23 +77,14 @@ start_server sqlite --db "$db"
 # The address comes from the environment, as an operator keeps the password out of `ps`.
 BRINDLE_POSTGRES_URL=$("$cluster" url "$pg") start_server postgres
 
-# Two players with 100 decided games between them, made through the protocol (once per store).
-host=91000000000001
-joiner=91000000000002
-deck='%5B1%2C2%2C3%2C4%2C5%2C6%2C7%2C8%2C9%2C10%2C11%2C12%2C13%2C14%2C15%2C16%2C17%2C18%2C19%2C20%2C21%2C22%2C23%2C24%2C25%2C26%2C27%2C28%2C29%2C30%2C31%2C32%2C33%2C34%2C35%2C36%2C37%2C38%2C39%2C40%2C41%2C42%2C43%2C44%2C45%2C46%2C47%2C48%2C49%2C50%2C51%2C52%5D'
+# Two players with 100 decided games between them, and the players whose starts and results are
+# measured, with their sessions (made once per store, logged in to again on later runs).
+sessions=${BENCH_SESSIONS:-5000}
 for store in sqlite postgres; do
   base="http://127.0.0.1:${port[$store]}/BrindleSolitaire/php"
-  post() { curl -s --data "$2" "$base/$1"; }
-  if [ "$(post createUser.php "id=$host&player1=bench+host&country=44&fbID=NULL&pwd=0123456789abcdef0123456789abcdef")" = OK ]; then
-    post createUser.php "id=$joiner&player1=bench+joiner&country=44&fbID=NULL&pwd=0123456789abcdef0123456789abcdef" >/dev/null
-    echo "playing 100 games between two players on $store ..."
-    for _ in $(seq 1 100); do
-      game=$(post game2015.php "player=$host&playerName=h&deck=$deck&oppNot=" | sed 's/^\[1,\([0-9]*\)\].*$/\1/')
-      post game2015.php "player=$joiner&playerName=j&deck=$deck&oppNot=" >/dev/null
-      post gameScoreUpdate.php "id=$game&score=1420&hands=42&playerID=$host" >/dev/null
-      post gameScoreUpdate.php "id=$game&score=595&hands=0&playerID=$joiner" >/dev/null
-    done
-  fi
+  play_hundred_games "$base"
+  echo "$sessions players with sessions on $store ..."
+  make_sessions "$base" "$sessions" "$work/sessions-$store.txt"
 done
 middle=$(printf '71001%012d' $((players / 2)))
 
@@ -118,13 +110,13 @@ echo "measuring ..."
 both healthz /healthz post.lua ""
 rm -f "$work"/starts-*.txt
 for store in sqlite postgres; do
-  measure start "$store" $php/game2015.php start.lua "$players" "$work/starts-$store"
+  measure start "$store" $php/game2015.php start.lua "$work/sessions-$store.txt" "$work/starts-$store"
   cat "$work/starts-$store"-*.txt >"$work/results-$store.txt"
 done
 for store in sqlite postgres; do
   measure result "$store" $php/gameScoreUpdate.php result.lua "$work/results-$store.txt" "$connections"
 done
-both select $php/gameSelect2015.php post.lua "player=$host"
+both select $php/gameSelect2015.php post.lua "player=$bench_host"
 both scores $php/leaderboardSelect.php post.lua "player=$middle&type=2&leaderboardID=2&playerName=x&world=1"
 both ratings $php/leaderboardSelect.php post.lua "player=$middle&type=2&leaderboardID=1&playerName=x&world=1"
 both country $php/leaderboardSelect.php post.lua "player=$middle&type=2&leaderboardID=2&playerName=x&world=0"

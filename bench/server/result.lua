@@ -1,6 +1,7 @@
 -- wrk script: results ("gameScoreUpdate.php") for the games and players listed in FILE (one
--- "game player" line each, as start.lua writes them); thread t of T sends lines t, t + T, ...
--- and starts over (then as repeats, answered without change) when its share runs out.
+-- "game player token" line each, as start.lua writes them), each with its player's token; thread
+-- t of T sends lines t, t + T, ... and starts over (then as repeats, answered without change)
+-- when its share runs out.
 --   wrk ... -s result.lua URL -- FILE THREADS
 local counter = 0
 
@@ -17,8 +18,8 @@ function init(args)
   local line = 0
   for text in io.lines(args[1]) do
     if line % threads == tid then
-      local game, player = text:match("^(%d+) (%d+)$")
-      table.insert(entries, { game = game, player = player })
+      local game, player, token = text:match("^(%d+) (%d+) (%x+)$")
+      table.insert(entries, { game = game, player = player, token = token })
     end
     line = line + 1
   end
@@ -28,6 +29,8 @@ function request()
   local entry = entries[next]
   next = next % #entries + 1
   local k = 10 + tonumber(entry.game) % 40
-  return wrk.format("POST", nil, { ["Content-Type"] = "application/x-www-form-urlencoded" },
-    "id=" .. entry.game .. "&score=" .. (k * (k + 1) / 2) .. "&hands=0&playerID=" .. entry.player)
+  return wrk.format("POST", nil, {
+    ["Content-Type"] = "application/x-www-form-urlencoded",
+    ["Authorization"] = "Bearer " .. entry.token,
+  }, "id=" .. entry.game .. "&score=" .. (k * (k + 1) / 2) .. "&hands=0&playerID=" .. entry.player)
 end
