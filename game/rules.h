@@ -9,17 +9,17 @@
 #include <vector>
 
 // The small questions are inline: the rules below ask them in their innermost loops.
-inline bool inColumn(const TableModel& model, int index) {
-    return model.spots[index].pile.area == Area::Column;
+inline bool inColumn(const TableModel& model, int cardIdx) {
+    return model.spots[cardIdx].pile.area == Area::Column;
 }
-inline bool inHomeCell(const TableModel& model, int index) {
-    return model.spots[index].pile.area == Area::HomeCell;
+inline bool inHomeCell(const TableModel& model, int cardIdx) {
+    return model.spots[cardIdx].pile.area == Area::HomeCell;
 }
-// The card `index` lies on in its column (the one it was lifted from while lifted), or 0.
-inline int cardBelow(const TableModel& model, int index) {
-    if (!model.lifted.cards.empty() && model.lifted.cards.front() == index)
+// The card that `cardIdx` lies on in its column (the one it was lifted from while lifted), or 0.
+inline int cardBelow(const TableModel& model, int cardIdx) {
+    if (!model.lifted.cards.empty() && model.lifted.cards.front() == cardIdx)
         return model.lifted.below;
-    const Spot& at = model.spots[index];
+    const Spot& at = model.spots[cardIdx];
     if (at.pile.area != Area::Column || at.row < 2) return 0;
     return model.columns[at.pile.idx][at.row - 2];
 }

@@ -47,9 +47,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowSizesScreenshot,
                          ::testing::Values(std::pair{800, 600}, std::pair{1280, 720},
                                            std::pair{1600, 1200}, std::pair{1280, 1024},
                                            std::pair{3840, 2160}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" +
-                                    std::to_string(info.param.second);
+                         [](const auto& size) {
+                             return std::to_string(size.param.first) + "x" +
+                                    std::to_string(size.param.second);
                          });
 
 } // namespace
