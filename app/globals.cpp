@@ -2,6 +2,9 @@
 
 #include "engine/display/stage.h"
 
+#include <algorithm>
+#include <cmath>
+
 GlobalRecord Global;
 Player me;
 CardSettings cardSettings;
@@ -13,12 +16,13 @@ int gamePoints = 0;
 int gameTime = 0;
 nlohmann::json tempResult = nlohmann::json::array();
 
-CardSettings makeCardSettings(double contentWidth) {
+CardSettings makeCardSettings(double contentWidth, double contentHeight) {
+    double tableWidth = std::min(contentWidth, std::ceil(contentHeight * 16 / 9));
     CardSettings c;
-    c.width = (contentWidth - 7 * 20 - 2 * 4) / 8;
+    c.width = (tableWidth - 7 * 20 - 2 * 4) / 8;
     c.height = c.width * 1.391304347826087;
     c.spaceNextCard = c.width + 20;
-    c.firstCardLeftX = -contentWidth * 0.5 + c.width * 0.5 + 4;
+    c.firstCardLeftX = -tableWidth * 0.5 + c.width * 0.5 + 4;
     return c;
 }
 
@@ -36,7 +40,7 @@ void buildGlobals(const engine::ContentArea& area) {
     Global.top = area.height * 0.5;
     Global.dealY = area.height * 0.5 + 100;
     Global.sc = area.width / 960.0;
-    cardSettings = makeCardSettings(area.width);
+    cardSettings = makeCardSettings(area.width, area.height);
     me = Player{};
     settings.clear();
     info.clear();

@@ -57,7 +57,7 @@ struct Player {
     int winner = 0;
 };
 
-// Card size and spacing, from the content width.
+// Card size and spacing, from the width of the table.
 struct CardSettings {
     double width = 0, height = 0;
     double Y = -40;
@@ -70,7 +70,9 @@ struct CardSettings {
     double upXYScale = 1.25;
 };
 
-CardSettings makeCardSettings(double contentWidth);
+// The table spans the content width, but no more than 16:9 of the content height: on a wider
+// screen the cards, sized by the width, would overlap the cells and run off the bottom edge.
+CardSettings makeCardSettings(double contentWidth, double contentHeight);
 
 extern GlobalRecord Global;
 extern Player me;

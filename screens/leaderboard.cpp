@@ -365,6 +365,9 @@ std::shared_ptr<engine::Group> Leaderboard::drawRow(int i, int place, bool own) 
     auto value = createText(row.get(), prefix + std::to_string(data.value), TEXT_SIZE, FONT7,
                             valueRight, -32, Align::Right);
     value->name = "value";
+    // On a narrow screen a long place and a long value would run into each other.
+    double placeRight = textLeft + placeText->width * placeText->xScale;
+    value->shrinkToFit(valueRight - placeRight - 20);
 
     auto flag = row->add<engine::Image>("images/flags/" + std::to_string(data.country) + JPG,
                                         FLAG_WIDTH, FLAG_HEIGHT);

@@ -43,7 +43,9 @@ class AccountScreens : public GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         keepConsole();
-        startUp();
+        auto [width, height] = screen;
+        if (screen != std::pair{960, 640}) startRuntime(width, height);
+        startUp(thisMachine(width, height));
         engine::scenes().reset();
         server = std::make_unique<servertest::ServerProcess>();
         config.values["server_url"] = server->url();
@@ -143,5 +145,6 @@ class AccountScreens : public GameFixture {
         return rows.is_array() && !rows.empty() ? rows[0] : nlohmann::json();
     }
 
+    std::pair<int, int> screen{960, 640}; // the screen's size in pixels
     std::unique_ptr<servertest::ServerProcess> server;
 };

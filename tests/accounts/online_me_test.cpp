@@ -9,6 +9,7 @@
 #include "storage/mirrors.h"
 #include "storage/rows.h"
 #include "support/fake_facebook.h"
+#include "support/screenshot_window.h"
 
 #include "engine/fx/bitmap_text.h"
 #include "engine/platform/facebook.h"
@@ -235,7 +236,12 @@ TEST_F(OnlineMeTest, PostingCapturesTheProfileWithoutItsControlsAndUploadsIt) {
 
 // A picture of a Facebook player's profile with their picture and coins on offer, into
 // <build>/screenshots/ for a person to look at.
-TEST_F(OnlineMeTest, Screenshot) {
+class OnlineMeScreenshot : public OnlineMeTest {
+  protected:
+    OnlineMeScreenshot() { screen = {screenshotWindow().width, screenshotWindow().height}; }
+};
+
+TEST_F(OnlineMeScreenshot, Profile) {
     ASSERT_EQ(server->runSubcommand("grant-coins", {"--player", ID, "--coins", "50"}), 0);
     facebook.setPicture(
         bytesOf(std::filesystem::path(BRINDLE_RESOURCE_DIR) / "images" / "flags" / "158.jpg"));
@@ -243,9 +249,7 @@ TEST_F(OnlineMeTest, Screenshot) {
     open();
     ASSERT_TRUE(settle());
     advance(1000);
-    auto out = std::filesystem::path(BRINDLE_RESOURCE_DIR).parent_path() / "screenshots";
-    std::filesystem::create_directories(out);
-    EXPECT_TRUE(engine::runtime().capture(out / "online_me.png"));
+    EXPECT_TRUE(engine::runtime().capture(screenshotWindow().file("online_me.png")));
 }
 
 } // namespace

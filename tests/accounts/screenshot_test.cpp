@@ -1,7 +1,8 @@
-// Makes pictures of the account screens at full HD, as a player sees them, into
+// Makes pictures of the account screens as a player sees them, into
 // <build>/screenshots/ for a person to look at.
 
 #include "support/game_fixture.h"
+#include "support/screenshot_window.h"
 
 #include "accounts/easy_text_field.h"
 #include "app/constants.h"
@@ -17,8 +18,9 @@ class AccountScreenshots : public GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         engine::setConsoleSink([](const std::string&) {});
-        startRuntime(1920, 1080);
-        launch(thisMachine(1920, 1080));
+        const auto& window = screenshotWindow();
+        startRuntime(window.width, window.height);
+        launch(thisMachine(window.width, window.height));
         engine::runtime().advance(600);
     }
     void TearDown() override {
@@ -30,9 +32,7 @@ class AccountScreenshots : public GameFixture {
         engine::runtime().advance(wait);
     }
     static void capture(const std::string& name) {
-        auto out = std::filesystem::path(BRINDLE_RESOURCE_DIR).parent_path() / "screenshots";
-        std::filesystem::create_directories(out);
-        EXPECT_TRUE(engine::runtime().capture(out / (name + ".png")));
+        EXPECT_TRUE(engine::runtime().capture(screenshotWindow().file(name + ".png")));
     }
     static void type(const std::string& field, const std::string& text) {
         auto object = std::dynamic_pointer_cast<easyTextField::Field>(

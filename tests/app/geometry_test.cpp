@@ -27,12 +27,12 @@ TEST(ContentArea, LetterboxesIntoAnyWindow) {
 }
 
 TEST(CardSettings, ComeFromTheContentWidth) {
-    auto wide = makeCardSettings(1138);
+    auto wide = makeCardSettings(1138, 640);
     EXPECT_DOUBLE_EQ(wide.width, 123.75);
     EXPECT_NEAR(wide.height, 172.1739, 1e-4);
     EXPECT_DOUBLE_EQ(wide.spaceNextCard, 143.75);
     EXPECT_DOUBLE_EQ(wide.firstCardLeftX, -503.125);
-    auto narrow = makeCardSettings(960);
+    auto narrow = makeCardSettings(960, 720);
     EXPECT_DOUBLE_EQ(narrow.width, 101.5);
     EXPECT_NEAR(narrow.height, 141.2174, 1e-4);
     EXPECT_DOUBLE_EQ(narrow.spaceNextCard, 121.5);

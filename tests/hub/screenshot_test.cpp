@@ -1,4 +1,4 @@
-// Pictures of the hub's screens at full HD, as a player sees them, into <build>/screenshots/ for
+// Pictures of the hub's screens, as a player sees them, into <build>/screenshots/ for
 // a person to look at.
 
 #include "game_server.h"
@@ -9,6 +9,7 @@
 #include "screens/cross_promotion.h"
 #include "screens/main_menu.h"
 #include "screens/rate_prompt.h"
+#include "support/screenshot_window.h"
 
 #include "engine/net/http.h"
 
@@ -19,14 +20,13 @@ class HubScreenshot : public HubTest {
     void SetUp() override {
         GameFixture::SetUp();
         keepConsole();
-        startRuntime(1920, 1080);
+        const auto& window = screenshotWindow();
+        startRuntime(window.width, window.height);
         config = testConfig();
-        startUp(thisMachine(1920, 1080));
+        startUp(thisMachine(window.width, window.height));
     }
     static void capture(const std::string& name) {
-        auto out = std::filesystem::path(BRINDLE_RESOURCE_DIR).parent_path() / "screenshots";
-        std::filesystem::create_directories(out);
-        EXPECT_TRUE(engine::runtime().capture(out / (name + ".png")));
+        EXPECT_TRUE(engine::runtime().capture(screenshotWindow().file(name + ".png")));
     }
 };
 

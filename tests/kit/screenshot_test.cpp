@@ -12,6 +12,7 @@
 #include "engine/platform/random.h"
 #include "engine/runtime.h"
 #include "game/suit_particles.h"
+#include "support/screenshot_window.h"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +28,14 @@ class KitScreenshotTest : public ::testing::Test {
         resources = BRINDLE_RESOURCE_DIR;
         if (!fs::exists(resources / "fonts" / "SmokyGlass_Big_Copper.json"))
             GTEST_SKIP() << "the generated resources are not built";
-        out = resources.parent_path() / "screenshots";
-        fs::create_directories(out);
+        out = screenshotWindow().folder;
         engine::setFolder(engine::Folder::Resource, resources);
         engine::setFolder(engine::Folder::Temporary, out);
         engine::setConsoleSink([](const std::string&) {});
         engine::RuntimeOptions options;
         options.headless = true;
-        options.pixelWidth = 1920;
-        options.pixelHeight = 1080;
+        options.pixelWidth = screenshotWindow().width;
+        options.pixelHeight = screenshotWindow().height;
         std::string error;
         ASSERT_TRUE(engine::runtime().start(options, error)) << error;
         buildGlobals(engine::runtime().content());

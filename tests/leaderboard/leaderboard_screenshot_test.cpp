@@ -1,10 +1,11 @@
-// Pictures of both boards in both modes at 1920 x 1080, from a real server seeded with players,
+// Pictures of both boards in both modes, from a real server seeded with players,
 // with profile pictures: <build>/screenshots/leaderboard_<board>_<mode>.png, for a person to look
 // at.
 
 #include "leaderboard_fixture.h"
 
 #include "app/screen_kit.h"
+#include "support/screenshot_window.h"
 
 namespace lbtest {
 namespace {
@@ -12,8 +13,8 @@ namespace {
 class LeaderboardScreenshot : public LeaderboardFixture {
   protected:
     LeaderboardScreenshot() {
-        pixelWidth = 1920;
-        pixelHeight = 1080;
+        pixelWidth = screenshotWindow().width;
+        pixelHeight = screenshotWindow().height;
     }
     void SetUp() override {
         LeaderboardFixture::SetUp();
@@ -34,8 +35,7 @@ TEST_F(LeaderboardScreenshot, BothBoardsInBothModes) {
                    countries[i % 6]);
     logIn("611", "Lena", countries[11 % 6]);
     world = true;
-    auto out = std::filesystem::path(BRINDLE_RESOURCE_DIR).parent_path() / "screenshots";
-    std::filesystem::create_directories(out);
+    const auto& out = screenshotWindow().folder;
     for (int board : {CHALLENGE_BOARD, SCORE_BOARD}) {
         open(board);
         for (const char* mode : {"My position", "Top 20"}) {

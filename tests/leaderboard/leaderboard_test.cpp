@@ -200,6 +200,25 @@ TEST_F(LeaderboardTest, TiesInTheTopShareTheirPlaceAndItsMedal) {
     EXPECT_EQ(list().contentY(), 0);
 }
 
+// On the narrowest screen, two-digit places and seven-digit scores: the place and the value line
+// stand apart in every row, and the value still ends at its place by the flag.
+TEST_F(LeaderboardTest, LongPlacesAndLongValuesDoNotRunIntoEachOther) {
+    for (int i = 1; i <= 24; ++i)
+        makePlayer(std::to_string(700 + i), "q" + std::to_string(i), 9900000 - 1000 * i);
+    logIn("722", "q22");
+    open(SCORE_BOARD);
+    ASSERT_GT(rowCount(), 10);
+    double x0, y0, x1, y1;
+    for (int i = 1; i <= rowCount(); ++i) {
+        row(i).findByName("place")->localBounds(x0, y0, x1, y1);
+        double placeRight = x1;
+        row(i).findByName("value")->localBounds(x0, y0, x1, y1);
+        EXPECT_GT(x0, placeRight) << textOf(row(i), "place");
+        auto flag = row(i).findByName("flag");
+        EXPECT_NEAR(x1, flag->x + flag->width / 2, 1) << textOf(row(i), "place");
+    }
+}
+
 // Eighty players of one country, scores 8000 down to 10; the player stands at rank 66.
 TEST_F(LeaderboardTest, MyPositionShowsTheServersRanksTheOwnRowAndStartsOnTheCountry) {
     for (int i = 1; i <= 80; ++i)

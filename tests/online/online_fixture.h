@@ -25,7 +25,9 @@ class OnlineFixture : public GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         keepConsole();
-        startUp();
+        auto [width, height] = screen;
+        if (screen != std::pair{960, 640}) startRuntime(width, height);
+        startUp(thisMachine(width, height));
         engine::scenes().reset();
         engine::scenes().registerScene(SCENE_CHALLENGE_MODE,
                                        [] { return std::make_unique<ChallengeMode>(); });
@@ -68,5 +70,6 @@ class OnlineFixture : public GameFixture {
         engine::runtime().tap(p.x, p.y);
     }
 
+    std::pair<int, int> screen{960, 640}; // the screen's size in pixels
     std::unique_ptr<ScriptedServer> server;
 };

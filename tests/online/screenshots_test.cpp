@@ -5,6 +5,7 @@
 #include "online_fixture.h"
 
 #include "online/challenge_games.h"
+#include "support/screenshot_window.h"
 
 namespace {
 
@@ -12,10 +13,9 @@ using nlohmann::json;
 
 class ChallengeScreenshots : public OnlineFixture {
   protected:
+    ChallengeScreenshots() { screen = {screenshotWindow().width, screenshotWindow().height}; }
     static std::filesystem::path out(const std::string& name) {
-        auto folder = std::filesystem::path(BRINDLE_RESOURCE_DIR).parent_path() / "screenshots";
-        std::filesystem::create_directories(folder);
-        return folder / name;
+        return screenshotWindow().file(name);
     }
 };
 

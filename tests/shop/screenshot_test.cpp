@@ -1,4 +1,4 @@
-// Pictures of the shop's screens at full HD for a person to look at, into <build>/screenshots/:
+// Pictures of the shop's screens for a person to look at, into <build>/screenshots/:
 // the background chooser with coins on and off, the sharing screen, and a table on the player's
 // own photo.
 
@@ -6,6 +6,7 @@
 
 #include "app/constants.h"
 #include "screens/photos.h"
+#include "support/screenshot_window.h"
 
 #include "engine/platform/folders.h"
 
@@ -49,11 +50,11 @@ class ShopScreenshot : public GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         engine::setConsoleSink([](const std::string&) {});
-        startRuntime(1920, 1080);
-        launch(thisMachine(1920, 1080));
+        const auto& window = screenshotWindow();
+        startRuntime(window.width, window.height);
+        launch(thisMachine(window.width, window.height));
         engine::runtime().advance(600);
-        out = std::filesystem::path(BRINDLE_RESOURCE_DIR).parent_path() / "screenshots";
-        std::filesystem::create_directories(out);
+        out = window.folder;
     }
     void TearDown() override {
         engine::setConsoleSink({});
