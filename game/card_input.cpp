@@ -6,9 +6,7 @@
 #include "game/deal.h"
 #include "game/effects.h"
 #include "game/layout.h"
-#include "game/play_hooks.h"
 #include "game/play_sounds.h"
-#include "game/scoring.h"
 
 #include "engine/runtime.h"
 
@@ -16,23 +14,8 @@
 #include <utility>
 
 Pile closestCard;
-Pile forcedReturn;
-QueuedTouch cardTouched;
 
 namespace {
-
-// The touch that lifted a card and drags it.
-struct Drag {
-    TableCardRef card;
-    int run = 0;
-    engine::Millis start = 0;
-    double homeX = 0, homeY = 0;
-    double shadowY = 0;
-    engine::Tween scale, shadow;
-};
-
-Drag drag;
-bool touchedYet = false;
 
 constexpr double LIFT_SCALE = 1.1;
 constexpr engine::Millis LIFT_TIME = 300;
@@ -47,13 +30,18 @@ void setTint(engine::DisplayObject* object, bool on) {
     if (object) object->tint = on ? targetTint() : engine::Color{};
 }
 
-// Takes the card off its place and brings it to the front; with `highlight` an empty-column
-// marker it leaves is tinted as the current target.
-void pickUp(const TableCardRef& m, bool highlight) {
-    closestCard = liftCard(table.model, m->cardIndex);
-    m->toFront();
-    if (highlight && closestCard.area == Area::Column && !table.topCard(closestCard.idx))
-        tintTarget(closestCard, true);
+// Tints a target (and the card a cell holds) as the current one, or clears that tint.
+void tintTarget(Pile target, bool on) {
+    if (target.area == Area::Column) {
+        if (auto top = table.topCard(target.idx)) {
+            setTint(top.get(), on);
+            return;
+        }
+    }
+    Place* place = table.placeOf(target);
+    if (!place) return;
+    setTint(place->image.get(), on);
+    setTint(table.cardIn(*place).get(), on);
 }
 
 // The carried cards leave the moving group for the table again, stacked below the card.
@@ -66,21 +54,6 @@ void putBackCarried(const TableCard& m) {
         carried->y = m.y + stackOffset(static_cast<int>(k));
         carried->rotation = 0;
     }
-}
-
-// A card went home: its sound, a burst of its suit, a turn, its points caption; a king grows its
-// suit's emblem, and the fourth starts the celebration.
-void celebrateHome(const TableCardRef& m, const Placement& placed) {
-    playGameSound(GameSound::Home);
-    engine::Point onScreen = screenPosition({m->x, m->y});
-    particleScale(m->suit, cameraScale());
-    particleEmitter(onScreen.x, onScreen.y, m->suit);
-    keepTableTween(engine::tweenTo(
-        m,
-        {.to = {{engine::Prop::Rotation, 360}}, .time = 800, .easing = engine::Easing::OutExpo}));
-    printFall("+" + std::to_string(table.model.cardsHome), onScreen.x, onScreen.y);
-    if (placed.suitDone && playHooks.suitCompleted) playHooks.suitCompleted(m);
-    if (placed.gameWon && playHooks.startWinSequence) playHooks.startWinSequence();
 }
 
 // The target's position on the table: a column's top card, else its marker or the cell; and
@@ -125,10 +98,24 @@ void gatherRun(const TableCardRef& m) {
     }
 }
 
-void castShadow(const TableCardRef& m, int run) {
+} // namespace
+
+CardInput::CardInput(const PlayHooks& hooks, std::function<void(const TableCardRef&)> commit)
+    : hooks_(hooks), commit_(std::move(commit)) {}
+
+// Takes the card off its place and brings it to the front; with `highlight` an empty-column
+// marker it leaves is tinted as the current target.
+void CardInput::pickUp(const TableCardRef& m, bool highlight) {
+    closestCard = liftCard(table.model, m->cardIndex);
+    m->toFront();
+    if (highlight && closestCard.area == Area::Column && !table.topCard(closestCard.idx))
+        tintTarget(closestCard, true);
+}
+
+void CardInput::castShadow(const TableCardRef& m, int run) {
     auto& shadow = table.shadow;
     if (!shadow) return;
-    drag.shadow.cancel();
+    drag_.shadow.cancel();
     m->insert(0, shadow);
     shadow->isVisible = true;
     shadow->alpha = 0.8;
@@ -136,21 +123,21 @@ void castShadow(const TableCardRef& m, int run) {
     RunShadow under = runShadow(run);
     shadow->y = under.y;
     shadow->height = under.height;
-    drag.shadowY = shadow->y;
-    drag.shadow = engine::tweenTo(shadow, {.to = {{engine::Prop::Alpha, 0.6},
-                                                  {engine::Prop::X, 10},
-                                                  {engine::Prop::Y, shadow->y + 14}},
-                                           .time = LIFT_TIME});
+    drag_.shadowY = shadow->y;
+    drag_.shadow = engine::tweenTo(shadow, {.to = {{engine::Prop::Alpha, 0.6},
+                                                   {engine::Prop::X, 10},
+                                                   {engine::Prop::Y, shadow->y + 14}},
+                                            .time = LIFT_TIME});
 }
 
-void dropShadow() {
+void CardInput::dropShadow() {
     auto shadow = table.shadow;
     if (!shadow) return;
-    drag.shadow.cancel();
+    drag_.shadow.cancel();
     engine::Weak<engine::Image> weak = shadow;
-    drag.shadow = engine::tweenTo(
+    drag_.shadow = engine::tweenTo(
         shadow,
-        {.to = {{engine::Prop::X, 0}, {engine::Prop::Y, drag.shadowY}, {engine::Prop::Alpha, 0.8}},
+        {.to = {{engine::Prop::X, 0}, {engine::Prop::Y, drag_.shadowY}, {engine::Prop::Alpha, 0.8}},
          .time = DROP_TIME,
          .easing = engine::Easing::OutExpo,
          .onComplete = [weak] {
@@ -161,10 +148,10 @@ void dropShadow() {
          }});
 }
 
-void began(const TableCardRef& m) {
+void CardInput::began(const TableCardRef& m) {
     TableModel& model = table.model;
     if (model.busy) {
-        cardTouched = {m, engine::now(), std::nullopt};
+        cardTouched_ = {m, engine::now(), std::nullopt};
         return;
     }
     int run = runLength(model, m->cardIndex);
@@ -172,29 +159,29 @@ void began(const TableCardRef& m) {
     playGameSound(GameSound::CardTap);
     model.busy = true;
     engine::runtime().stage().setFocus(m->face);
-    drag.card = m;
-    drag.run = run;
-    drag.start = engine::now();
-    forcedReturn = {};
+    drag_.card = m;
+    drag_.run = run;
+    drag_.start = engine::now();
+    forcedReturn_ = {};
     if (run > moveCapacity(model)) {
         printFall2("NOT ENOUGH FREECELLS!", {.yOffset = CAPTION_TOP, .colour = CaptionColour::Red});
-        forcedReturn = model.spots[m->cardIndex].pile;
+        forcedReturn_ = model.spots[m->cardIndex].pile;
     }
     gatherRun(m);
     castShadow(m, run);
-    drag.scale = engine::tweenTo(
+    drag_.scale = engine::tweenTo(
         m, {.to = {{engine::Prop::XScale, LIFT_SCALE}, {engine::Prop::YScale, LIFT_SCALE}},
             .time = LIFT_TIME});
-    drag.homeX = m->x;
-    drag.homeY = m->y;
+    drag_.homeX = m->x;
+    drag_.homeY = m->y;
     pickUp(m, true);
 }
 
-void moved(const engine::TouchEvent& e) {
-    TableCard& m = *drag.card;
+void CardInput::moved(const engine::TouchEvent& e) {
+    TableCard& m = *drag_.card;
     double s = cameraScale();
-    m.x = drag.homeX + (e.x - e.xStart) / s;
-    m.y = drag.homeY + (e.y - e.yStart) / s;
+    m.x = drag_.homeX + (e.x - e.xStart) / s;
+    m.y = drag_.homeY + (e.y - e.yStart) / s;
     Pile target = findDropTarget(m);
     if (target == closestCard) return;
     tintTarget(target, true);
@@ -202,66 +189,64 @@ void moved(const engine::TouchEvent& e) {
     closestCard = target;
 }
 
-void ended(const engine::TouchEvent& e) {
-    TableCardRef m = std::exchange(drag.card, nullptr);
+void CardInput::ended(const engine::TouchEvent& e) {
+    TableCardRef m = std::exchange(drag_.card, nullptr);
     engine::runtime().stage().setFocus(nullptr);
     double travel = std::hypot(e.x - e.xStart, e.y - e.yStart);
-    drag.scale.cancel();
+    drag_.scale.cancel();
     engine::Point at = landingPosition(closestCard);
     at.y += dealJitter();
     std::optional<double> turn;
-    if (drag.run == 1) turn = dealJitter();
-    int run = drag.run;
-    engine::Millis start = drag.start;
-    flyTo(m, at, turn, DROP_TIME, [m, run, start, travel] {
+    if (drag_.run == 1) turn = dealJitter();
+    int run = drag_.run;
+    engine::Millis start = drag_.start;
+    flyTo(m, at, turn, DROP_TIME, [this, m, run, start, travel] {
         bool tap = engine::now() - start < TAP_TIME && travel < TAP_TRAVEL && run < TAP_RUN;
         if (tap)
             onCardTouchEnd(m);
         else
-            commitMove(m);
+            commit_(m);
     });
     dropShadow();
     tintTarget(closestCard, false);
 }
 
-} // namespace
-
-void startCardInput() {
-    stopCardInput();
+void CardInput::start() {
+    stop();
     table.model.busy = true;
-    touchedYet = false;
+    touchedYet_ = false;
 }
 
-void unlockCardInput() {
+void CardInput::unlock() {
     table.model.busy = false;
 }
 
-void stopCardInput() {
-    drag.scale.cancel();
-    drag.shadow.cancel();
-    drag = Drag{};
-    forcedReturn = {};
-    cardTouched = {};
+void CardInput::stop() {
+    drag_.scale.cancel();
+    drag_.shadow.cancel();
+    drag_ = Drag{};
+    forcedReturn_ = {};
+    cardTouched_ = {};
     closestCard = {};
 }
 
-void attachCardTouch(const TableCardRef& card) {
+void CardInput::attach(const TableCardRef& card) {
     engine::Weak<TableCard> weak = card;
-    card->face->addTouchListener([weak](engine::TouchEvent& event) {
+    card->face->addTouchListener([this, weak](engine::TouchEvent& event) {
         auto c = weak.lock();
         return c ? onCardTouch(c, event) : true;
     });
 }
 
-bool onCardTouch(const TableCardRef& card, engine::TouchEvent& event) {
+bool CardInput::onCardTouch(const TableCardRef& card, engine::TouchEvent& event) {
     if (camera && camera->blocking) return true;
-    if (!touchedYet) {
-        touchedYet = true;
-        if (playHooks.firstCardTouch) playHooks.firstCardTouch();
+    if (!touchedYet_) {
+        touchedYet_ = true;
+        if (hooks_.firstCardTouch) hooks_.firstCardTouch();
     }
-    if (event.phase == engine::TouchPhase::Ended && cardTouched.card == card)
-        cardTouched.end = engine::now();
-    bool dragging = drag.card == card;
+    if (event.phase == engine::TouchPhase::Ended && cardTouched_.card == card)
+        cardTouched_.end = engine::now();
+    bool dragging = drag_.card == card;
     switch (event.phase) {
     case engine::TouchPhase::Began:
         began(card);
@@ -278,7 +263,7 @@ bool onCardTouch(const TableCardRef& card, engine::TouchEvent& event) {
     return true;
 }
 
-bool onCardTouchBegan(const TableCardRef& card) {
+bool CardInput::onCardTouchBegan(const TableCardRef& card) {
     TableModel& model = table.model;
     if (inHomeCell(model, card->cardIndex) || runLength(model, card->cardIndex) != 1) return false;
     model.busy = true;
@@ -286,58 +271,42 @@ bool onCardTouchBegan(const TableCardRef& card) {
     return true;
 }
 
-void onCardTouchEnd(const TableCardRef& m) {
+void CardInput::onCardTouchEnd(const TableCardRef& m) {
     Pile cell = tapTarget(table.model);
     if (!cell) {
-        commitMove(m);
+        commit_(m);
         return;
     }
     closestCard = cell;
     playGameSound(GameSound::TapMove);
     engine::Millis time = table.model.cardsHome > 39 ? 10 : 100;
-    flyTo(m, targetPosition(closestCard), std::nullopt, time, [m] { commitMove(m); });
+    flyTo(m, targetPosition(closestCard), std::nullopt, time, [this, m] { commit_(m); });
 }
 
-Pile findDropTarget(const TableCard& m) {
-    if (forcedReturn) return forcedReturn;
+Pile CardInput::findDropTarget(const TableCard& m) const {
+    if (forcedReturn_) return forcedReturn_;
     return chooseDropTarget(table.model, [&m](Pile target) {
         engine::Point at = targetPosition(target);
         return std::hypot(at.x - m.x, at.y - m.y);
     });
 }
 
-void commitMove(const TableCardRef& m) {
+Placement CardInput::putDown(const TableCardRef& m) {
     // The home cell's old top card may still wear the target's tint.
     if (closestCard.area == Area::HomeCell)
         setTint(table.cardIn(table.homeCells[closestCard.idx]).get(), false);
     putBackCarried(*m);
-    Placement placed = placeCard(table.model, std::exchange(closestCard, {}));
-    if (placed.wentHome) {
-        bookHomeMove();
-        celebrateHome(m, placed);
-    }
-    cameraMaybeMove();
-    if (playHooks.menuMaybeMove) playHooks.menuMaybeMove();
+    return placeCard(table.model, std::exchange(closestCard, {}));
+}
+
+void CardInput::settle() {
     table.model.busy = false;
     carryOutQueuedTap();
 }
 
-void tintTarget(Pile target, bool on) {
-    if (target.area == Area::Column) {
-        if (auto top = table.topCard(target.idx)) {
-            setTint(top.get(), on);
-            return;
-        }
-    }
-    Place* place = table.placeOf(target);
-    if (!place) return;
-    setTint(place->image.get(), on);
-    setTint(table.cardIn(*place).get(), on);
-}
-
-void carryOutQueuedTap() {
-    if (!cardTouched.card) return;
-    QueuedTouch queued = std::exchange(cardTouched, {});
+void CardInput::carryOutQueuedTap() {
+    if (!cardTouched_.card) return;
+    QueuedTouch queued = std::exchange(cardTouched_, {});
     if (!queued.end || *queued.end - queued.start >= TAP_TIME) return;
     if (onCardTouchBegan(queued.card)) onCardTouchEnd(queued.card);
 }

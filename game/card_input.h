@@ -2,20 +2,21 @@
 // Touches on the cards turned into moves: a card (with the run on it) is dragged and dropped on the
 // nearest legal target, or tapped, which sends it home if it may go there, else to a free cell. A
 // touch that begins while a card is moving is remembered and carried out as a tap when the move
-// ends.
+// ends. One game's input: its play session owns it and commits the moves it makes.
 
+#include "game/play_hooks.h"
 #include "game/rules.h"
 #include "game/table.h"
 
 #include "engine/anim/clock.h"
+#include "engine/anim/tween.h"
 #include "engine/display/display.h"
 
+#include <functional>
 #include <optional>
 
 // The current drop target of the card being moved.
 extern Pile closestCard;
-// The place a run too long for the capacity came from: its only drop target.
-extern Pile forcedReturn;
 
 // A touch that began on a card while input was busy.
 struct QueuedTouch {
@@ -23,35 +24,71 @@ struct QueuedTouch {
     engine::Millis start = 0;
     std::optional<engine::Millis> end;
 };
-extern QueuedTouch cardTouched;
 
 // Below these a touch is a tap: its duration, its travel on the screen, its run length.
 constexpr engine::Millis TAP_TIME = 800;
 constexpr double TAP_TRAVEL = 36;
 constexpr int TAP_RUN = 2;
 
-// Fresh input for a new game: busy until the deal is done, nothing queued.
-void startCardInput();
-// The deal is done: cards may be picked up.
-void unlockCardInput();
-// Stops the lift and drop moves and forgets the touch in progress.
-void stopCardInput();
-// Gives the card's face image the touch handler.
-void attachCardTouch(const TableCardRef& card);
+class CardInput {
+  public:
+    // `commit` puts a card that reached its target down on closestCard (and tells the others);
+    // `hooks` says what the first touch of the game sets off.
+    CardInput(const PlayHooks& hooks, std::function<void(const TableCardRef&)> commit);
+    ~CardInput() { stop(); }
+    CardInput(const CardInput&) = delete;
+    CardInput& operator=(const CardInput&) = delete;
 
-// The touch handler of a card's face image; always consumes the event.
-bool onCardTouch(const TableCardRef& card, engine::TouchEvent& event);
-// The pick-up of a queued tap (single cards only); false when it is refused.
-bool onCardTouchBegan(const TableCardRef& card);
-// The destination of a tap: home, a free cell, or where the card lies.
-void onCardTouchEnd(const TableCardRef& card);
-// The nearest legal target for the dragged card.
-Pile findDropTarget(const TableCard& moving);
-// Puts the moved card down on closestCard and tells the others, in this order: scoring, the
-// effects and sounds (the celebration at the fourth king), the camera, the screen around the
-// table, and input, which settles and carries out a queued tap.
-void commitMove(const TableCardRef& card);
-// Tints a target (and the card a cell holds) as the current one, or clears that tint.
-void tintTarget(Pile target, bool on);
-// Carries out the queued tap, if any (at the end of every placement).
-void carryOutQueuedTap();
+    // Fresh input for a new game: busy until the deal is done, nothing queued.
+    void start();
+    // The deal is done: cards may be picked up.
+    void unlock();
+    // Stops the lift and drop moves and forgets the touch in progress.
+    void stop();
+    // Gives the card's face image the touch handler.
+    void attach(const TableCardRef& card);
+
+    // The touch handler of a card's face image; always consumes the event.
+    bool onCardTouch(const TableCardRef& card, engine::TouchEvent& event);
+    // The pick-up of a queued tap (single cards only); false when it is refused.
+    bool onCardTouchBegan(const TableCardRef& card);
+    // The destination of a tap: home, a free cell, or where the card lies.
+    void onCardTouchEnd(const TableCardRef& card);
+    // The nearest legal target for the dragged card.
+    Pile findDropTarget(const TableCard& moving) const;
+
+    // The first part of a commit: the card (with the run it carries) goes onto closestCard.
+    Placement putDown(const TableCardRef& card);
+    // The last part of a commit: input is free again and a queued tap is carried out.
+    void settle();
+
+    // A touch waiting for the card in flight, if any.
+    const QueuedTouch& queued() const { return cardTouched_; }
+
+  private:
+    // The touch that lifted a card and drags it.
+    struct Drag {
+        TableCardRef card;
+        int run = 0;
+        engine::Millis start = 0;
+        double homeX = 0, homeY = 0;
+        double shadowY = 0;
+        engine::Tween scale, shadow;
+    };
+
+    void pickUp(const TableCardRef& card, bool highlight);
+    void castShadow(const TableCardRef& card, int run);
+    void dropShadow();
+    void began(const TableCardRef& card);
+    void moved(const engine::TouchEvent& event);
+    void ended(const engine::TouchEvent& event);
+    void carryOutQueuedTap();
+
+    const PlayHooks& hooks_;
+    std::function<void(const TableCardRef&)> commit_;
+    Drag drag_;
+    // The place a run too long for the capacity came from: its only drop target.
+    Pile forcedReturn_;
+    QueuedTouch cardTouched_;
+    bool touchedYet_ = false;
+};

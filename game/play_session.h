@@ -1,9 +1,13 @@
 #pragma once
 // One game on a screen, from its table being built to the screen being left. It puts the camera
-// with the table in it into the screen; its end stops everything the game started (the deal,
-// card input, the clock, the win and its snow, the suit bursts, the captions, the play hooks)
-// and forgets the table and the camera, so nothing of the game outlives it. The display objects
-// go with the screen.
+// with the table in it into the screen, holds the game's card input and what play sets off
+// around the table, and commits every move; its end stops everything the game started (the deal,
+// card input, the clock, the win and its snow, the suit bursts, the captions) and forgets the
+// table and the camera, so nothing of the game outlives it. The display objects go with the
+// screen.
+
+#include "game/card_input.h"
+#include "game/play_hooks.h"
 
 #include "engine/display/display.h"
 
@@ -15,6 +19,14 @@ class PlaySession {
     void end();
     PlaySession(const PlaySession&) = delete;
     PlaySession& operator=(const PlaySession&) = delete;
+
+    // Puts the moved card down on closestCard and tells the others, in this order: scoring, the
+    // effects and sounds (the celebration at the fourth king), the camera, the screen around the
+    // table, and input, which settles and carries out a queued tap.
+    void commitMove(const TableCardRef& card);
+
+    PlayHooks hooks;
+    CardInput input{hooks, [this](const TableCardRef& moved) { commitMove(moved); }};
 
   private:
     bool ended_ = false;

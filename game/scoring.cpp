@@ -3,7 +3,6 @@
 #include "app/constants.h"
 #include "app/globals.h"
 #include "game/layout.h"
-#include "game/play_hooks.h"
 #include "game/play_sounds.h"
 #include "game/table.h"
 #include "storage/mirrors.h"
@@ -25,6 +24,7 @@ constexpr int HEARTBEAT_FROM = 10;
 
 engine::Stash clockTimers;
 engine::Weak<engine::Rect> timeBar;
+std::function<void()> timeIsUp;
 
 void arm(std::function<void()> tick) {
     clockTimers.keep(engine::performWithDelay(TICK, std::move(tick)));
@@ -48,7 +48,7 @@ void countDown() {
         if (gameClock <= HEARTBEAT_FROM) playGameSound(GameSound::HeartBeat);
         return;
     }
-    if (playHooks.challengeTimeUp) playHooks.challengeTimeUp();
+    if (timeIsUp) timeIsUp();
 }
 
 } // namespace
@@ -63,8 +63,9 @@ void resetScoring() {
     gameClock = 0;
 }
 
-void startGameClock(engine::Group& timeBarParent) {
+void startGameClock(engine::Group& timeBarParent, std::function<void()> timeUp) {
     removeClockTimer();
+    timeIsUp = std::move(timeUp);
     if (!isChallange) {
         gameClock = 0;
         arm(countUp);
@@ -83,6 +84,7 @@ void startGameClock(engine::Group& timeBarParent) {
 
 void removeClockTimer() {
     clockTimers.cancelAll();
+    timeIsUp = {};
 }
 
 std::shared_ptr<engine::Rect> challengeTimeBar() {

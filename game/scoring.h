@@ -5,6 +5,7 @@
 
 #include "engine/display/display.h"
 
+#include <functional>
 #include <memory>
 
 extern int points;
@@ -18,8 +19,9 @@ void bookHomeMove();
 // Fresh points and clock for a new game.
 void resetScoring();
 // Starts the clock when the deal is done: counting up in a quick game; in a challenge counting
-// down from 300 with the time bar (put into `timeBarParent`) and the last ten seconds' heartbeat.
-void startGameClock(engine::Group& timeBarParent);
+// down from 300 with the time bar (put into `timeBarParent`) and the last ten seconds' heartbeat,
+// and `timeUp` at 0.
+void startGameClock(engine::Group& timeBarParent, std::function<void()> timeUp);
 // Stops the clock.
 void removeClockTimer();
 // The challenge time bar, while there is one.

@@ -14,11 +14,9 @@
 #include "app/shop_catalogue.h"
 #include "app/sound.h"
 #include "game/camera.h"
-#include "game/card_input.h"
 #include "game/deal.h"
 #include "game/deck.h"
 #include "game/effects.h"
-#include "game/play_hooks.h"
 #include "game/play_session.h"
 #include "game/scoring.h"
 #include "game/table.h"
@@ -105,11 +103,11 @@ void GameScreen::create(engine::Group& screen, const engine::SceneParams& params
                                 if (menuButton_) menuButton_->isVisible = false;
                             },
                         .endGame = [this] { endGame(); }});
-    playHooks.firstCardTouch = [this] { sendTipAway(); };
-    playHooks.menuMaybeMove = [this] { menuMaybeMove(); };
-    playHooks.suitCompleted = suitCompleted;
-    playHooks.startWinSequence = startWinSequence;
-    playHooks.challengeTimeUp = [this] { endGame(); };
+    session_->hooks = {.firstCardTouch = [this] { sendTipAway(); },
+                       .menuMaybeMove = [this] { menuMaybeMove(); },
+                       .suitCompleted = suitCompleted,
+                       .startWinSequence = startWinSequence,
+                       .challengeTimeUp = [this] { endGame(); }};
 }
 
 void GameScreen::buildMenuButton(engine::Group& screen) {
@@ -174,10 +172,10 @@ void GameScreen::enter(const engine::SceneParams&) {
 }
 
 void GameScreen::startDeal() {
-    startCardInput();
+    session_->input.start();
     resetScoring();
     DealHooks hooks;
-    hooks.onCardMade = attachCardTouch;
+    hooks.onCardMade = [this](const TableCardRef& made) { session_->input.attach(made); };
     hooks.onLastStep = [this] {
         keep(engine::tweenTo(menuButton_, {.to = {{engine::Prop::X, Global.screenWidth}},
                                            .time = 1000,
@@ -190,8 +188,8 @@ void GameScreen::startDeal() {
 void GameScreen::dealt() {
     for (int c = 1; c <= 8; ++c)
         table.columnSlots[c].image->isVisible = true;
-    unlockCardInput();
-    startGameClock(*timeBarLayer_);
+    session_->input.unlock();
+    startGameClock(*timeBarLayer_, session_->hooks.challengeTimeUp);
     menuMaybeMove();
 }
 

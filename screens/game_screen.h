@@ -24,6 +24,8 @@ class GameScreen : public engine::Scene {
     void enter(const engine::SceneParams& params) override;
     void exit() override;
     void destroy() override;
+    // The game on the screen, while there is one.
+    PlaySession* session() { return session_ ? &*session_ : nullptr; }
 
   private:
     void buildMenuButton(engine::Group& screen);

@@ -6,6 +6,7 @@
 #include "game/card_input.h"
 #include "game/deck.h"
 #include "game/layout.h"
+#include "game/play_session.h"
 #include "game/rules.h"
 #include "game/scoring.h"
 #include "game/table.h"
@@ -16,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -28,6 +30,7 @@ struct Move {
 };
 
 std::shared_ptr<engine::Group> stageRoot;
+std::optional<PlaySession> session;
 
 void startHeadless() {
     static bool started = false;
@@ -41,10 +44,11 @@ void startHeadless() {
 
 // A shuffled deal laid straight into the columns, without the deal's flights.
 void dealAtOnce() {
-    clearTable();
+    if (session) session->end();
+    session.reset();
     if (stageRoot) stageRoot->removeSelf();
     stageRoot = engine::runtime().stage().scenes()->add<engine::Group>();
-    buildTable(*stageRoot, 1);
+    session.emplace(*stageRoot, false, 1);
     engine::runtime().advance(1); // lets the cancelled moves of the last game go
     shuffle(52);
     for (int i = 1; i <= 52; ++i) {
@@ -61,8 +65,8 @@ void dealAtOnce() {
         c->x = at.x, c->y = at.y;
     }
     resetScoring();
-    startCardInput();
-    unlockCardInput();
+    session->input.start();
+    session->input.unlock();
 }
 
 void addTargets(const TableModel& model, int m, int run, std::vector<Move>& moves) {
@@ -119,7 +123,7 @@ void BM_RandomLegalMoves(benchmark::State& state) {
         liftCard(table.model, move.card);
         moved->toFront();
         closestCard = move.target;
-        commitMove(moved);
+        session->commitMove(moved);
         ++movesThisGame;
         ++moves;
     }

@@ -49,7 +49,7 @@ TEST_F(CameraTest, PastTheScrollBoundScrollsWithTouchesBlockedThenShrinksAndCome
     ASSERT_TRUE(camera->blocking);
     tap(find("3C"));
     EXPECT_FALSE(table.model.busy);
-    EXPECT_FALSE(cardTouched.card);
+    EXPECT_FALSE(session->input.queued().card);
     EXPECT_EQ(soundsOf(GameSound::CardTap), 1);
     engine::runtime().advance(1000);
     EXPECT_DOUBLE_EQ(cameraY(), homeY() - 3 * 42);

@@ -61,8 +61,6 @@ class PlayTest : public ::testing::Test {
         settings[SETTINGS_CARD_PRECISION] = 100;
         isChallange = false;
         setGameSoundListener([this](GameSound s) { sounds.push_back(s); });
-        playHooks.startWinSequence = [this] { ++winsStarted; };
-        playHooks.challengeTimeUp = [this] { ++timeUps; };
         makeDeck();
         resetScoring();
     }
@@ -81,9 +79,11 @@ class PlayTest : public ::testing::Test {
     void buildScene() {
         view = engine::runtime().stage().scenes()->add<engine::Group>();
         session.emplace(*view, isChallange, 1);
+        session->hooks = {.startWinSequence = [this] { ++winsStarted; },
+                          .challengeTimeUp = [this] { ++timeUps; }};
         captions = view->add<engine::Group>();
         setCaptionLayer(captions);
-        startCardInput();
+        session->input.start();
         resetScoring();
     }
 
@@ -95,10 +95,10 @@ class PlayTest : public ::testing::Test {
                           [this] {
                               for (int c = 1; c <= 8; ++c)
                                   table.columnSlots[c].image->isVisible = true;
-                              unlockCardInput();
-                              startGameClock(*view);
+                              session->input.unlock();
+                              startGameClock(*view, session->hooks.challengeTimeUp);
                           },
-                      .onCardMade = attachCardTouch});
+                      .onCardMade = attachTouch()});
         engine::runtime().advance(4500);
     }
 
@@ -121,7 +121,12 @@ class PlayTest : public ::testing::Test {
                         showCard(makeCard(index));
         for (int c = 1; c <= 8; ++c)
             table.columnSlots[c].image->isVisible = true;
-        unlockCardInput();
+        session->input.unlock();
+    }
+
+    // What the deal gives every card it makes: this game's touch handler.
+    std::function<void(const TableCardRef&)> attachTouch() {
+        return [this](const TableCardRef& c) { session->input.attach(c); };
     }
 
     TableCardRef makeCard(const std::string& name) { return makeCard(cardIndex(name)); }
@@ -134,7 +139,7 @@ class PlayTest : public ::testing::Test {
                                         cardSettings.height);
         c->back = c->add<engine::Image>(cardBackImage(1), cardSettings.width, cardSettings.height);
         c->back->isVisible = false;
-        attachCardTouch(c);
+        session->input.attach(c);
         table.cards[index] = c;
         return c;
     }

@@ -12,7 +12,7 @@ TEST_F(PlaySessionTest, EndingMidMoveLeavesNothingToLand) {
     tap(find("AH"));
     engine::runtime().advance(50);
     tap(find("5S"));
-    ASSERT_TRUE(cardTouched.card);
+    ASSERT_TRUE(session->input.queued().card);
     ASSERT_TRUE(table.model.busy);
     int points = ::points;
     size_t heard = sounds.size();
@@ -20,7 +20,7 @@ TEST_F(PlaySessionTest, EndingMidMoveLeavesNothingToLand) {
     session->end();
     EXPECT_FALSE(table.group);
     EXPECT_FALSE(camera);
-    EXPECT_FALSE(cardTouched.card);
+    EXPECT_FALSE(session->input.queued().card);
     engine::runtime().advance(5000);
     EXPECT_FALSE(engine::tweens().busy());
     EXPECT_EQ(::points, points);

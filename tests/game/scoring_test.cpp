@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Table, QuickResultTest,
 
 TEST_F(ScoringTest, AQuickGameLeftByFinishStoresWhatItReached) {
     layOut({{"KD AH", "KC AS", "QC 2H", "QS", "JD", "JH", "10C", "10S"}, {}, {}});
-    startGameClock(*view);
+    startGameClock(*view, session->hooks.challengeTimeUp);
     for (const char* name : {"AH", "AS", "2H"}) {
         tap(find(name));
         settle();
@@ -72,7 +72,7 @@ TEST_F(ScoringTest, AQuickGameLeftByFinishStoresWhatItReached) {
 
 TEST_F(ScoringTest, TheQuickClockCountsUpUntilStopped) {
     layOut({});
-    startGameClock(*view);
+    startGameClock(*view, session->hooks.challengeTimeUp);
     engine::runtime().advance(5000);
     EXPECT_EQ(gameClock, 5);
     removeClockTimer();
@@ -84,7 +84,7 @@ TEST_F(ScoringTest, TheQuickClockCountsUpUntilStopped) {
 TEST_F(ScoringTest, AChallengeWonWith42SecondsLeftScores1420) {
     isChallange = true;
     layOut({});
-    startGameClock(*view);
+    startGameClock(*view, session->hooks.challengeTimeUp);
     ASSERT_TRUE(challengeTimeBar());
     EXPECT_DOUBLE_EQ(challengeTimeBar()->width, Global.screenWidth);
     engine::runtime().advance((300 - 42) * 1000);
@@ -102,7 +102,7 @@ TEST_F(ScoringTest, AChallengeWonWith42SecondsLeftScores1420) {
 TEST_F(ScoringTest, TheCountdownBeatsTenTimesAndEndsTheGameOnceAtZero) {
     isChallange = true;
     layOut({});
-    startGameClock(*view);
+    startGameClock(*view, session->hooks.challengeTimeUp);
     engine::runtime().advance(289 * 1000);
     EXPECT_EQ(gameClock, 11);
     EXPECT_EQ(soundsOf(GameSound::HeartBeat), 0);

@@ -82,7 +82,7 @@ TEST_F(TapTest, ATapDuringAFlightIsCarriedOutWhenTheCardLands) {
     settle();
     EXPECT_EQ(below(nine), find("10S"));
     EXPECT_EQ(pileName(ace), "h1");
-    EXPECT_FALSE(cardTouched.card);
+    EXPECT_FALSE(session->input.queued().card);
     EXPECT_FALSE(table.model.busy);
 }
 
@@ -120,23 +120,23 @@ TEST_F(TapTest, ATouchDuringTheDealIsRememberedAndALongOneDropped) {
         deck[i] = i + 1;
     buildScene();
     setPileFromDeck(deck);
-    initialDeal1({.onDealt = [] { unlockCardInput(); }, .onCardMade = attachCardTouch});
+    initialDeal1({.onDealt = [this] { session->input.unlock(); }, .onCardMade = attachTouch()});
     engine::runtime().advance(4000);
     ASSERT_TRUE(table.model.busy);
     auto dealt = table.topCard(1);
     engine::Point g = grabOffset();
     engine::Point on = screenOf({dealt->x + g.x, dealt->y + g.y});
     touch(engine::TouchPhase::Began, on);
-    EXPECT_EQ(cardTouched.card, dealt);
+    EXPECT_EQ(session->input.queued().card, dealt);
     engine::runtime().advance(900);
     touch(engine::TouchPhase::Ended, on);
-    EXPECT_TRUE(cardTouched.end);
+    EXPECT_TRUE(session->input.queued().end);
     engine::runtime().advance(1000);
     ASSERT_FALSE(table.model.busy);
     // The first placement looks at the queued touch: it lasted too long, so it is dropped.
     tap(table.topCard(2));
     settle();
-    EXPECT_FALSE(cardTouched.card);
+    EXPECT_FALSE(session->input.queued().card);
     EXPECT_EQ(spotOf(dealt).pile.area, Area::Column);
     EXPECT_EQ(table.topCard(1), dealt);
 }

@@ -54,6 +54,9 @@ class GameScreenTest : public GameFixture {
     static void advance(engine::Millis ms) { engine::runtime().advance(ms); }
     static std::string current() { return engine::scenes().currentName(); }
     static engine::Group& view() { return *engine::scenes().current()->view; }
+    static GameScreen& gameScreen() {
+        return dynamic_cast<GameScreen&>(*engine::scenes().current());
+    }
     static engine::DisplayRef named(const std::string& name) { return view().findByName(name); }
     static void tapOn(const engine::DisplayRef& object) {
         ASSERT_TRUE(object);

@@ -8,7 +8,6 @@
 #include "app/sound.h"
 #include "game/camera.h"
 #include "game/layout.h"
-#include "game/play_hooks.h"
 #include "game/snow.h"
 #include "storage/offline_game.h"
 
@@ -217,12 +216,12 @@ TEST_F(GameScreenTest, TheMenuButtonFollowsColumnEight) {
     // Column 8 two rows longer reaches the button: it goes back to mid-height.
     auto top = table.topCard(8);
     top->y += 2 * cardSettings.yO;
-    playHooks.menuMaybeMove();
+    gameScreen().session()->hooks.menuMaybeMove();
     advance(400);
     EXPECT_EQ(button->y, middle);
     // An emptied column 8 sends it down again.
     auto column = std::exchange(table.model.columns[8], {});
-    playHooks.menuMaybeMove();
+    gameScreen().session()->hooks.menuMaybeMove();
     advance(400);
     EXPECT_EQ(button->y, bottom);
     table.model.columns[8] = column;

@@ -1,3 +1,0 @@
-#include "game/play_hooks.h"
-
-PlayHooks playHooks;
