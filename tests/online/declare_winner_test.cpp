@@ -10,6 +10,8 @@
 
 #include "engine/fx/bitmap_text.h"
 
+#include <gmock/gmock.h>
+
 namespace {
 
 using nlohmann::json;
@@ -224,10 +226,10 @@ TEST_F(DeclareWinnerTest, ProfilePicturesFadeInOverThePlaceholders) {
     open(row);
     settle();
     advance(1000);
-    auto paths = server->downloads();
-    ASSERT_EQ(paths.size(), 2u);
-    EXPECT_EQ(paths[0], "/graph/555/picture?width=150&height=150");
-    EXPECT_EQ(paths[1], "/graph/777/picture?width=150&height=150");
+    // Both downloads run at once, so they may reach the server in either order.
+    EXPECT_THAT(server->downloads(),
+                ::testing::UnorderedElementsAre("/graph/555/picture?width=150&height=150",
+                                                "/graph/777/picture?width=150&height=150"));
     for (const char* name : {"playerPicture", "opponentPicture"}) {
         auto picture = view().findByName(name);
         ASSERT_TRUE(picture) << name;
