@@ -14,6 +14,7 @@
 #include "engine/platform/browser.h"
 #include "engine/runtime.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr engine::Millis FADE_IN_MS = 2500;
+constexpr double PICTURE_WIDTH = 1138; // content units the picture is drawn for
 constexpr double TEXT_SIZE = 36, TEXT_WIDTH = 400;
 constexpr double BUTTON_W = 300, BUTTON_H = 100, BUTTON_ALPHA = 0.7, CAPTION_SIZE = 38;
 
@@ -72,23 +74,31 @@ void show() {
     picture->y = h / 2;
     picture->addTouchListener([](engine::TouchEvent&) { return true; });
 
-    double textX = w / 2 - 180, textY = h / 2 + 70;
-    auto text = prompt->add<engine::Text>("If you like the game, please help us by rating the "
+    // The picture's panel is drawn for a 16:9 screen and stretched to this one: on a narrower
+    // screen the text and the buttons shrink with it, about the middle, to stay inside it.
+    auto inside = prompt->add<engine::Group>();
+    inside->x = w / 2;
+    inside->y = h / 2;
+    inside->setScale(std::min(1.0, w / PICTURE_WIDTH));
+
+    double textX = -180, textY = 70;
+    auto text = inside->add<engine::Text>("If you like the game, please help us by rating the "
                                           "game and/or leaving a comment.\nThank you!",
                                           FONT5, TEXT_SIZE);
+    text->name = "message";
     text->wrapWidth = TEXT_WIDTH;
     text->measure();
     text->x = textX;
     text->y = textY;
 
-    double buttonX = w / 2 + 250;
-    addButton(*prompt, "Rate the game", {0, 0.9, 0, 1}, buttonX, textY - 55, [] {
+    double buttonX = 250;
+    addButton(*inside, "Rate the game", {0, 0.9, 0, 1}, buttonX, textY - 55, [] {
         info[INFO_RATED] = 1;
         updateInfo();
         rateGame();
         cleanUp();
     });
-    addButton(*prompt, "Not now", {0.9, 0, 0, 1}, buttonX, textY + 65, [] { cleanUp(); });
+    addButton(*inside, "Not now", {0.9, 0, 0, 1}, buttonX, textY + 65, [] { cleanUp(); });
 
     fadeIn = engine::tweenTo(
         prompt, {{{engine::Prop::Alpha, 1}}, FADE_IN_MS, 0, engine::Easing::OutExpo, {}});

@@ -63,6 +63,35 @@ TEST_F(RateTest, ThePromptFadesInAndNotNowLeavesTheGameUnrated) {
     EXPECT_TRUE(engine::openedURLs().empty());
 }
 
+// The picture is drawn for 16:9 and stretched to the screen; on this 3:2 one its panel and its
+// separator are narrower, and the text and the buttons still stand inside the panel, the text
+// left of the separator and the buttons right of it.
+TEST_F(RateTest, TheTextAndTheButtonsStayInsideThePicturesPanel) {
+    myRate::show();
+    advance(2520);
+    auto& layer = static_cast<engine::Group&>(*prompt());
+    double w = Global.screenWidth, k = w / 1138;
+    double panelLeft = w / 2 - 430 * k, panelRight = w / 2 + 430 * k, separator = w / 2 + 75 * k;
+    auto span = [](const engine::DisplayObject& object) {
+        double x0, y0, x1, y1;
+        object.localBounds(x0, y0, x1, y1);
+        auto to = object.parent()->worldMatrix();
+        return std::pair{to.apply({x0, y0}).x, to.apply({x1, y1}).x};
+    };
+    auto text = layer.findByName("message");
+    ASSERT_TRUE(text);
+    auto [textLeft, textRight] = span(*text);
+    EXPECT_GT(textLeft, panelLeft);
+    EXPECT_LT(textRight, separator);
+    for (const char* name : {"Rate the game", "Not now"}) {
+        auto button = std::static_pointer_cast<engine::Group>(layer.findByName(name));
+        ASSERT_TRUE(button) << name;
+        auto [left, right] = span(*button->child(0));
+        EXPECT_GT(left, separator) << name;
+        EXPECT_LT(right, panelRight) << name;
+    }
+}
+
 TEST_F(RateTest, RatingOpensTheStoreListingAndIsStored) {
     const std::pair<bool, std::string> editions[] = {{false, "rate_url"}, {true, "rate_url_free"}};
     for (const auto& [free, key] : editions) {
