@@ -5,7 +5,6 @@
 #include "game/deal.h"
 #include "game/effects.h"
 #include "game/play_sounds.h"
-#include "game/scoring.h"
 #include "game/snow.h"
 #include "game/suit_particles.h"
 #include "game/table.h"
@@ -40,7 +39,7 @@ PlaySession::PlaySession(engine::Group& screen, bool challenge, int backPicture)
 void PlaySession::commitMove(const TableCardRef& m) {
     Placement placed = input.putDown(m);
     if (placed.wentHome) {
-        bookHomeMove();
+        scoring.bookHomeMove(table.model.cardsHome);
         celebrateHome(m, placed, hooks);
     }
     cameraMaybeMove();
@@ -52,7 +51,7 @@ void PlaySession::end() {
     if (ended_) return;
     ended_ = true;
     snow::cleanUp();
-    removeClockTimer();
+    scoring.removeClockTimer();
     particleCleanUp();
     input.stop();
     stopDeal();

@@ -1,13 +1,14 @@
 #pragma once
 // One game on a screen, from its table being built to the screen being left. It puts the camera
-// with the table in it into the screen, holds the game's card input and what play sets off
-// around the table, and commits every move; its end stops everything the game started (the deal,
-// card input, the clock, the win and its snow, the suit bursts, the captions) and forgets the
-// table and the camera, so nothing of the game outlives it. The display objects go with the
-// screen.
+// with the table in it into the screen, holds the game's points and clock, its card input and
+// what play sets off around the table, and commits every move; its end stops everything the game
+// started (the deal, card input, the clock, the win and its snow, the suit bursts, the captions)
+// and forgets the table and the camera, so nothing of the game outlives it. The display objects go
+// with the screen.
 
 #include "game/card_input.h"
 #include "game/play_hooks.h"
+#include "game/scoring.h"
 
 #include "engine/display/display.h"
 
@@ -26,8 +27,19 @@ class PlaySession {
     void commitMove(const TableCardRef& card);
 
     PlayHooks hooks;
+    Scoring scoring;
     CardInput input{hooks, [this](const TableCardRef& moved) { commitMove(moved); }};
 
   private:
     bool ended_ = false;
+};
+
+// A scene with a game in play, as start-up sees it when the program is suspended.
+class PlayingScene {
+  public:
+    // The points the game has reached so far.
+    virtual int pointsSoFar() const = 0;
+
+  protected:
+    ~PlayingScene() = default;
 };

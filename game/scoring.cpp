@@ -4,71 +4,59 @@
 #include "app/globals.h"
 #include "game/layout.h"
 #include "game/play_sounds.h"
-#include "game/table.h"
 #include "storage/mirrors.h"
 #include "storage/rows.h"
 
-#include "engine/anim/stash.h"
-
 #include <cmath>
-#include <string>
-#include <vector>
-
-int points = 0;
-int gameClock = 0;
 
 namespace {
 
 constexpr engine::Millis TICK = 1000;
 constexpr int HEARTBEAT_FROM = 10;
 
-engine::Stash clockTimers;
-engine::Weak<engine::Rect> timeBar;
-std::function<void()> timeIsUp;
+} // namespace
 
-void arm(std::function<void()> tick) {
-    clockTimers.keep(engine::performWithDelay(TICK, std::move(tick)));
+void Scoring::arm(void (Scoring::*tick)()) {
+    clockTimers_.keep(engine::performWithDelay(TICK, [this, tick] { (this->*tick)(); }));
 }
 
-void countUp() {
+void Scoring::countUp() {
     ++gameClock;
-    arm(countUp);
+    arm(&Scoring::countUp);
 }
 
-void showSecondsLeft() {
-    if (auto bar = timeBar.lock())
+void Scoring::showSecondsLeft() {
+    if (auto bar = timeBar_.lock())
         bar->width = std::round(Global.screenWidth * gameClock / CHALLENGE_SECONDS * 10) / 10;
 }
 
-void countDown() {
+void Scoring::countDown() {
     --gameClock;
     showSecondsLeft();
     if (gameClock > 0) {
-        arm(countDown);
+        arm(&Scoring::countDown);
         if (gameClock <= HEARTBEAT_FROM) playGameSound(GameSound::HeartBeat);
         return;
     }
-    if (timeIsUp) timeIsUp();
+    if (timeUp_) timeUp_();
 }
 
-} // namespace
-
-void bookHomeMove() {
-    points += table.model.cardsHome;
+void Scoring::bookHomeMove(int cardsHome) {
+    points += cardsHome;
 }
 
-void resetScoring() {
+void Scoring::reset() {
     removeClockTimer();
     points = 0;
     gameClock = 0;
 }
 
-void startGameClock(engine::Group& timeBarParent, std::function<void()> timeUp) {
+void Scoring::startGameClock(engine::Group& timeBarParent, std::function<void()> timeUp) {
     removeClockTimer();
-    timeIsUp = std::move(timeUp);
+    timeUp_ = std::move(timeUp);
     if (!isChallange) {
         gameClock = 0;
-        arm(countUp);
+        arm(&Scoring::countUp);
         return;
     }
     gameClock = CHALLENGE_SECONDS;
@@ -78,20 +66,16 @@ void startGameClock(engine::Group& timeBarParent, std::function<void()> timeUp) 
     bar->x = anchor.x;
     bar->y = anchor.y;
     bar->fill = {1, 0, 0, 220 / 255.0};
-    timeBar = bar;
-    arm(countDown);
+    timeBar_ = bar;
+    arm(&Scoring::countDown);
 }
 
-void removeClockTimer() {
-    clockTimers.cancelAll();
-    timeIsUp = {};
+void Scoring::removeClockTimer() {
+    clockTimers_.cancelAll();
+    timeUp_ = {};
 }
 
-std::shared_ptr<engine::Rect> challengeTimeBar() {
-    return timeBar.lock();
-}
-
-int storeGameResults() {
+int Scoring::storeGameResults() const {
     gamePoints = points;
     gameTime = gameClock;
     if (isChallange) return 0;
@@ -103,7 +87,7 @@ int storeGameResults() {
     return score / 100;
 }
 
-void storeChallengeScore() {
+void Scoring::storeChallengeScore() const {
     me.status = P_GAME_OVER;
     me.hands = gameClock;
     me.bankroll = points + gameClock;

@@ -1,36 +1,48 @@
 #pragma once
-// Points and the clock of the running game, and what they come to when it ends.
+// Points and the clock of one game, and what they come to when it ends.
 
-#include "game/table_card.h"
-
+#include "engine/anim/stash.h"
 #include "engine/display/display.h"
 
 #include <functional>
 #include <memory>
 
-extern int points;
-// Quick game: seconds since the deal was done. Challenge: seconds left, 300 down to 0.
-extern int gameClock;
-
 constexpr int CHALLENGE_SECONDS = 300;
 
-// A card went home (cardsHome counts it): points + cardsHome.
-void bookHomeMove();
-// Fresh points and clock for a new game.
-void resetScoring();
-// Starts the clock when the deal is done: counting up in a quick game; in a challenge counting
-// down from 300 with the time bar (put into `timeBarParent`) and the last ten seconds' heartbeat,
-// and `timeUp` at 0.
-void startGameClock(engine::Group& timeBarParent, std::function<void()> timeUp);
-// Stops the clock.
-void removeClockTimer();
-// The challenge time bar, while there is one.
-std::shared_ptr<engine::Rect> challengeTimeBar();
+class Scoring {
+  public:
+    int points = 0;
+    // Quick game: seconds since the deal was done. Challenge: seconds left, 300 down to 0.
+    int gameClock = 0;
 
-// The results of a game as the game screen is left: gamePoints and gameTime, and in a quick game
-// me.points and the points not yet sent to the score leaderboard. Answers the coins the quick
-// game earned, for the screen to pay out.
-int storeGameResults();
-// The challenge score as a challenge ends, waiting to be sent: the seconds left, and points plus
-// the seconds left.
-void storeChallengeScore();
+    // The `cardsHome`-th card went home: points + cardsHome.
+    void bookHomeMove(int cardsHome);
+    // Fresh points and clock for a new game.
+    void reset();
+    // Starts the clock when the deal is done: counting up in a quick game; in a challenge
+    // counting down from 300 with the time bar (put into `timeBarParent`) and the last ten
+    // seconds' heartbeat, and `timeUp` at 0.
+    void startGameClock(engine::Group& timeBarParent, std::function<void()> timeUp);
+    // Stops the clock.
+    void removeClockTimer();
+    // The challenge time bar, while there is one.
+    std::shared_ptr<engine::Rect> challengeTimeBar() const { return timeBar_.lock(); }
+
+    // The results of the game as the game screen is left: gamePoints and gameTime, and in a
+    // quick game me.points and the points not yet sent to the score leaderboard. Answers the
+    // coins the quick game earned, for the screen to pay out.
+    int storeGameResults() const;
+    // The challenge score as a challenge ends, waiting to be sent: the seconds left, and points
+    // plus the seconds left.
+    void storeChallengeScore() const;
+
+  private:
+    void arm(void (Scoring::*tick)());
+    void countUp();
+    void countDown();
+    void showSecondsLeft();
+
+    engine::Stash clockTimers_;
+    engine::Weak<engine::Rect> timeBar_;
+    std::function<void()> timeUp_;
+};

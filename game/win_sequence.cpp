@@ -7,7 +7,6 @@
 #include "game/camera.h"
 #include "game/effects.h"
 #include "game/layout.h"
-#include "game/scoring.h"
 #include "game/table.h"
 #include "storage/rows.h"
 
@@ -174,12 +173,12 @@ void suitCompleted(const TableCardRef& king) {
                                   .easing = engine::Easing::OutExpo}));
 }
 
-void startWinSequence() {
+void startWinSequence(Scoring& scoring) {
     if (started) return;
     started = true;
     if (hooks.hideMenuButton) hooks.hideMenuButton();
-    if (auto bar = challengeTimeBar()) bar->isVisible = false;
-    removeClockTimer();
+    if (auto bar = scoring.challengeTimeBar()) bar->isVisible = false;
+    scoring.removeClockTimer();
     after(WIN_STAGE_TWO, stageTwo);
     after(WIN_SNOW, [] {
         snow::init(5, 10, 4, 10000);

@@ -2,6 +2,7 @@
 // How a won game is celebrated: the suit emblems as each king goes home, and the staged
 // celebration after the fourth.
 
+#include "game/scoring.h"
 #include "game/table_card.h"
 
 #include "engine/anim/clock.h"
@@ -30,7 +31,7 @@ void clearWinSequence();
 
 // A king went home: its suit's emblem grows over the home cell.
 void suitCompleted(const TableCardRef& king);
-// The fourth king went home; runs once per game.
-void startWinSequence();
+// The fourth king went home; runs once per game, and stops the game's clock.
+void startWinSequence(Scoring& scoring);
 // Whether the celebration has begun in this game.
 bool winSequenceStarted();

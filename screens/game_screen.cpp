@@ -106,7 +106,7 @@ void GameScreen::create(engine::Group& screen, const engine::SceneParams& params
     session_->hooks = {.firstCardTouch = [this] { sendTipAway(); },
                        .menuMaybeMove = [this] { menuMaybeMove(); },
                        .suitCompleted = suitCompleted,
-                       .startWinSequence = startWinSequence,
+                       .startWinSequence = [this] { startWinSequence(session_->scoring); },
                        .challengeTimeUp = [this] { endGame(); }};
 }
 
@@ -173,7 +173,7 @@ void GameScreen::enter(const engine::SceneParams&) {
 
 void GameScreen::startDeal() {
     session_->input.start();
-    resetScoring();
+    session_->scoring.reset();
     DealHooks hooks;
     hooks.onCardMade = [this](const TableCardRef& made) { session_->input.attach(made); };
     hooks.onLastStep = [this] {
@@ -189,7 +189,7 @@ void GameScreen::dealt() {
     for (int c = 1; c <= 8; ++c)
         table.columnSlots[c].image->isVisible = true;
     session_->input.unlock();
-    startGameClock(*timeBarLayer_, session_->hooks.challengeTimeUp);
+    session_->scoring.startGameClock(*timeBarLayer_, session_->hooks.challengeTimeUp);
     menuMaybeMove();
 }
 
@@ -265,8 +265,8 @@ void GameScreen::showMenuValues() {
         text->name = "value";
         menuValues_.push_back(text);
     };
-    value(points, top + 70);
-    value(gameClock, top + 140);
+    value(session_->scoring.points, top + 70);
+    value(session_->scoring.gameClock, top + 140);
 }
 
 void GameScreen::removeMenuValues() {
@@ -288,7 +288,7 @@ void GameScreen::confirmFinish() {
         engine::ui::destroyWindow(CONFIRM_FINISH);
         if (button != 1) return;
         // A card that landed while the dialog was open may have won the game.
-        if (isChallange && !winSequenceStarted()) gameClock = 0;
+        if (isChallange && !winSequenceStarted()) session_->scoring.gameClock = 0;
         endGame();
     };
     engine::ui::showConfirm(options);
@@ -327,8 +327,8 @@ void GameScreen::endGame() {
 // The score goes into `me` and the main menu, which sends it, takes over.
 void GameScreen::endChallengeGame() {
     showLoading("SENDING SCORE...");
-    removeClockTimer();
-    storeChallengeScore();
+    session_->scoring.removeClockTimer();
+    session_->scoring.storeChallengeScore();
     engine::scenes().gotoScene(SCENE_MAIN_MENU, {ANIM_FADE, 500, {}});
 }
 
@@ -336,7 +336,7 @@ void GameScreen::storeResultsOnce() {
     if (resultsStored_) return;
     resultsStored_ = true;
     // The coins fly in at the right of the screen.
-    if (int coins = storeGameResults(); coins > 0)
+    if (int coins = session_->scoring.storeGameResults(); coins > 0)
         shopCoinEarn(coins, Global.screenWidth - 200, Global.screenHeight / 2, true);
 }
 

@@ -18,7 +18,7 @@ inline const std::string CONFIRM_FINISH = "ex";
 // The scene parameter that makes the game a challenge.
 inline const std::string PARAM_IS_CHALLANGE = "isChallange";
 
-class GameScreen : public engine::Scene {
+class GameScreen : public engine::Scene, public PlayingScene {
   public:
     void create(engine::Group& screen, const engine::SceneParams& params) override;
     void enter(const engine::SceneParams& params) override;
@@ -26,6 +26,7 @@ class GameScreen : public engine::Scene {
     void destroy() override;
     // The game on the screen, while there is one.
     PlaySession* session() { return session_ ? &*session_ : nullptr; }
+    int pointsSoFar() const override { return session_ ? session_->scoring.points : 0; }
 
   private:
     void buildMenuButton(engine::Group& screen);

@@ -13,7 +13,7 @@
 #include "app/sound.h"
 #include "app/widget_theme.h"
 #include "game/deck.h"
-#include "game/scoring.h"
+#include "game/play_session.h"
 #include "online/game_server.h"
 #include "online/offline_games.h"
 #include "screens/cross_promotion.h"
@@ -121,8 +121,8 @@ void startOrResume() {
 void applicationEnd() {
     engine::runtime().keepScreenAwake(false);
     releaseChannels();
-    if (engine::scenes().currentName() == SCENE_GAME && isChallange)
-        updateOfflineGame(me.gameID, points, 0);
+    auto* playing = dynamic_cast<const PlayingScene*>(engine::scenes().current());
+    if (playing && isChallange) updateOfflineGame(me.gameID, playing->pointsSoFar(), 0);
     saveData();
 }
 

@@ -92,7 +92,7 @@ BENCHMARK(BM_DragRun)->Iterations(600)->Arg(0)->Arg(1)->Unit(benchmark::kMillise
 void BM_CardFallWithSnow(benchmark::State& state) {
     Game game(state.range(0) != 0);
     engine::runtime().advance(5000);
-    startWinSequence();
+    startWinSequence(dynamic_cast<GameScreen&>(*engine::scenes().current()).session()->scoring);
     engine::runtime().advance(WIN_SNOW + 2000);
     double w = Global.screenWidth, h = Global.screenHeight;
     for (auto _ : state) {

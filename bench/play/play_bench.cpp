@@ -8,7 +8,6 @@
 #include "game/layout.h"
 #include "game/play_session.h"
 #include "game/rules.h"
-#include "game/scoring.h"
 #include "game/table.h"
 
 #include "engine/platform/random.h"
@@ -64,7 +63,6 @@ void dealAtOnce() {
         engine::Point at = cardPosition(column, table.model.spots[c->cardIndex].row);
         c->x = at.x, c->y = at.y;
     }
-    resetScoring();
     session->input.start();
     session->input.unlock();
 }

@@ -3,7 +3,7 @@
 #include "app/constants.h"
 #include "app/flags.h"
 #include "app/globals.h"
-#include "game/scoring.h"
+#include "game/play_session.h"
 #include "storage/mirrors.h"
 #include "storage/offline_game.h"
 #include "storage/rows.h"
@@ -156,9 +156,10 @@ TEST_F(Lifecycle, TheMarginsFollowTheWindowWhenItIsResized) {
     EXPECT_DOUBLE_EQ(Global.visakY, 0);
 }
 
-class StandInGameScreen : public engine::Scene {
+class StandInGameScreen : public engine::Scene, public PlayingScene {
   public:
     void create(engine::Group&, const engine::SceneParams&) override {}
+    int pointsSoFar() const override { return 120; }
 };
 
 TEST_F(Lifecycle, SuspendRewritesTheRunningChallengesRecordOnly) {
@@ -167,7 +168,6 @@ TEST_F(Lifecycle, SuspendRewritesTheRunningChallengesRecordOnly) {
                                    [] { return std::make_unique<StandInGameScreen>(); });
     insertOfflineGame(77, "12345", 0, 0, 1, 9);
     me.gameID = 77;
-    points = 120;
 
     isChallange = false; // a quick game
     engine::scenes().gotoScene(SCENE_GAME);

@@ -73,6 +73,11 @@ bool idle() {
            !engine::scenes().inTransition();
 }
 
+// The points and the clock of the game on the screen.
+Scoring& scoring() {
+    return dynamic_cast<GameScreen&>(*engine::scenes().current()).session()->scoring;
+}
+
 std::string current() {
     return engine::scenes().currentName();
 }
@@ -167,7 +172,7 @@ std::string win() {
     tap(last.kind == solver::Kind::FreeToHome ? table.cardIn(table.freeCells[last.from + 1])
                                               : table.topCard(last.from + 1));
     if (!runUntil(winSequenceStarted, 5000)) return "error the last card did not win";
-    int left = gameClock;
+    int left = scoring().gameClock;
     // The win sequence ends at a tap once the kings have gone.
     advance(3100);
     engine::runtime().tap(200, 300);
@@ -186,7 +191,7 @@ const engine::DisplayObject* findText(const engine::DisplayObject& object,
 
 std::string finish() {
     if (!runUntil(dealDone, 10000)) return "error no dealt game";
-    int reached = points;
+    int reached = scoring().points;
     auto button = named("menuButton");
     if (!button) return "error no menu button";
     // Only the button's left half shows at the right edge.

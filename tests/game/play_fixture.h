@@ -62,7 +62,6 @@ class PlayTest : public ::testing::Test {
         isChallange = false;
         setGameSoundListener([this](GameSound s) { sounds.push_back(s); });
         makeDeck();
-        resetScoring();
     }
 
     void TearDown() override {
@@ -84,7 +83,6 @@ class PlayTest : public ::testing::Test {
         captions = view->add<engine::Group>();
         setCaptionLayer(captions);
         session->input.start();
-        resetScoring();
     }
 
     // Deals `deck` as the game screen does and waits until the last card has landed.
@@ -96,7 +94,8 @@ class PlayTest : public ::testing::Test {
                               for (int c = 1; c <= 8; ++c)
                                   table.columnSlots[c].image->isVisible = true;
                               session->input.unlock();
-                              startGameClock(*view, session->hooks.challengeTimeUp);
+                              session->scoring.startGameClock(*view,
+                                                              session->hooks.challengeTimeUp);
                           },
                       .onCardMade = attachTouch()});
         engine::runtime().advance(4500);

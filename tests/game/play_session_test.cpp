@@ -14,7 +14,7 @@ TEST_F(PlaySessionTest, EndingMidMoveLeavesNothingToLand) {
     tap(find("5S"));
     ASSERT_TRUE(session->input.queued().card);
     ASSERT_TRUE(table.model.busy);
-    int points = ::points;
+    int points = session->scoring.points;
     size_t heard = sounds.size();
 
     session->end();
@@ -23,7 +23,7 @@ TEST_F(PlaySessionTest, EndingMidMoveLeavesNothingToLand) {
     EXPECT_FALSE(session->input.queued().card);
     engine::runtime().advance(5000);
     EXPECT_FALSE(engine::tweens().busy());
-    EXPECT_EQ(::points, points);
+    EXPECT_EQ(session->scoring.points, points);
     EXPECT_EQ(sounds.size(), heard);
     EXPECT_EQ(winsStarted, 0);
 }

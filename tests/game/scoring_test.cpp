@@ -14,6 +14,7 @@ class ScoringTest : public PlayTest {
         noCoins = false;
         freeVersion = false;
     }
+    Scoring& scoring() { return session->scoring; }
     // What the database holds for the info row, read afresh.
     static int storedInfo(int row) {
         int memory = info[row];
@@ -33,9 +34,10 @@ class QuickResultTest : public ScoringTest, public ::testing::WithParamInterface
 TEST_P(QuickResultTest, CoinsAreWholeHundredsOfPointsLessSeconds) {
     auto [p, t, coins, kept] = GetParam();
     int pointsBefore = info[INFO_POINTS];
-    points = p;
-    gameClock = t;
-    EXPECT_EQ(storeGameResults(), coins);
+    Scoring score;
+    score.points = p;
+    score.gameClock = t;
+    EXPECT_EQ(score.storeGameResults(), coins);
     EXPECT_EQ(gamePoints, p);
     EXPECT_EQ(gameTime, t);
     EXPECT_EQ(me.points, p - t);
@@ -52,18 +54,18 @@ INSTANTIATE_TEST_SUITE_P(Table, QuickResultTest,
 
 TEST_F(ScoringTest, AQuickGameLeftByFinishStoresWhatItReached) {
     layOut({{"KD AH", "KC AS", "QC 2H", "QS", "JD", "JH", "10C", "10S"}, {}, {}});
-    startGameClock(*view, session->hooks.challengeTimeUp);
+    scoring().startGameClock(*view, session->hooks.challengeTimeUp);
     for (const char* name : {"AH", "AS", "2H"}) {
         tap(find(name));
         settle();
     }
-    EXPECT_EQ(points, 1 + 2 + 3);
-    int reached = gameClock;
+    EXPECT_EQ(scoring().points, 1 + 2 + 3);
+    int reached = scoring().gameClock;
     EXPECT_GT(reached, 0);
     int pointsBefore = info[INFO_POINTS];
     // FINISH, then Yes: the screen is left and stores the results.
-    removeClockTimer();
-    storeGameResults();
+    scoring().removeClockTimer();
+    scoring().storeGameResults();
     EXPECT_EQ(gamePoints, 6);
     EXPECT_EQ(gameTime, reached);
     EXPECT_EQ(me.points, 6 - reached);
@@ -72,27 +74,27 @@ TEST_F(ScoringTest, AQuickGameLeftByFinishStoresWhatItReached) {
 
 TEST_F(ScoringTest, TheQuickClockCountsUpUntilStopped) {
     layOut({});
-    startGameClock(*view, session->hooks.challengeTimeUp);
+    scoring().startGameClock(*view, session->hooks.challengeTimeUp);
     engine::runtime().advance(5000);
-    EXPECT_EQ(gameClock, 5);
-    removeClockTimer();
+    EXPECT_EQ(scoring().gameClock, 5);
+    scoring().removeClockTimer();
     engine::runtime().advance(5000);
-    EXPECT_EQ(gameClock, 5);
-    EXPECT_FALSE(challengeTimeBar());
+    EXPECT_EQ(scoring().gameClock, 5);
+    EXPECT_FALSE(scoring().challengeTimeBar());
 }
 
 TEST_F(ScoringTest, AChallengeWonWith42SecondsLeftScores1420) {
     isChallange = true;
     layOut({});
-    startGameClock(*view, session->hooks.challengeTimeUp);
-    ASSERT_TRUE(challengeTimeBar());
-    EXPECT_DOUBLE_EQ(challengeTimeBar()->width, Global.screenWidth);
+    scoring().startGameClock(*view, session->hooks.challengeTimeUp);
+    ASSERT_TRUE(scoring().challengeTimeBar());
+    EXPECT_DOUBLE_EQ(scoring().challengeTimeBar()->width, Global.screenWidth);
     engine::runtime().advance((300 - 42) * 1000);
-    EXPECT_EQ(gameClock, 42);
-    EXPECT_DOUBLE_EQ(challengeTimeBar()->width, 134.4);
-    points = 1378;
-    removeClockTimer();
-    storeChallengeScore();
+    EXPECT_EQ(scoring().gameClock, 42);
+    EXPECT_DOUBLE_EQ(scoring().challengeTimeBar()->width, 134.4);
+    scoring().points = 1378;
+    scoring().removeClockTimer();
+    scoring().storeChallengeScore();
     EXPECT_EQ(me.hands, 42);
     EXPECT_EQ(me.bankroll, 1420);
     EXPECT_EQ(me.status, P_GAME_OVER);
@@ -102,22 +104,22 @@ TEST_F(ScoringTest, AChallengeWonWith42SecondsLeftScores1420) {
 TEST_F(ScoringTest, TheCountdownBeatsTenTimesAndEndsTheGameOnceAtZero) {
     isChallange = true;
     layOut({});
-    startGameClock(*view, session->hooks.challengeTimeUp);
+    scoring().startGameClock(*view, session->hooks.challengeTimeUp);
     engine::runtime().advance(289 * 1000);
-    EXPECT_EQ(gameClock, 11);
+    EXPECT_EQ(scoring().gameClock, 11);
     EXPECT_EQ(soundsOf(GameSound::HeartBeat), 0);
     engine::runtime().advance(10 * 1000);
-    EXPECT_EQ(gameClock, 1);
+    EXPECT_EQ(scoring().gameClock, 1);
     EXPECT_EQ(soundsOf(GameSound::HeartBeat), 10);
     EXPECT_EQ(timeUps, 0);
     engine::runtime().advance(1000);
-    EXPECT_EQ(gameClock, 0);
+    EXPECT_EQ(scoring().gameClock, 0);
     EXPECT_EQ(timeUps, 1);
-    EXPECT_DOUBLE_EQ(challengeTimeBar()->width, 0);
+    EXPECT_DOUBLE_EQ(scoring().challengeTimeBar()->width, 0);
     engine::runtime().advance(5000);
     EXPECT_EQ(soundsOf(GameSound::HeartBeat), 10);
     EXPECT_EQ(timeUps, 1);
-    EXPECT_EQ(gameClock, 0);
+    EXPECT_EQ(scoring().gameClock, 0);
 }
 
 TEST_F(ScoringTest, TheKthCardHomeAddsKWithItsCaption) {
@@ -126,7 +128,7 @@ TEST_F(ScoringTest, TheKthCardHomeAddsKWithItsCaption) {
     tap(find("2H"));
     settle();
     EXPECT_EQ(table.model.cardsHome, 5);
-    EXPECT_EQ(points, 5);
+    EXPECT_EQ(scoring().points, 5);
     auto shown = captionTexts();
     EXPECT_NE(std::find(shown.begin(), shown.end(), "+5"), shown.end());
     EXPECT_EQ(soundsOf(GameSound::Home), 1);

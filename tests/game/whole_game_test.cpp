@@ -27,7 +27,7 @@ TEST_F(WholeGameTest, AFixedDealIsWonByDragsAndTaps) {
     EXPECT_EQ(table.model.cardsHome, 52);
     EXPECT_EQ(table.model.suitsDone, 4);
     EXPECT_EQ(winsStarted, 1);
-    EXPECT_EQ(points, 1378);
+    EXPECT_EQ(session->scoring.points, 1378);
     EXPECT_GT(soundsOf(GameSound::TapMove), 0);
     EXPECT_EQ(soundsOf(GameSound::Home), 52);
     auto shown = captionTexts();

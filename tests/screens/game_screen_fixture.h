@@ -57,6 +57,8 @@ class GameScreenTest : public GameFixture {
     static GameScreen& gameScreen() {
         return dynamic_cast<GameScreen&>(*engine::scenes().current());
     }
+    // The points and the clock of the game on the screen.
+    static Scoring& scoring() { return gameScreen().session()->scoring; }
     static engine::DisplayRef named(const std::string& name) { return view().findByName(name); }
     static void tapOn(const engine::DisplayRef& object) {
         ASSERT_TRUE(object);

@@ -22,8 +22,8 @@ TEST_F(GameScreenTest, AWholeQuickGameFromTheStartButtonToTheResult) {
     int coinsBefore = info[INFO_COINS];
     startQuickGame();
     playToTheWin();
-    int seconds = gameClock;
-    EXPECT_EQ(points, 1378);
+    int seconds = scoring().gameClock;
+    EXPECT_EQ(scoring().points, 1378);
 
     // The first three seconds belong to the celebration.
     advance(1000);
@@ -31,7 +31,7 @@ TEST_F(GameScreenTest, AWholeQuickGameFromTheStartButtonToTheResult) {
     advance(400);
     EXPECT_EQ(current(), SCENE_GAME);
     advance(1700);
-    EXPECT_EQ(gameClock, seconds); // the clock stopped at the win
+    EXPECT_EQ(scoring().gameClock, seconds); // the clock stopped at the win
     engine::runtime().tap(200, 300);
     advance(400);
     expectResult(1378, seconds);
@@ -61,7 +61,7 @@ TEST_F(GameScreenTest, AFixedDealStartsStraightInAQuickGame) {
 TEST_F(GameScreenTest, TheCelebrationRunsOnceAndAsksForATouchAfterElevenSeconds) {
     startQuickGame();
     playToTheWin();
-    startWinSequence(); // a second call is no second celebration
+    startWinSequence(scoring()); // a second call is no second celebration
     EXPECT_FALSE(named("menuButton")->isVisible);
     advance(5500);
     EXPECT_TRUE(onStage("CONGRATULATIONS!"));
@@ -119,8 +119,8 @@ TEST_F(GameScreenTest, FinishYesShowsThePartialResultAndNoLeavesEverythingAsItWa
     int before = storedPoints();
     startQuickGame();
     playMoves(60);
-    ASSERT_GT(points, 0);
-    int reached = points;
+    ASSERT_GT(scoring().points, 0);
+    int reached = scoring().points;
 
     tapMenuButton();
     advance(1100);
@@ -129,12 +129,12 @@ TEST_F(GameScreenTest, FinishYesShowsThePartialResultAndNoLeavesEverythingAsItWa
     auto window = engine::ui::findWindow(CONFIRM_FINISH);
     ASSERT_TRUE(window);
     double menuX = named("sideMenu")->x;
-    int clock = gameClock;
+    int clock = scoring().gameClock;
     tapText(*window, NO);
     EXPECT_FALSE(engine::ui::findWindow(CONFIRM_FINISH));
     advance(2000);
     EXPECT_EQ(current(), SCENE_GAME);
-    EXPECT_EQ(gameClock, clock + 2);
+    EXPECT_EQ(scoring().gameClock, clock + 2);
     EXPECT_EQ(named("sideMenu")->x, menuX);
     EXPECT_EQ(named("dimLayer")->alpha, 0.8);
 
@@ -142,7 +142,7 @@ TEST_F(GameScreenTest, FinishYesShowsThePartialResultAndNoLeavesEverythingAsItWa
     advance(300);
     window = engine::ui::findWindow(CONFIRM_FINISH);
     ASSERT_TRUE(window);
-    int seconds = gameClock;
+    int seconds = scoring().gameClock;
     tapText(*window, YES);
     advance(400);
     expectResult(reached, seconds);
@@ -189,8 +189,8 @@ TEST_F(GameScreenTest, TheMenuOpensOnceForTwoQuickPressesAndShowsASnapshot) {
     auto menu = named("sideMenu");
     EXPECT_LT(menu->x, Global.screenWidth);
     EXPECT_EQ(named("dimLayer")->alpha, 0.8);
-    EXPECT_TRUE(onStage(" " + std::to_string(points)));
-    std::string shownTime = " " + std::to_string(gameClock);
+    EXPECT_TRUE(onStage(" " + std::to_string(scoring().points)));
+    std::string shownTime = " " + std::to_string(scoring().gameClock);
     EXPECT_TRUE(onStage(shownTime));
     advance(3000); // the clock runs on, the snapshot stays
     EXPECT_TRUE(onStage(shownTime));
@@ -297,7 +297,7 @@ class ChallengeEndTest : public GameScreenTest {
 TEST_F(ChallengeEndTest, AWinKeepsTheSecondsLeft) {
     startChallenge();
     playToTheWin();
-    int left = gameClock;
+    int left = scoring().gameClock;
     ASSERT_GT(left, 0);
     // The back key no longer offers FINISH, which would end the game without them.
     engine::runtime().key("back", engine::KeyEvent::Phase::Down);
@@ -322,7 +322,7 @@ TEST_F(ChallengeEndTest, FinishConfirmedAfterTheWinBeganKeepsTheSecondsLeft) {
     for (int i = 0; i < 200 && !winSequenceStarted(); ++i)
         advance(5);
     ASSERT_TRUE(winSequenceStarted());
-    int left = gameClock;
+    int left = scoring().gameClock;
     ASSERT_GT(left, 0);
     tapText(*window, YES);
     expectHandedOver(left, 1378 + left);
@@ -331,7 +331,7 @@ TEST_F(ChallengeEndTest, FinishConfirmedAfterTheWinBeganKeepsTheSecondsLeft) {
 TEST_F(ChallengeEndTest, FinishAndTheCountdownReportNoSecondsLeft) {
     startChallenge();
     playMoves(30);
-    int reached = points;
+    int reached = scoring().points;
     tapMenuButton();
     advance(1100);
     tapOn(named("FINISH"));
@@ -343,9 +343,9 @@ TEST_F(ChallengeEndTest, FinishAndTheCountdownReportNoSecondsLeft) {
     advance(600);
     startChallenge();
     playMoves(10);
-    reached = points;
+    reached = scoring().points;
     // To the clock's end, but not past the main menu, which sends the score on entry.
-    advance((gameClock - 1) * 1000);
+    advance((scoring().gameClock - 1) * 1000);
     for (int i = 0; i < 100 && !onStage("SENDING SCORE..."); ++i)
         advance(50);
     expectHandedOver(0, reached);
