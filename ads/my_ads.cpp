@@ -4,7 +4,6 @@
 #include "app/config.h"
 #include "app/flags.h"
 #include "app/sound.h"
-#include "game/camera.h"
 
 #include <string>
 
@@ -18,6 +17,7 @@ namespace {
 constexpr double BANNER_GAP = 6;
 
 std::function<void()> crossPromotion;
+std::function<void(double)> bannerRoomListener;
 
 std::string bannerUnit() {
     return config.get("ad_banner_unit");
@@ -37,7 +37,7 @@ void listener(const adlayer::AdEvent& event) {
         M.bannerHeight = adlayer::height();
         if (!M.gotBannerHeight) {
             M.gotBannerHeight = true;
-            cameraMoveForAds(*M.bannerHeight + BANNER_GAP);
+            if (bannerRoomListener) bannerRoomListener(*M.bannerHeight + BANNER_GAP);
         }
     }
 }
@@ -71,6 +71,10 @@ void cleanUp() {
 
 void setCrossPromotion(std::function<void()> show) {
     crossPromotion = std::move(show);
+}
+
+void setBannerRoomListener(std::function<void(double room)> listener) {
+    bannerRoomListener = std::move(listener);
 }
 
 } // namespace myAds

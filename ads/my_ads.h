@@ -28,5 +28,8 @@ void cleanUp();
 
 // What shows in place of an interstitial that failed; start-up sets the cross-promotion list.
 void setCrossPromotion(std::function<void()> show);
+// Who is told, once per game screen, the room the first banner takes at the top (its height and
+// the gap below it): the game screen's table camera. Empty: nobody.
+void setBannerRoomListener(std::function<void(double room)> listener);
 
 } // namespace myAds

@@ -18,6 +18,7 @@ using engine::fx::LetterTransition;
 namespace {
 
 engine::Weak<engine::Group> captionLayer;
+engine::Weak<const TableCamera> bannerCamera; // the camera a banner moved
 
 constexpr double CHAR_SPACING = -8;
 // Captions are kept this much narrower than the screen.
@@ -41,7 +42,8 @@ std::shared_ptr<engine::Group> liveLayer() {
 // banners on): the banner's reported height, or a guess until it reports.
 double bannerRoom() {
     if (noBanners || shopSettings[SHOP_AD_FREE].value != 0) return 0;
-    if (camera && camera->adOffset > 0) return camera->adOffset - BANNER_GAP;
+    if (auto camera = bannerCamera.lock(); camera && camera->adOffset > 0)
+        return camera->adOffset - BANNER_GAP;
     return UNKNOWN_BANNER_HEIGHT;
 }
 
@@ -88,8 +90,10 @@ void dropCaption(const engine::DisplayRef& object) {
 
 } // namespace
 
-void setCaptionLayer(const std::shared_ptr<engine::Group>& layer) {
+void setCaptionLayer(const std::shared_ptr<engine::Group>& layer,
+                     const std::shared_ptr<const TableCamera>& camera) {
     captionLayer = layer;
+    bannerCamera = camera;
 }
 
 std::shared_ptr<engine::DisplayObject> printFall2(const std::string& text,

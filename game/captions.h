@@ -34,8 +34,12 @@ struct CaptionStyle {
     bool standalone = false;
 };
 
-// The group captions go into (above the table); captions are dropped while there is none.
-void setCaptionLayer(const std::shared_ptr<engine::Group>& layer);
+class TableCamera;
+
+// The group captions go into (above the table); captions are dropped while there is none. The
+// top captions keep below the banner that moved `camera`, if any.
+void setCaptionLayer(const std::shared_ptr<engine::Group>& layer,
+                     const std::shared_ptr<const TableCamera>& camera = nullptr);
 // A caption whose letters come in from above (from below with `fromBelow`) and leave the same way
 // `outDelay` ms after they have come in, after which it deletes itself. With `standalone` it is
 // returned to the caller instead of going into the caption layer.

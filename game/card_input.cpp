@@ -2,7 +2,6 @@
 
 #include "app/globals.h"
 #include "app/shop_catalogue.h"
-#include "game/camera.h"
 #include "game/deal.h"
 #include "game/effects.h"
 #include "game/layout.h"
@@ -31,7 +30,7 @@ void setTint(engine::DisplayObject* object, bool on) {
 }
 
 // Tints a target (and the card a cell holds) as the current one, or clears that tint.
-void tintTarget(Pile target, bool on) {
+void tintTarget(TableState& table, Pile target, bool on) {
     if (target.area == Area::Column) {
         if (auto top = table.topCard(target.idx)) {
             setTint(top.get(), on);
@@ -45,7 +44,7 @@ void tintTarget(Pile target, bool on) {
 }
 
 // The carried cards leave the moving group for the table again, stacked below the card.
-void putBackCarried(const TableCard& m) {
+void putBackCarried(TableState& table, const TableCard& m) {
     const auto& lifted = table.model.lifted.cards;
     for (size_t k = 1; k < lifted.size(); ++k) {
         const TableCardRef& carried = table.cards[lifted[k]];
@@ -58,7 +57,7 @@ void putBackCarried(const TableCard& m) {
 
 // The target's position on the table: a column's top card, else its marker or the cell; and
 // where a card put onto it comes to lie.
-engine::Point targetPosition(Pile target) {
+engine::Point targetPosition(TableState& table, Pile target) {
     if (target.area == Area::Column)
         if (auto top = table.topCard(target.idx)) return {top->x, top->y};
     if (Place* place = table.placeOf(target); place && place->image)
@@ -66,14 +65,14 @@ engine::Point targetPosition(Pile target) {
     return {};
 }
 
-engine::Point landingPosition(Pile target) {
-    engine::Point at = targetPosition(target);
+engine::Point landingPosition(TableState& table, Pile target) {
+    engine::Point at = targetPosition(table, target);
     if (target.area == Area::Column && table.topCard(target.idx)) at.y += stackOffset(1);
     return at;
 }
 
-void flyTo(const TableCardRef& m, engine::Point at, std::optional<double> turn, engine::Millis time,
-           std::function<void()> landed) {
+void flyTo(TableState& table, const TableCardRef& m, engine::Point at, std::optional<double> turn,
+           engine::Millis time, std::function<void()> landed) {
     engine::TweenSettings settings{.to = {{engine::Prop::X, at.x},
                                           {engine::Prop::Y, at.y},
                                           {engine::Prop::XScale, 1},
@@ -82,11 +81,11 @@ void flyTo(const TableCardRef& m, engine::Point at, std::optional<double> turn, 
                                    .easing = engine::Easing::OutExpo,
                                    .onComplete = std::move(landed)};
     if (turn) settings.to.emplace_back(engine::Prop::Rotation, *turn);
-    keepTableTween(engine::tweenTo(m, std::move(settings)));
+    table.moves.keep(engine::tweenTo(m, std::move(settings)));
 }
 
 // The run on the touched card moves into its group, stacked downwards, all of it straightened.
-void gatherRun(const TableCardRef& m) {
+void gatherRun(TableState& table, const TableCardRef& m) {
     m->rotation = 0;
     int k = 1;
     for (int index : cardsOn(table.model, m->cardIndex)) {
@@ -100,20 +99,21 @@ void gatherRun(const TableCardRef& m) {
 
 } // namespace
 
-CardInput::CardInput(const PlayHooks& hooks, std::function<void(const TableCardRef&)> commit)
-    : hooks_(hooks), commit_(std::move(commit)) {}
+CardInput::CardInput(TableState& table, const TableCamera& camera, const PlayHooks& hooks,
+                     std::function<void(const TableCardRef&)> commit)
+    : table_(table), camera_(camera), hooks_(hooks), commit_(std::move(commit)) {}
 
 // Takes the card off its place and brings it to the front; with `highlight` an empty-column
 // marker it leaves is tinted as the current target.
 void CardInput::pickUp(const TableCardRef& m, bool highlight) {
-    closestCard = liftCard(table.model, m->cardIndex);
+    closestCard = liftCard(table_.model, m->cardIndex);
     m->toFront();
-    if (highlight && closestCard.area == Area::Column && !table.topCard(closestCard.idx))
-        tintTarget(closestCard, true);
+    if (highlight && closestCard.area == Area::Column && !table_.topCard(closestCard.idx))
+        tintTarget(table_, closestCard, true);
 }
 
 void CardInput::castShadow(const TableCardRef& m, int run) {
-    auto& shadow = table.shadow;
+    auto& shadow = table_.shadow;
     if (!shadow) return;
     drag_.shadow.cancel();
     m->insert(0, shadow);
@@ -131,7 +131,7 @@ void CardInput::castShadow(const TableCardRef& m, int run) {
 }
 
 void CardInput::dropShadow() {
-    auto shadow = table.shadow;
+    auto shadow = table_.shadow;
     if (!shadow) return;
     drag_.shadow.cancel();
     engine::Weak<engine::Image> weak = shadow;
@@ -140,16 +140,16 @@ void CardInput::dropShadow() {
         {.to = {{engine::Prop::X, 0}, {engine::Prop::Y, drag_.shadowY}, {engine::Prop::Alpha, 0.8}},
          .time = DROP_TIME,
          .easing = engine::Easing::OutExpo,
-         .onComplete = [weak] {
+         .onComplete = [this, weak] {
              auto s = weak.lock();
-             if (!s || !table.group) return;
+             if (!s || !table_.group) return;
              s->isVisible = false;
-             table.group->insert(0, s);
+             table_.group->insert(0, s);
          }});
 }
 
 void CardInput::began(const TableCardRef& m) {
-    TableModel& model = table.model;
+    TableModel& model = table_.model;
     if (model.busy) {
         cardTouched_ = {m, engine::now(), std::nullopt};
         return;
@@ -167,7 +167,7 @@ void CardInput::began(const TableCardRef& m) {
         printFall2("NOT ENOUGH FREECELLS!", {.yOffset = CAPTION_TOP, .colour = CaptionColour::Red});
         forcedReturn_ = model.spots[m->cardIndex].pile;
     }
-    gatherRun(m);
+    gatherRun(table_, m);
     castShadow(m, run);
     drag_.scale = engine::tweenTo(
         m, {.to = {{engine::Prop::XScale, LIFT_SCALE}, {engine::Prop::YScale, LIFT_SCALE}},
@@ -179,13 +179,13 @@ void CardInput::began(const TableCardRef& m) {
 
 void CardInput::moved(const engine::TouchEvent& e) {
     TableCard& m = *drag_.card;
-    double s = cameraScale();
+    double s = camera_.currentScale();
     m.x = drag_.homeX + (e.x - e.xStart) / s;
     m.y = drag_.homeY + (e.y - e.yStart) / s;
     Pile target = findDropTarget(m);
     if (target == closestCard) return;
-    tintTarget(target, true);
-    tintTarget(closestCard, false);
+    tintTarget(table_, target, true);
+    tintTarget(table_, closestCard, false);
     closestCard = target;
 }
 
@@ -194,13 +194,13 @@ void CardInput::ended(const engine::TouchEvent& e) {
     engine::runtime().stage().setFocus(nullptr);
     double travel = std::hypot(e.x - e.xStart, e.y - e.yStart);
     drag_.scale.cancel();
-    engine::Point at = landingPosition(closestCard);
+    engine::Point at = landingPosition(table_, closestCard);
     at.y += dealJitter();
     std::optional<double> turn;
     if (drag_.run == 1) turn = dealJitter();
     int run = drag_.run;
     engine::Millis start = drag_.start;
-    flyTo(m, at, turn, DROP_TIME, [this, m, run, start, travel] {
+    flyTo(table_, m, at, turn, DROP_TIME, [this, m, run, start, travel] {
         bool tap = engine::now() - start < TAP_TIME && travel < TAP_TRAVEL && run < TAP_RUN;
         if (tap)
             onCardTouchEnd(m);
@@ -208,17 +208,17 @@ void CardInput::ended(const engine::TouchEvent& e) {
             commit_(m);
     });
     dropShadow();
-    tintTarget(closestCard, false);
+    tintTarget(table_, closestCard, false);
 }
 
 void CardInput::start() {
     stop();
-    table.model.busy = true;
+    table_.model.busy = true;
     touchedYet_ = false;
 }
 
 void CardInput::unlock() {
-    table.model.busy = false;
+    table_.model.busy = false;
 }
 
 void CardInput::stop() {
@@ -239,7 +239,7 @@ void CardInput::attach(const TableCardRef& card) {
 }
 
 bool CardInput::onCardTouch(const TableCardRef& card, engine::TouchEvent& event) {
-    if (camera && camera->blocking) return true;
+    if (camera_.blocking) return true;
     if (!touchedYet_) {
         touchedYet_ = true;
         if (hooks_.firstCardTouch) hooks_.firstCardTouch();
@@ -264,7 +264,7 @@ bool CardInput::onCardTouch(const TableCardRef& card, engine::TouchEvent& event)
 }
 
 bool CardInput::onCardTouchBegan(const TableCardRef& card) {
-    TableModel& model = table.model;
+    TableModel& model = table_.model;
     if (inHomeCell(model, card->cardIndex) || runLength(model, card->cardIndex) != 1) return false;
     model.busy = true;
     pickUp(card, false);
@@ -272,21 +272,22 @@ bool CardInput::onCardTouchBegan(const TableCardRef& card) {
 }
 
 void CardInput::onCardTouchEnd(const TableCardRef& m) {
-    Pile cell = tapTarget(table.model);
+    Pile cell = tapTarget(table_.model);
     if (!cell) {
         commit_(m);
         return;
     }
     closestCard = cell;
     playGameSound(GameSound::TapMove);
-    engine::Millis time = table.model.cardsHome > 39 ? 10 : 100;
-    flyTo(m, targetPosition(closestCard), std::nullopt, time, [this, m] { commit_(m); });
+    engine::Millis time = table_.model.cardsHome > 39 ? 10 : 100;
+    flyTo(table_, m, targetPosition(table_, closestCard), std::nullopt, time,
+          [this, m] { commit_(m); });
 }
 
 Pile CardInput::findDropTarget(const TableCard& m) const {
     if (forcedReturn_) return forcedReturn_;
-    return chooseDropTarget(table.model, [&m](Pile target) {
-        engine::Point at = targetPosition(target);
+    return chooseDropTarget(table_.model, [this, &m](Pile target) {
+        engine::Point at = targetPosition(table_, target);
         return std::hypot(at.x - m.x, at.y - m.y);
     });
 }
@@ -294,13 +295,13 @@ Pile CardInput::findDropTarget(const TableCard& m) const {
 Placement CardInput::putDown(const TableCardRef& m) {
     // The home cell's old top card may still wear the target's tint.
     if (closestCard.area == Area::HomeCell)
-        setTint(table.cardIn(table.homeCells[closestCard.idx]).get(), false);
-    putBackCarried(*m);
-    return placeCard(table.model, std::exchange(closestCard, {}));
+        setTint(table_.cardIn(table_.homeCells[closestCard.idx]).get(), false);
+    putBackCarried(table_, *m);
+    return placeCard(table_.model, std::exchange(closestCard, {}));
 }
 
 void CardInput::settle() {
-    table.model.busy = false;
+    table_.model.busy = false;
     carryOutQueuedTap();
 }
 

@@ -4,6 +4,7 @@
 // touch that begins while a card is moving is remembered and carried out as a tap when the move
 // ends. One game's input: its play session owns it and commits the moves it makes.
 
+#include "game/camera.h"
 #include "game/play_hooks.h"
 #include "game/rules.h"
 #include "game/table.h"
@@ -32,9 +33,11 @@ constexpr int TAP_RUN = 2;
 
 class CardInput {
   public:
-    // `commit` puts a card that reached its target down on closestCard (and tells the others);
-    // `hooks` says what the first touch of the game sets off.
-    CardInput(const PlayHooks& hooks, std::function<void(const TableCardRef&)> commit);
+    // Input on `table`, held still while `camera` blocks; `commit` puts a card that reached its
+    // target down on closestCard (and tells the others); `hooks` says what the first touch of
+    // the game sets off.
+    CardInput(TableState& table, const TableCamera& camera, const PlayHooks& hooks,
+              std::function<void(const TableCardRef&)> commit);
     ~CardInput() { stop(); }
     CardInput(const CardInput&) = delete;
     CardInput& operator=(const CardInput&) = delete;
@@ -84,6 +87,8 @@ class CardInput {
     void ended(const engine::TouchEvent& event);
     void carryOutQueuedTap();
 
+    TableState& table_;
+    const TableCamera& camera_;
     const PlayHooks& hooks_;
     std::function<void(const TableCardRef&)> commit_;
     Drag drag_;

@@ -7,7 +7,6 @@
 #include "game/table.h"
 #include "storage/rows.h"
 
-#include "engine/anim/stash.h"
 #include "engine/platform/random.h"
 
 #include <cmath>
@@ -17,40 +16,29 @@ int dealSpeed = 550;
 int dealFlipTime = 200;
 int dealSwirl = 0;
 
-namespace {
-
-DealHooks hooks;
-engine::Stash dealing; // the steps to come and the flights under way
-
-void keep(engine::Tween tween) {
-    dealing.keep(std::move(tween));
-}
-
-void dealStep(int column, int row) {
+void Deal::dealStep(int column, int row) {
     int cardIndex = cardPile[topPileCardIndex];
     cardPile[topPileCardIndex] = -1;
     ++topPileCardIndex;
     ++cardsDealt;
     bool last = cardsDealt == 52;
     // The deck image is gone with the last card.
-    if (auto& deck = hooks.into->deck; last && deck) {
+    if (auto& deck = table_.deck; last && deck) {
         deck->removeSelf();
         deck.reset();
     }
-    animateDealCard(cardIndex, column, row, true, last ? hooks.onDealt : std::function<void()>{});
-    if (last && hooks.onLastStep) hooks.onLastStep();
+    animateDealCard(cardIndex, column, row, true, last ? hooks_.onDealt : std::function<void()>{});
+    if (last && hooks_.onLastStep) hooks_.onLastStep();
 }
-
-} // namespace
 
 int dealJitter() {
     int bound = static_cast<int>(std::floor(dealUnPrecision));
     return engine::randomInt(-bound, bound);
 }
 
-void initialDeal1(DealHooks dealHooks) {
+void Deal::initialDeal1(DealHooks hooks) {
     stopDeal();
-    hooks = std::move(dealHooks);
+    hooks_ = std::move(hooks);
     int precision = settings.has(SETTINGS_CARD_PRECISION) ? settings[SETTINGS_CARD_PRECISION] : 70;
     dealUnPrecision = (100 - precision) * 0.08;
     dealSpeed = 550;
@@ -63,41 +51,40 @@ void initialDeal1(DealHooks dealHooks) {
         int row = (i - 1) / 8 + 1;
         int pass = row - 1;
         engine::Millis at = 550 * pass + 25 * column;
-        dealing.keep(engine::performWithDelay(at, [column, row] { dealStep(column, row); }));
+        dealing_.keep(engine::performWithDelay(at, [this, column, row] { dealStep(column, row); }));
     }
 }
 
-void stopDeal() {
-    dealing.cancelAll();
-    hooks = {};
+void Deal::stopDeal() {
+    dealing_.cancelAll();
+    hooks_ = {};
 }
 
-TableCardRef animateDealCard(int cardIndex, int column, int row, bool faceUp,
-                             std::function<void()> onDone) {
-    TableState& dealt = *hooks.into;
-    auto tableCard = dealt.group->add<TableCard>();
+TableCardRef Deal::animateDealCard(int cardIndex, int column, int row, bool faceUp,
+                                   std::function<void()> onDone) {
+    auto tableCard = table_.group->add<TableCard>();
     const Card& c = card[cardIndex];
     tableCard->cardIndex = cardIndex;
     tableCard->suit = c.suit;
     tableCard->value = c.value;
     tableCard->gameValue = c.gameValue;
     tableCard->color = c.color;
-    addToColumn(dealt.model, cardIndex, column);
-    dealt.cards[cardIndex] = tableCard;
+    addToColumn(table_.model, cardIndex, column);
+    table_.cards[cardIndex] = tableCard;
 
     double w = cardSettings.width, h = cardSettings.height;
     tableCard->face = tableCard->add<engine::Image>(cardFaceImage(c.suit, c.value), w, h);
     tableCard->back = tableCard->add<engine::Image>(cardBackImage(chosenTable().bg), w, h);
-    if (hooks.onCardMade) hooks.onCardMade(tableCard);
-    if (row == 1) dealt.columnSlots[column].image->y = cardPosition(column, 1).y;
+    if (hooks_.onCardMade) hooks_.onCardMade(tableCard);
+    if (row == 1) table_.columnSlots[column].image->y = cardPosition(column, 1).y;
 
     engine::Point target = cardPosition(column, row);
     moveCard(tableCard, target.x, target.y, faceUp, std::move(onDone));
     return tableCard;
 }
 
-void moveCard(const TableCardRef& tableCard, double x, double y, bool faceUp,
-              std::function<void()> onDone) {
+void Deal::moveCard(const TableCardRef& tableCard, double x, double y, bool faceUp,
+                    std::function<void()> onDone) {
     engine::Point deck = deckPosition();
     tableCard->x = deck.x;
     tableCard->y = deck.y;
@@ -109,7 +96,7 @@ void moveCard(const TableCardRef& tableCard, double x, double y, bool faceUp,
     int yJitter = dealJitter();
     int turn = dealJitter() + dealSwirl;
     engine::Weak<TableCard> weak = tableCard;
-    auto flight = [weak, x, y, w, faceUp, yJitter, turn, onDone] {
+    auto flight = [this, weak, x, y, w, faceUp, yJitter, turn, onDone] {
         auto flying = weak.lock();
         if (!flying || flying->isRemoved()) return;
         flying->toFront();

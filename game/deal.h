@@ -3,7 +3,10 @@
 
 #include "game/table.h"
 
+#include "engine/anim/stash.h"
+
 #include <functional>
+#include <utility>
 
 extern double dealUnPrecision; // jitter bound, from the card-precision setting
 extern int dealSpeed;          // ms of a card's travel
@@ -12,8 +15,6 @@ extern int dealSwirl;          // extra degrees of turn
 
 // What happens at the 52nd step and when the last card lands.
 struct DealHooks {
-    // The table dealt into: the game's, unless a screen keeps a table of its own.
-    TableState* into = &table;
     std::function<void()> onLastStep{};
     std::function<void()> onDealt{};
     // Each table card as soon as its images exist (card input arms its face here).
@@ -22,13 +23,32 @@ struct DealHooks {
 
 // A uniformly random whole number within the card-precision jitter bound, either way.
 int dealJitter();
-// Sets the deal parameters and schedules the 52 deal steps on the built table.
-void initialDeal1(DealHooks hooks);
-// Cancels the steps still to come and the flights of the cards dealt.
-void stopDeal();
-// Creates the table card for card `cardIndex`, links it into its column and starts its flight.
-TableCardRef animateDealCard(int cardIndex, int column, int row, bool faceUp,
-                             std::function<void()> onDone);
-// The flight of a dealt card to table position (x, y).
-void moveCard(const TableCardRef& tableCard, double x, double y, bool faceUp,
-              std::function<void()> onDone);
+
+// The deal of one table: its steps to come and the flights under way are its own, stopped when
+// it is stopped or goes.
+class Deal {
+  public:
+    explicit Deal(TableState& table) : table_(table) {}
+    Deal(const Deal&) = delete;
+    Deal& operator=(const Deal&) = delete;
+
+    // Sets the deal parameters and schedules the 52 deal steps on the built table.
+    void initialDeal1(DealHooks hooks);
+    // Cancels the steps still to come and the flights of the cards dealt.
+    void stopDeal();
+    // Creates the table card for card `cardIndex`, links it into its column and starts its
+    // flight.
+    TableCardRef animateDealCard(int cardIndex, int column, int row, bool faceUp,
+                                 std::function<void()> onDone);
+    // The flight of a dealt card to table position (x, y).
+    void moveCard(const TableCardRef& tableCard, double x, double y, bool faceUp,
+                  std::function<void()> onDone);
+
+  private:
+    void dealStep(int column, int row);
+    void keep(engine::Tween tween) { dealing_.keep(std::move(tween)); }
+
+    TableState& table_;
+    DealHooks hooks_;
+    engine::Stash dealing_; // the steps to come and the flights under way
+};

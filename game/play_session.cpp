@@ -1,14 +1,9 @@
 #include "game/play_session.h"
 
-#include "game/camera.h"
 #include "game/captions.h"
-#include "game/deal.h"
 #include "game/effects.h"
 #include "game/play_sounds.h"
-#include "game/snow.h"
 #include "game/suit_particles.h"
-#include "game/table.h"
-#include "game/win_sequence.h"
 
 #include <string>
 
@@ -16,12 +11,13 @@ namespace {
 
 // A card went home: its sound, a burst of its suit, a turn, its points caption; a king grows its
 // suit's emblem, and the fourth starts the celebration.
-void celebrateHome(const TableCardRef& m, const Placement& placed, const PlayHooks& hooks) {
+void celebrateHome(const TableCardRef& m, const Placement& placed, TableState& table,
+                   const TableCamera& camera, const PlayHooks& hooks) {
     playGameSound(GameSound::Home);
-    engine::Point onScreen = screenPosition({m->x, m->y});
-    particleScale(m->suit, cameraScale());
+    engine::Point onScreen = camera.screenPosition({m->x, m->y});
+    particleScale(m->suit, camera.currentScale());
     particleEmitter(onScreen.x, onScreen.y, m->suit);
-    keepTableTween(engine::tweenTo(
+    table.moves.keep(engine::tweenTo(
         m,
         {.to = {{engine::Prop::Rotation, 360}}, .time = 800, .easing = engine::Easing::OutExpo}));
     printFall("+" + std::to_string(table.model.cardsHome), onScreen.x, onScreen.y);
@@ -31,18 +27,19 @@ void celebrateHome(const TableCardRef& m, const Placement& placed, const PlayHoo
 
 } // namespace
 
-PlaySession::PlaySession(engine::Group& screen, bool challenge, int backPicture) {
-    buildCamera(screen, challenge);
-    buildTable(*camera, backPicture);
+PlaySession::PlaySession(engine::Group& screen, bool challenge, int backPicture)
+    : camera(screen.add<TableCamera>(table.model, challenge)) {
+    buildTable(*camera, backPicture, table);
+    particleInit();
 }
 
 void PlaySession::commitMove(const TableCardRef& m) {
     Placement placed = input.putDown(m);
     if (placed.wentHome) {
         scoring.bookHomeMove(table.model.cardsHome);
-        celebrateHome(m, placed, hooks);
+        celebrateHome(m, placed, table, *camera, hooks);
     }
-    cameraMaybeMove();
+    camera->cameraMaybeMove();
     if (hooks.menuMaybeMove) hooks.menuMaybeMove();
     input.settle();
 }
@@ -50,15 +47,14 @@ void PlaySession::commitMove(const TableCardRef& m) {
 void PlaySession::end() {
     if (ended_) return;
     ended_ = true;
-    snow::cleanUp();
     scoring.removeClockTimer();
     particleCleanUp();
     input.stop();
-    stopDeal();
+    deal.stopDeal();
     removeCaptions();
-    clearWinSequence();
+    win.clearWinSequence();
     hooks = {};
     setCaptionLayer(nullptr);
-    clearTable();
-    removeCamera();
+    table.moves.cancelAll();
+    camera->stop();
 }

@@ -1,16 +1,22 @@
 #pragma once
 // One game on a screen, from its table being built to the screen being left. It puts the camera
-// with the table in it into the screen, holds the game's points and clock, its card input and
-// what play sets off around the table, and commits every move; its end stops everything the game
-// started (the deal, card input, the clock, the win and its snow, the suit bursts, the captions)
-// and forgets the table and the camera, so nothing of the game outlives it. The display objects go
-// with the screen.
+// with the table in it into the screen and holds the table, the camera, the game's points and
+// clock, its deal, its card input, its win sequence and what play sets off around the table, and
+// commits every move; its end stops everything the game started (the deal, card input, the clock,
+// the win and its snow, the suit bursts, the captions and the table's moves), so nothing of the
+// game outlives it. The display objects go with the screen.
 
+#include "game/camera.h"
 #include "game/card_input.h"
+#include "game/deal.h"
 #include "game/play_hooks.h"
 #include "game/scoring.h"
+#include "game/table.h"
+#include "game/win_sequence.h"
 
 #include "engine/display/display.h"
+
+#include <memory>
 
 class PlaySession {
   public:
@@ -26,9 +32,14 @@ class PlaySession {
     // table, and input, which settles and carries out a queued tap.
     void commitMove(const TableCardRef& card);
 
+    TableState table;
+    const std::shared_ptr<TableCamera> camera;
     PlayHooks hooks;
     Scoring scoring;
-    CardInput input{hooks, [this](const TableCardRef& moved) { commitMove(moved); }};
+    Deal deal{table};
+    WinSequence win{table, *camera, scoring};
+    CardInput input{table, *camera, hooks,
+                    [this](const TableCardRef& moved) { commitMove(moved); }};
 
   private:
     bool ended_ = false;

@@ -2,26 +2,11 @@
 
 #include "app/globals.h"
 
-#include "engine/anim/stash.h"
-#include "engine/fx/particles.h"
 #include "engine/platform/random.h"
 
 #include <algorithm>
-#include <memory>
-#include <vector>
 
-namespace snow {
 namespace {
-
-struct Snowfall {
-    std::shared_ptr<engine::fx::Emitter> emitter;
-    engine::Stash rateTimers;
-    double rate = 0;
-    int minRate = 0, maxRate = 0, step = 0;
-    engine::Millis period = 0;
-};
-
-Snowfall snowfall;
 
 constexpr engine::Millis EMIT_MS = 99999;
 // Just above the top edge, so the flakes fall in from outside.
@@ -52,44 +37,36 @@ engine::fx::ParticleType flake() {
     return t;
 }
 
-void changeRate() {
-    auto& s = snowfall;
-    s.rate = std::clamp(s.rate + engine::randomInt(-s.step, s.step), double(s.minRate),
-                        double(s.maxRate));
-    if (s.emitter) s.emitter->setRate(s.rate);
-}
-
 } // namespace
 
-void init(int minRate, int maxRate, int step, int periodMs) {
+void Snow::changeRate() {
+    rate_ =
+        std::clamp(rate_ + engine::randomInt(-step_, step_), double(minRate_), double(maxRate_));
+    if (emitter_) emitter_->setRate(rate_);
+}
+
+void Snow::init(int minRate, int maxRate, int step, int periodMs) {
     cleanUp();
-    auto& s = snowfall;
-    s.minRate = minRate, s.maxRate = maxRate, s.step = step, s.period = periodMs;
+    minRate_ = minRate, maxRate_ = maxRate, step_ = step, period_ = periodMs;
     // Not clamped yet: the first change brings it into range.
-    s.rate = (minRate + maxRate) / 2.0 + engine::randomInt(-step, step);
-    s.emitter = engine::fx::createEmitter("snow");
-    s.emitter->attach(flake(), s.rate, EMIT_MS);
+    rate_ = (minRate + maxRate) / 2.0 + engine::randomInt(-step, step);
+    emitter_ = engine::fx::createEmitter("snow");
+    emitter_->attach(flake(), rate_, EMIT_MS);
 }
 
-void start() {
-    auto& s = snowfall;
-    if (!s.emitter) return;
-    s.emitter->x = 0;
-    s.emitter->y = START_Y;
-    s.emitter->start();
-    if (s.period > 0) s.rateTimers.keep(engine::performWithDelay(s.period, changeRate, 0));
+void Snow::start() {
+    if (!emitter_) return;
+    emitter_->x = 0;
+    emitter_->y = START_Y;
+    emitter_->start();
+    if (period_ > 0)
+        rateTimers_.keep(engine::performWithDelay(
+            period_, [this] { changeRate(); }, 0));
 }
 
-void cleanUp() {
-    auto& s = snowfall;
-    s.rateTimers.cancelAll();
-    engine::fx::cleanUp(s.emitter);
-    s.emitter.reset();
-    s.rate = 0;
+void Snow::cleanUp() {
+    rateTimers_.cancelAll();
+    if (emitter_) engine::fx::cleanUp(emitter_);
+    emitter_.reset();
+    rate_ = 0;
 }
-
-double rate() {
-    return snowfall.rate;
-}
-
-} // namespace snow

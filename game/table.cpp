@@ -4,8 +4,6 @@
 #include "game/layout.h"
 #include "game/rules.h"
 
-TableState table;
-
 namespace {
 
 const char* const homeImageSuits[] = {"", "Heart", "Club", "Diamond", "Spade"};
@@ -83,12 +81,4 @@ void buildTable(engine::Group& parent, int backPicture, TableState& into) {
         slot.image->isVisible = false;
     }
     into.deck = placeImage(g, cardBackImage(backPicture), w, h, deckPosition());
-}
-
-void keepTableTween(engine::Tween tween) {
-    table.moves.keep(std::move(tween));
-}
-
-void clearTable() {
-    table = TableState{};
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The table on the screen: its model, the display cards that follow it, and the places that are
-// not cards (free cells, home cells, empty-column markers). Rebuilt on every entry into the game
-// screen.
+// not cards (free cells, home cells, empty-column markers). One game's: its play session holds
+// it.
 
 #include "game/table_card.h"
 #include "game/table_model.h"
@@ -44,13 +44,7 @@ struct TableState {
     Place* placeOf(Pile pile);
 };
 
-extern TableState table;
-
-// Builds the table group in `parent`: the cells, the home cells, the (hidden) empty-column
-// markers, the deck and the hidden shadow, at the layout's positions; sets cardSettings.Y to row
-// 1's y. Into the game's table, or a screen's own.
-void buildTable(engine::Group& parent, int backPicture, TableState& into = table);
-// Keeps a move of a table card so that clearing the table stops it.
-void keepTableTween(engine::Tween tween);
-// Forgets the table's state and stops its moves (its display objects go with their parent).
-void clearTable();
+// Builds the table group in `parent` into `into`: the cells, the home cells, the (hidden)
+// empty-column markers, the deck and the hidden shadow, at the layout's positions; sets
+// cardSettings.Y to row 1's y.
+void buildTable(engine::Group& parent, int backPicture, TableState& into);

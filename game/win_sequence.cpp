@@ -4,36 +4,18 @@
 #include "app/device.h"
 #include "app/globals.h"
 #include "app/sound.h"
-#include "game/camera.h"
 #include "game/effects.h"
 #include "game/layout.h"
-#include "game/table.h"
 #include "storage/rows.h"
 
-#include "engine/anim/stash.h"
 #include "engine/audio/audio.h"
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
 const char* const emblemNames[] = {"", "spade", "heart", "diamond", "club"};
 const SoundHandle victoryMusic{AUDIO_DIR + "victory.mp3", true};
-
-WinSequenceHooks hooks;
-engine::Stash steps; // the celebration's timers and tweens
-bool started = false;
-std::array<engine::Weak<engine::Image>, 5> emblems; // by home cell, 1..4
-engine::Weak<engine::Rect> winListener;
-
-void keep(engine::Tween tween) {
-    steps.keep(std::move(tween));
-}
-
-void after(engine::Millis delay, std::function<void()> action) {
-    steps.keep(engine::performWithDelay(delay, std::move(action)));
-}
 
 void playVictoryMusic() {
     bool muted = settings[SETTINGS_MUTE_ALL] == 1 || settings[SETTINGS_MUTE_MUSIC] == 1;
@@ -45,11 +27,17 @@ void playVictoryMusic() {
     playSound(victoryMusic, {CNL_VICTORY, -1, 1000});
 }
 
+} // namespace
+
+void WinSequence::after(engine::Millis delay, std::function<void()> action) {
+    steps_.keep(engine::performWithDelay(delay, std::move(action)));
+}
+
 // The first touch that begins anywhere on the screen ends the game.
-void armWinListener() {
-    if (!hooks.listenerParent) return;
-    auto veil = hooks.listenerParent->add<engine::Rect>(Global.screenWidth + 2 * Global.visakX,
-                                                        Global.screenHeight + 2 * Global.visakY);
+void WinSequence::armWinListener() {
+    if (!hooks_.listenerParent) return;
+    auto veil = hooks_.listenerParent->add<engine::Rect>(Global.screenWidth + 2 * Global.visakX,
+                                                         Global.screenHeight + 2 * Global.visakY);
     veil->name = "winListener";
     veil->x = Global.screenWidth / 2;
     veil->y = Global.screenHeight / 2;
@@ -57,30 +45,30 @@ void armWinListener() {
     veil->isHitTestable = true;
     veil->coversScreen = true;
     engine::Rect* self = veil.get();
-    veil->addTouchListener([self](engine::TouchEvent& event) {
+    veil->addTouchListener([this, self](engine::TouchEvent& event) {
         if (event.phase != engine::TouchPhase::Began) return true;
         self->removeSelf();
-        if (hooks.endGame) hooks.endGame();
+        if (hooks_.endGame) hooks_.endGame();
         return true;
     });
-    winListener = veil;
+    winListener_ = veil;
 }
 
-void fadeOutPlaces() {
-    auto fade = [](const std::shared_ptr<engine::Image>& image) {
+void WinSequence::fadeOutPlaces() {
+    auto fade = [this](const std::shared_ptr<engine::Image>& image) {
         if (image) keep(engine::tweenTo(image, {.to = {{engine::Prop::Alpha, 0}}, .time = 2000}));
     };
     for (int i = 1; i <= 4; ++i)
-        fade(table.freeCells[i].image);
+        fade(table_.freeCells[i].image);
     for (int c = 1; c <= 8; ++c)
-        fade(table.columnSlots[c].image);
+        fade(table_.columnSlots[c].image);
 }
 
 // Kings first; within a rank in home-cell order (hearts, clubs, diamonds, spades).
-std::vector<TableCardRef> fallOrder() {
+std::vector<TableCardRef> WinSequence::fallOrder() const {
     std::vector<TableCardRef> cards;
-    if (!table.group) return cards;
-    for (auto& child : table.group->children())
+    if (!table_.group) return cards;
+    for (auto& child : table_.group->children())
         if (auto c = std::dynamic_pointer_cast<TableCard>(child)) cards.push_back(c);
     std::stable_sort(cards.begin(), cards.end(), [](const TableCardRef& a, const TableCardRef& b) {
         if (a->gameValue != b->gameValue) return a->gameValue > b->gameValue;
@@ -89,7 +77,7 @@ std::vector<TableCardRef> fallOrder() {
     return cards;
 }
 
-void cardFall() {
+void WinSequence::cardFall() {
     double bottom = Global.screenHeight + 100;
     auto cards = fallOrder();
     for (size_t k = 0; k < cards.size(); ++k)
@@ -101,13 +89,13 @@ void cardFall() {
 
 // Emblem `cell` waits 200 ms and shrinks away; the next follows, and after the fourth the cards
 // fall.
-void shrinkEmblem(int cell) {
+void WinSequence::shrinkEmblem(int cell) {
     if (cell > 4) {
         cardFall();
         return;
     }
-    auto next = [cell] { shrinkEmblem(cell + 1); };
-    auto emblem = emblems[cell].lock();
+    auto next = [this, cell] { shrinkEmblem(cell + 1); };
+    auto emblem = emblems_[cell].lock();
     if (!emblem || emblem->isRemoved()) {
         next();
         return;
@@ -121,7 +109,7 @@ void shrinkEmblem(int cell) {
                           .onComplete = next}));
 }
 
-void afterPan() {
+void WinSequence::afterPan() {
     double homeHeight = cardSettings.height + 20;
     printFall2("CONGRATULATIONS!", {.yOffset = captionAboveMiddle(0.85 * homeHeight),
                                     .outDelay = CAPTION_STAYS,
@@ -130,59 +118,58 @@ void afterPan() {
     shrinkEmblem(1);
 }
 
-void stageTwo() {
+void WinSequence::stageTwo() {
     playVictoryMusic();
     armWinListener();
     fadeOutPlaces();
-    cameraWinPan(afterPan);
+    camera_.cameraWinPan([this] { afterPan(); });
 }
 
-} // namespace
-
-void prepareWinSequence(WinSequenceHooks winHooks) {
+void WinSequence::prepareWinSequence(WinSequenceHooks hooks) {
     clearWinSequence();
-    hooks = std::move(winHooks);
+    hooks_ = std::move(hooks);
 }
 
-void clearWinSequence() {
-    steps.cancelAll();
-    for (auto& weak : emblems) {
+void WinSequence::clearWinSequence() {
+    steps_.cancelAll();
+    snow_.cleanUp();
+    for (auto& weak : emblems_) {
         if (auto emblem = weak.lock()) emblem->removeSelf();
         weak.reset();
     }
-    if (auto veil = winListener.lock()) veil->removeSelf();
-    winListener.reset();
-    hooks = {};
-    started = false;
+    if (auto veil = winListener_.lock()) veil->removeSelf();
+    winListener_.reset();
+    hooks_ = {};
+    started_ = false;
 }
 
-void suitCompleted(const TableCardRef& king) {
+void WinSequence::suitCompleted(const TableCardRef& king) {
     int cell = homeCellOf(king->suit);
-    if (!table.group || cell == 0) return;
+    if (!table_.group || cell == 0) return;
     double size = 0.8 * cardSettings.width;
-    auto emblem = table.group->add<engine::Image>(
+    auto emblem = table_.group->add<engine::Image>(
         std::string("images/rest/") + emblemNames[suitNumber(king->suit)] + ".png", size, size);
     engine::Point at = homeCellPosition(cell);
     emblem->x = at.x;
     emblem->y = at.y;
     emblem->setScale(0.00001);
-    emblems[cell] = emblem;
+    emblems_[cell] = emblem;
     keep(engine::tweenTo(emblem, {.to = {{engine::Prop::XScale, 1}, {engine::Prop::YScale, 1}},
                                   .time = 2000,
                                   .delay = 1200,
                                   .easing = engine::Easing::OutExpo}));
 }
 
-void startWinSequence(Scoring& scoring) {
-    if (started) return;
-    started = true;
-    if (hooks.hideMenuButton) hooks.hideMenuButton();
-    if (auto bar = scoring.challengeTimeBar()) bar->isVisible = false;
-    scoring.removeClockTimer();
-    after(WIN_STAGE_TWO, stageTwo);
-    after(WIN_SNOW, [] {
-        snow::init(5, 10, 4, 10000);
-        snow::start();
+void WinSequence::startWinSequence() {
+    if (started_) return;
+    started_ = true;
+    if (hooks_.hideMenuButton) hooks_.hideMenuButton();
+    if (auto bar = scoring_.challengeTimeBar()) bar->isVisible = false;
+    scoring_.removeClockTimer();
+    after(WIN_STAGE_TWO, [this] { stageTwo(); });
+    after(WIN_SNOW, [this] {
+        snow_.init(5, 10, 4, 10000);
+        snow_.start();
     });
     after(WIN_CONTINUE_CAPTION, [] {
         std::string prompt = std::string(device.isDesktop ? "CLICK" : "TAP") + " TO CONTINUE";
@@ -191,8 +178,4 @@ void startWinSequence(Scoring& scoring) {
                             .scale = 1.3,
                             .fromBelow = true});
     });
-}
-
-bool winSequenceStarted() {
-    return started;
 }

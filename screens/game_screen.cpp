@@ -13,14 +13,9 @@
 #include "app/shared.h"
 #include "app/shop_catalogue.h"
 #include "app/sound.h"
-#include "game/camera.h"
-#include "game/deal.h"
 #include "game/deck.h"
 #include "game/effects.h"
 #include "game/play_session.h"
-#include "game/scoring.h"
-#include "game/table.h"
-#include "game/win_sequence.h"
 #include "storage/mirrors.h"
 #include "storage/offline_game.h"
 #include "storage/rows.h"
@@ -60,10 +55,9 @@ void GameScreen::keep(engine::Tween tween) {
 void GameScreen::create(engine::Group& screen, const engine::SceneParams& params) {
     // Once the win has begun the game ends by the win's own touch, with its seconds left.
     androidKeyInit([this] {
-        if (!winSequenceStarted() && !engine::ui::findWindow(CONFIRM_FINISH)) confirmFinish();
+        if (!winStarted() && !engine::ui::findWindow(CONFIRM_FINISH)) confirmFinish();
     });
     background_ = createBackGroundGame();
-    particleInit();
     isChallange = engine::param(params, PARAM_IS_CHALLANGE, false);
     if (!isChallange) {
         logEvent("Quick Game");
@@ -76,10 +70,13 @@ void GameScreen::create(engine::Group& screen, const engine::SceneParams& params
 
     session_.emplace(screen, isChallange, chosenTable().bg);
     // The banner's height arrives later and moves the table down below it.
+    myAds::setBannerRoomListener([this](double room) {
+        if (session_) session_->camera->cameraMoveForAds(room);
+    });
     if (!adFree() && !noBanners) myAds::showBannerAdMob();
     timeBarLayer_ = screen.add<engine::Group>();
     captionLayer_ = screen.add<engine::Group>();
-    setCaptionLayer(captionLayer_);
+    setCaptionLayer(captionLayer_, session_->camera);
     dimLayer_ = screen.add<engine::Rect>(Global.screenWidth + 2 * Global.visakX,
                                          Global.screenHeight + 2 * Global.visakY);
     dimLayer_->name = "dimLayer";
@@ -97,17 +94,18 @@ void GameScreen::create(engine::Group& screen, const engine::SceneParams& params
     buildSideMenu(screen);
     buildMenuButton(screen);
 
-    prepareWinSequence({.listenerParent = &screen,
-                        .hideMenuButton =
-                            [this] {
-                                if (menuButton_) menuButton_->isVisible = false;
-                            },
-                        .endGame = [this] { endGame(); }});
-    session_->hooks = {.firstCardTouch = [this] { sendTipAway(); },
-                       .menuMaybeMove = [this] { menuMaybeMove(); },
-                       .suitCompleted = suitCompleted,
-                       .startWinSequence = [this] { startWinSequence(session_->scoring); },
-                       .challengeTimeUp = [this] { endGame(); }};
+    session_->win.prepareWinSequence({.listenerParent = &screen,
+                                      .hideMenuButton =
+                                          [this] {
+                                              if (menuButton_) menuButton_->isVisible = false;
+                                          },
+                                      .endGame = [this] { endGame(); }});
+    session_->hooks = {
+        .firstCardTouch = [this] { sendTipAway(); },
+        .menuMaybeMove = [this] { menuMaybeMove(); },
+        .suitCompleted = [this](const TableCardRef& king) { session_->win.suitCompleted(king); },
+        .startWinSequence = [this] { session_->win.startWinSequence(); },
+        .challengeTimeUp = [this] { endGame(); }};
 }
 
 void GameScreen::buildMenuButton(engine::Group& screen) {
@@ -182,12 +180,12 @@ void GameScreen::startDeal() {
                                            .easing = engine::Easing::OutExpo}));
     };
     hooks.onDealt = [this] { dealt(); };
-    initialDeal1(std::move(hooks));
+    session_->deal.initialDeal1(std::move(hooks));
 }
 
 void GameScreen::dealt() {
     for (int c = 1; c <= 8; ++c)
-        table.columnSlots[c].image->isVisible = true;
+        session_->table.columnSlots[c].image->isVisible = true;
     session_->input.unlock();
     session_->scoring.startGameClock(*timeBarLayer_, session_->hooks.challengeTimeUp);
     menuMaybeMove();
@@ -205,12 +203,13 @@ void GameScreen::moveMenuButton(double y, bool down) {
 void GameScreen::menuMaybeMove() {
     if (!menuButton_) return;
     double bottomY = Global.screenHeight - MENU_BUTTON_SIZE / 2;
-    TableCardRef top = table.topCard(8);
+    TableCardRef top = session_->table.topCard(8);
     if (!top) {
         if (!menuDown_) moveMenuButton(bottomY, true);
         return;
     }
-    double columnBottom = screenPosition({top->x, top->y + cardSettings.height / 2}).y;
+    double columnBottom =
+        session_->camera->screenPosition({top->x, top->y + cardSettings.height / 2}).y;
     double buttonTop = menuButton_->y - MENU_BUTTON_SIZE / 2;
     if (Global.screenHeight - columnBottom > MENU_BUTTON_SIZE && !menuDown_)
         moveMenuButton(bottomY, true);
@@ -288,7 +287,7 @@ void GameScreen::confirmFinish() {
         engine::ui::destroyWindow(CONFIRM_FINISH);
         if (button != 1) return;
         // A card that landed while the dialog was open may have won the game.
-        if (isChallange && !winSequenceStarted()) session_->scoring.gameClock = 0;
+        if (isChallange && !winStarted()) session_->scoring.gameClock = 0;
         endGame();
     };
     engine::ui::showConfirm(options);
@@ -347,6 +346,7 @@ void GameScreen::exit() {
     if (tipText_) tipText_->removeSelf();
     tipText_.reset();
     storeResultsOnce();
+    myAds::setBannerRoomListener({});
     if (session_) session_->end();
     session_.reset();
     clearLocalTransitionsStash(stash_);

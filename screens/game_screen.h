@@ -27,6 +27,8 @@ class GameScreen : public engine::Scene, public PlayingScene {
     // The game on the screen, while there is one.
     PlaySession* session() { return session_ ? &*session_ : nullptr; }
     int pointsSoFar() const override { return session_ ? session_->scoring.points : 0; }
+    // Whether the game on the screen is won and its celebration has begun.
+    bool winStarted() const { return session_ && session_->win.winSequenceStarted(); }
 
   private:
     void buildMenuButton(engine::Group& screen);

@@ -6,9 +6,8 @@
 #include "app/screen_kit.h"
 #include "app/screen_kit_setup.h"
 #include "app/shop_catalogue.h"
-#include "game/camera.h"
 #include "game/effects.h"
-#include "game/table.h"
+#include "game/play_session.h"
 #include "storage/rows.h"
 
 #include "engine/backend/canvas.h"
@@ -22,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -30,6 +30,9 @@ constexpr int WIDTH = 1920, HEIGHT = 1080;
 constexpr engine::Millis FRAME_MS = 16;
 
 std::shared_ptr<engine::Group> view;
+// The table in its camera, with the suit bursts.
+std::optional<PlaySession> game;
+Snow snow;
 
 // The won table as the win leaves it, with the effects on it or not.
 void buildWonTable(bool effects) {
@@ -48,14 +51,12 @@ void buildWonTable(bool effects) {
     engine::seedRandom(5);
     createBackGroundGame();
     view = engine::runtime().stage().scenes()->add<engine::Group>();
-    buildCamera(*view, false);
-    buildTable(*camera, 1);
+    game.emplace(*view, false, 1);
     auto captions = view->add<engine::Group>();
-    setCaptionLayer(captions);
+    setCaptionLayer(captions, game->camera);
     if (!effects) return;
-    particleInit();
-    snow::init(5, 10, 4, 10000);
-    snow::start();
+    snow.init(5, 10, 4, 10000);
+    snow.start();
     printFall2("CONGRATULATIONS!", {.yOffset = captionAboveMiddle(153),
                                     .outDelay = CAPTION_STAYS,
                                     .colour = CaptionColour::Green,
@@ -65,12 +66,9 @@ void buildWonTable(bool effects) {
 }
 
 void tearDown() {
-    removeCaptions();
-    particleCleanUp();
-    snow::cleanUp();
-    clearTable();
-    removeCamera();
-    setCaptionLayer(nullptr);
+    snow.cleanUp();
+    game->end();
+    game.reset();
     view.reset();
     engine::fx::cleanUpAll();
 }

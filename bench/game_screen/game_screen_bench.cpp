@@ -9,12 +9,9 @@
 #include "headless_game.h"
 
 #include "app/globals.h"
-#include "game/camera.h"
 #include "game/card_input.h"
 #include "game/effects.h"
 #include "game/rules.h"
-#include "game/table.h"
-#include "game/win_sequence.h"
 #include "screens/game_screen.h"
 
 #include "engine/fx/particles.h"
@@ -44,6 +41,11 @@ protocol::Deck runDeal() {
     return deck;
 }
 
+// The game on the screen.
+PlaySession& playing() {
+    return *dynamic_cast<GameScreen&>(*engine::scenes().current()).session();
+}
+
 // The game started straight into a quick game, on a fresh documents folder.
 class Game : public bench::HeadlessGame {
   public:
@@ -70,6 +72,7 @@ BENCHMARK(BM_Deal)
 void BM_DragRun(benchmark::State& state) {
     Game game(state.range(0) != 0);
     engine::runtime().advance(5000);
+    const TableState& table = playing().table;
     TableCardRef nine = table.cardOf(table.model.columns[1][4]); // row 5
     engine::Point grab =
         table.group->worldMatrix().apply({nine->x, nine->y - cardSettings.height / 2 + 8});
@@ -92,7 +95,7 @@ BENCHMARK(BM_DragRun)->Iterations(600)->Arg(0)->Arg(1)->Unit(benchmark::kMillise
 void BM_CardFallWithSnow(benchmark::State& state) {
     Game game(state.range(0) != 0);
     engine::runtime().advance(5000);
-    startWinSequence(dynamic_cast<GameScreen&>(*engine::scenes().current()).session()->scoring);
+    playing().win.startWinSequence();
     engine::runtime().advance(WIN_SNOW + 2000);
     double w = Global.screenWidth, h = Global.screenHeight;
     for (auto _ : state) {

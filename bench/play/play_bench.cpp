@@ -8,7 +8,6 @@
 #include "game/layout.h"
 #include "game/play_session.h"
 #include "game/rules.h"
-#include "game/table.h"
 
 #include "engine/platform/random.h"
 #include "engine/runtime.h"
@@ -52,15 +51,15 @@ void dealAtOnce() {
     shuffle(52);
     for (int i = 1; i <= 52; ++i) {
         int column = (i - 1) % 8 + 1;
-        auto c = table.group->add<TableCard>();
+        auto c = session->table.group->add<TableCard>();
         const Card& k = card[cardPile[i]];
         c->cardIndex = cardPile[i];
         c->suit = k.suit, c->value = k.value, c->gameValue = k.gameValue, c->color = k.color;
         c->face = c->add<engine::Image>(cardFaceImage(k.suit, k.value), cardSettings.width,
                                         cardSettings.height);
-        addToColumn(table.model, c->cardIndex, column);
-        table.cards[c->cardIndex] = c;
-        engine::Point at = cardPosition(column, table.model.spots[c->cardIndex].row);
+        addToColumn(session->table.model, c->cardIndex, column);
+        session->table.cards[c->cardIndex] = c;
+        engine::Point at = cardPosition(column, session->table.model.spots[c->cardIndex].row);
         c->x = at.x, c->y = at.y;
     }
     session->input.start();
@@ -84,7 +83,7 @@ void addTargets(const TableModel& model, int m, int run, std::vector<Move>& move
 }
 
 std::vector<Move> legalMoves() {
-    const TableModel& model = table.model;
+    const TableModel& model = session->table.model;
     std::vector<Move> moves;
     int capacity = moveCapacity(model);
     for (int c = 1; c <= 8; ++c) {
@@ -108,7 +107,8 @@ void BM_RandomLegalMoves(benchmark::State& state) {
     std::int64_t moves = 0, games = 1;
     for (auto _ : state) {
         auto legal = legalMoves();
-        if (legal.empty() || table.model.suitsDone == 4 || movesThisGame >= MOVES_PER_GAME) {
+        if (legal.empty() || session->table.model.suitsDone == 4 ||
+            movesThisGame >= MOVES_PER_GAME) {
             state.PauseTiming();
             dealAtOnce();
             state.ResumeTiming();
@@ -117,8 +117,8 @@ void BM_RandomLegalMoves(benchmark::State& state) {
             continue;
         }
         const Move& move = legal[engine::randomInt(0, static_cast<int>(legal.size()) - 1)];
-        const TableCardRef& moved = table.cards[move.card];
-        liftCard(table.model, move.card);
+        const TableCardRef& moved = session->table.cards[move.card];
+        liftCard(session->table.model, move.card);
         moved->toFront();
         closestCard = move.target;
         session->commitMove(moved);

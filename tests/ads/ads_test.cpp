@@ -119,6 +119,10 @@ class AdsOnTheGameScreen : public AdsTest {
         ASSERT_TRUE(engine::scenes().gotoScene(SCENE_GAME));
         advance(50);
     }
+    // The camera of the game on the screen.
+    static TableCamera& camera() {
+        return *dynamic_cast<GameScreen&>(*engine::scenes().current()).session()->camera;
+    }
     static void leave() {
         ASSERT_TRUE(engine::scenes().gotoScene(SCENE_MAIN_MENU));
         advance(50);
@@ -127,27 +131,27 @@ class AdsOnTheGameScreen : public AdsTest {
 
 TEST_F(AdsOnTheGameScreen, TheFirstBannerMovesTheTableByItsHeightAndSixLaterOnesDoNot) {
     play();
-    ASSERT_TRUE(camera);
+    ASSERT_EQ(engine::scenes().currentName(), SCENE_GAME);
     EXPECT_TRUE(bannerShown());
-    EXPECT_DOUBLE_EQ(camera->adOffset, adlayer::BANNER_HEIGHT + 6);
-    camera->adOffset = 0; // a second move would show here
+    EXPECT_DOUBLE_EQ(camera().adOffset, adlayer::BANNER_HEIGHT + 6);
+    camera().adOffset = 0; // a second move would show here
     myAds::showBannerAdMob();
     advance(50);
-    EXPECT_DOUBLE_EQ(camera->adOffset, 0);
+    EXPECT_DOUBLE_EQ(camera().adOffset, 0);
     // Leaving hides the banner and asks for an interstitial, which fails into our own list.
     leave();
     EXPECT_FALSE(bannerShown());
     EXPECT_EQ(crossPromotions, 1);
     // The next game is told the height again.
     play();
-    EXPECT_DOUBLE_EQ(camera->adOffset, adlayer::BANNER_HEIGHT + 6);
+    EXPECT_DOUBLE_EQ(camera().adOffset, adlayer::BANNER_HEIGHT + 6);
 }
 
 TEST_F(AdsOnTheGameScreen, WithTheAdFreeItemTheGameShowsNoAdAndLeavingShowsNothing) {
     shopSettings[SHOP_AD_FREE].value = 1;
     play();
     EXPECT_FALSE(bannerShown());
-    EXPECT_DOUBLE_EQ(camera->adOffset, 0);
+    EXPECT_DOUBLE_EQ(camera().adOffset, 0);
     leave();
     EXPECT_FALSE(bannerShown());
     EXPECT_EQ(crossPromotions, 0);
@@ -157,7 +161,7 @@ TEST_F(AdsOnTheGameScreen, WithoutBannersOnlyTheInterstitialIsAskedFor) {
     noBanners = true;
     play();
     EXPECT_FALSE(bannerShown());
-    EXPECT_DOUBLE_EQ(camera->adOffset, 0);
+    EXPECT_DOUBLE_EQ(camera().adOffset, 0);
     leave();
     EXPECT_EQ(crossPromotions, 1);
 }

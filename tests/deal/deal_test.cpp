@@ -27,15 +27,15 @@ class Deal : public GameFixture {
         centre = engine::runtime().stage().scenes()->add<engine::Group>();
         centre->x = Global.screenWidth / 2;
         centre->y = Global.screenHeight / 2;
-        buildTable(*centre, 1);
+        buildTable(*centre, 1, table);
     }
 
     // Deals and runs the clock until the last card has landed; returns when it landed.
     engine::Millis deal(int precision) {
         settings[SETTINGS_CARD_PRECISION] = precision;
         engine::Millis start = engine::now();
-        initialDeal1({.onLastStep = [&] { lastStepAt = engine::now() - start; },
-                      .onDealt = [&] { dealtAt = engine::now() - start; }});
+        dealing.initialDeal1({.onLastStep = [&] { lastStepAt = engine::now() - start; },
+                              .onDealt = [&] { dealtAt = engine::now() - start; }});
         engine::runtime().advance(6000);
         return dealtAt;
     }
@@ -49,6 +49,8 @@ class Deal : public GameFixture {
     }
 
     std::shared_ptr<engine::Group> centre;
+    TableState table;
+    ::Deal dealing{table};
     engine::Millis lastStepAt = -1, dealtAt = -1;
 };
 
@@ -133,8 +135,7 @@ TEST_F(Deal, AJoinerDealsTheHostsLayoutFromTheDeckText) {
             hostLayout.push_back(c->cardIndex);
 
     // The joiner shuffled its own deck, then takes the host's.
-    clearTable();
-    buildTable(*centre, 1);
+    buildTable(*centre, 1, table);
     makeDeck();
     engine::seedRandom(1);
     shuffle(52);
@@ -151,10 +152,10 @@ TEST_F(Deal, StoppingCancelsThePendingStepsAndFlights) {
     makeDeck();
     shuffle(52);
     settings[SETTINGS_CARD_PRECISION] = 70;
-    initialDeal1({});
+    dealing.initialDeal1({});
     engine::runtime().advance(1000);
     int dealtSoFar = cardsDealt;
-    stopDeal();
+    dealing.stopDeal();
     EXPECT_FALSE(engine::tweens().busy());
     engine::runtime().advance(5000);
     EXPECT_EQ(cardsDealt, dealtSoFar);

@@ -28,7 +28,6 @@
 #include "game/deck.h"
 #include "game/scoring.h"
 #include "game/table_touches.h"
-#include "game/win_sequence.h"
 #include "online/challenge_games.h"
 #include "protocol/deck_text.h"
 #include "screens/game_screen.h"
@@ -74,8 +73,16 @@ bool idle() {
 }
 
 // The points and the clock of the game on the screen.
+// The game on the screen, and the touches that play it.
+struct Player : TableTouches {
+    PlaySession& play() override {
+        return *dynamic_cast<GameScreen&>(*engine::scenes().current()).session();
+    }
+};
+Player player;
+
 Scoring& scoring() {
-    return dynamic_cast<GameScreen&>(*engine::scenes().current()).session()->scoring;
+    return player.play().scoring;
 }
 
 std::string current() {
@@ -150,7 +157,9 @@ std::string start() {
 }
 
 bool dealDone() {
-    return current() == SCENE_GAME && !table.model.busy && table.group;
+    if (current() != SCENE_GAME) return false;
+    const TableState& table = player.table();
+    return !table.model.busy && table.group;
 }
 
 std::string playedToTheMenu(const std::string& result) {
@@ -167,11 +176,16 @@ std::string win() {
     auto moves = solver::solve(board);
     if (!moves || moves->empty()) return "error the deal found no solution";
     for (std::size_t i = 0; i + 1 < moves->size(); ++i)
-        playMove((*moves)[i]);
+        player.playMove((*moves)[i]);
     const auto& last = moves->back();
-    tap(last.kind == solver::Kind::FreeToHome ? table.cardIn(table.freeCells[last.from + 1])
-                                              : table.topCard(last.from + 1));
-    if (!runUntil(winSequenceStarted, 5000)) return "error the last card did not win";
+    const TableState& table = player.table();
+    player.tap(last.kind == solver::Kind::FreeToHome ? table.cardIn(table.freeCells[last.from + 1])
+                                                     : table.topCard(last.from + 1));
+    auto won = [] {
+        auto* screen = dynamic_cast<GameScreen*>(engine::scenes().current());
+        return screen && screen->winStarted();
+    };
+    if (!runUntil(won, 5000)) return "error the last card did not win";
     int left = scoring().gameClock;
     // The win sequence ends at a tap once the kings have gone.
     advance(3100);

@@ -62,10 +62,12 @@ TEST_F(EffectsTest, CaptionsStandAtTheTopBelowTheBannerOrAboveTheMiddle) {
     noBanners = false;
     EXPECT_EQ(yOf(CAPTION_TOP), 40 + 80);
     // The banner reported 50: the camera moved by 56.
-    buildCamera(*view, false);
-    cameraMoveForAds(56);
+    TableModel model;
+    auto camera = view->add<TableCamera>(model, false);
+    setCaptionLayer(captions, camera);
+    camera->cameraMoveForAds(56);
     EXPECT_EQ(yOf(CAPTION_TOP), 40 + 50);
-    removeCamera();
+    camera->removeSelf();
     shopSettings[SHOP_AD_FREE].value = 1;
     EXPECT_EQ(yOf(CAPTION_TOP), 40);
     setDefaultBuildFlags();

@@ -53,7 +53,7 @@ class EffectsTest : public ::testing::Test {
     void TearDown() override {
         removeCaptions();
         particleCleanUp();
-        snow::cleanUp();
+        snow.cleanUp();
         if (view) view->removeSelf();
         setCaptionLayer(nullptr);
         engine::fx::cleanUpAll();
@@ -71,4 +71,5 @@ class EffectsTest : public ::testing::Test {
 
     fs::path resources;
     std::shared_ptr<engine::Group> view, captions;
+    Snow snow;
 };

@@ -50,12 +50,12 @@ TEST_F(EffectsTest, ABurstBeforeTheEmittersExistOrAfterTheyAreReleasedShowsNothi
 
 TEST_F(EffectsTest, SnowStartsFromAMiddleRateAndTheRateStaysWithinItsBoundsAfterItsFirstChange) {
     // The win's parameters: the first rate is 7.5 give or take up to 4, unclamped.
-    snow::init(5, 10, 4, 10000);
-    double first = snow::rate();
+    snow.init(5, 10, 4, 10000);
+    double first = snow.rate();
     EXPECT_GE(first, 3.5);
     EXPECT_LE(first, 11.5);
     EXPECT_EQ(first - std::floor(first), 0.5);
-    snow::start();
+    snow.start();
     auto emitter = findEmitter("snow");
     ASSERT_TRUE(emitter);
     EXPECT_EQ(emitter->x, 0);
@@ -68,23 +68,23 @@ TEST_F(EffectsTest, SnowStartsFromAMiddleRateAndTheRateStaysWithinItsBoundsAfter
         left = std::min(left, flake->x), right = std::max(right, flake->x);
     EXPECT_LT(left, Global.screenWidth * 0.2);
     EXPECT_GT(right, Global.screenWidth * 0.8);
-    snow::cleanUp();
+    snow.cleanUp();
 
     // Over many short periods every change stays in [5, 10], and the bounds are reached.
     for (std::uint64_t seed : {1u, 2u, 3u}) {
         engine::seedRandom(seed);
-        snow::init(5, 10, 4, 100);
-        snow::start();
+        snow.init(5, 10, 4, 100);
+        snow.start();
         bool low = false, high = false;
         for (int period = 0; period < 300; ++period) {
             advance(100);
-            ASSERT_GE(snow::rate(), 5) << seed << " " << period;
-            ASSERT_LE(snow::rate(), 10) << seed << " " << period;
-            low = low || snow::rate() == 5;
-            high = high || snow::rate() == 10;
+            ASSERT_GE(snow.rate(), 5) << seed << " " << period;
+            ASSERT_LE(snow.rate(), 10) << seed << " " << period;
+            low = low || snow.rate() == 5;
+            high = high || snow.rate() == 10;
         }
         EXPECT_TRUE(low && high) << seed;
-        snow::cleanUp();
+        snow.cleanUp();
     }
 }
 
@@ -97,8 +97,8 @@ TEST_F(EffectsTest, LeavingTheGameScreenMidFlightLeavesNothingBehindAndNothingFi
     printFall("+7", 600, 100);
     particleInit();
     particleEmitter(300, 200, Suit::Diamond);
-    snow::init(5, 10, 4, 10000);
-    snow::start();
+    snow.init(5, 10, 4, 10000);
+    snow.start();
     advance(300);
     std::vector<std::weak_ptr<engine::DisplayObject>> shown;
     for (auto& caption : captions->children()) {
@@ -111,7 +111,7 @@ TEST_F(EffectsTest, LeavingTheGameScreenMidFlightLeavesNothingBehindAndNothingFi
 
     removeCaptions();
     particleCleanUp();
-    snow::cleanUp();
+    snow.cleanUp();
 
     EXPECT_EQ(captions->numChildren(), 0);
     EXPECT_FALSE(engine::tweens().busy());
@@ -120,7 +120,7 @@ TEST_F(EffectsTest, LeavingTheGameScreenMidFlightLeavesNothingBehindAndNothingFi
     EXPECT_FALSE(engine::fx::particlesUpdating());
     for (const char* name : {"1", "2", "3", "4", "snow"})
         EXPECT_EQ(findEmitter(name), nullptr) << name;
-    EXPECT_EQ(snow::rate(), 0);
+    EXPECT_EQ(snow.rate(), 0);
     // Only the view is left in the scene layer: the emitters took their layers with them.
     EXPECT_EQ(engine::runtime().stage().scenes()->numChildren(), 1);
     advance(20000);

@@ -5,17 +5,20 @@
 
 #include "app/screen_kit.h"
 #include "app/shop_catalogue.h"
-#include "game/camera.h"
-#include "game/table.h"
+#include "game/play_session.h"
+
+#include <optional>
 
 class EffectsScreenshotTest : public EffectsTest {
   protected:
     void SetUp() override { start(1920, 1080); }
     void TearDown() override {
-        clearTable();
-        removeCamera();
+        if (game) game->end();
+        game.reset();
         EffectsTest::TearDown();
     }
+
+    std::optional<PlaySession> game;
 };
 
 TEST_F(EffectsScreenshotTest, CaptionBurstsAndSnowOnTheTable) {
@@ -24,15 +27,13 @@ TEST_F(EffectsScreenshotTest, CaptionBurstsAndSnowOnTheTable) {
     defineShopCatalogue();
     info[INFO_BACKGROUND] = 3;
     createBackGroundGame();
-    buildCamera(*view, false);
-    buildTable(*camera, 1);
+    game.emplace(*view, false, 1);
     captions->toFront();
     double w = Global.screenWidth, h = Global.screenHeight;
 
-    snow::init(5, 10, 4, 10000);
-    snow::start();
+    snow.init(5, 10, 4, 10000);
+    snow.start();
     advance(4000);
-    particleInit();
     printFall2("CONGRATULATIONS!", {.yOffset = captionAboveMiddle(0.85 * 180),
                                     .outDelay = CAPTION_STAYS,
                                     .colour = CaptionColour::Green,

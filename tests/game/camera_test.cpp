@@ -7,18 +7,18 @@ namespace {
 
 class CameraTest : public PlayTest {
   protected:
-    static double cameraY() { return camera->y; }
+    double cameraY() { return camera().y; }
     static double homeY() { return cameraHomePosition().y; }
 };
 
 TEST_F(CameraTest, BoundsAndZoomTableOfA960By640Screen) {
     layOut({});
-    EXPECT_EQ(camera->rowStartScroll, 10);
-    EXPECT_EQ(camera->rowMaxScroll, 13);
-    EXPECT_NEAR(camera->zoomTable[0], 1, 1e-9);
+    EXPECT_EQ(camera().rowStartScroll, 10);
+    EXPECT_EQ(camera().rowMaxScroll, 13);
+    EXPECT_NEAR(camera().zoomTable[0], 1, 1e-9);
     const double expected[] = {0.900, 0.818, 0.750, 0.692};
     for (int i = 1; i <= 4; ++i)
-        EXPECT_NEAR(camera->zoomTable[i], expected[i - 1], 0.0005);
+        EXPECT_NEAR(camera().zoomTable[i], expected[i - 1], 0.0005);
 }
 
 TEST_F(CameraTest, ScrollsOneOffsetPerRowPastTheStartRow) {
@@ -28,15 +28,15 @@ TEST_F(CameraTest, ScrollsOneOffsetPerRowPastTheStartRow) {
     tap(find("AS"));
     settle();
     EXPECT_DOUBLE_EQ(cameraY(), homeY());
-    EXPECT_DOUBLE_EQ(camera->xScale, 1);
-    EXPECT_EQ(camera->atRow, 0);
+    EXPECT_DOUBLE_EQ(camera().xScale, 1);
+    EXPECT_EQ(camera().atRow, 0);
     drag(find("3S"), at(find("4H")));
     settle();
     EXPECT_DOUBLE_EQ(cameraY(), homeY() - 42);
     drag(find("2H"), at(find("3S")));
     settle();
     EXPECT_DOUBLE_EQ(cameraY(), homeY() - 2 * 42);
-    EXPECT_DOUBLE_EQ(camera->xScale, 1);
+    EXPECT_DOUBLE_EQ(camera().xScale, 1);
 }
 
 TEST_F(CameraTest, PastTheScrollBoundScrollsWithTouchesBlockedThenShrinksAndComesBack) {
@@ -46,18 +46,18 @@ TEST_F(CameraTest, PastTheScrollBoundScrollsWithTouchesBlockedThenShrinksAndCome
             {}});
     drag(find("AS"), at(find("2H")));
     engine::runtime().advance(250);
-    ASSERT_TRUE(camera->blocking);
+    ASSERT_TRUE(camera().blocking);
     tap(find("3C"));
-    EXPECT_FALSE(table.model.busy);
+    EXPECT_FALSE(table().model.busy);
     EXPECT_FALSE(session->input.queued().card);
     EXPECT_EQ(soundsOf(GameSound::CardTap), 1);
     engine::runtime().advance(1000);
     EXPECT_DOUBLE_EQ(cameraY(), homeY() - 3 * 42);
-    EXPECT_TRUE(camera->blocking);
+    EXPECT_TRUE(camera().blocking);
     settle();
-    EXPECT_FALSE(camera->blocking);
-    EXPECT_DOUBLE_EQ(camera->xScale, camera->zoomTable[1]);
-    EXPECT_DOUBLE_EQ(camera->yScale, camera->zoomTable[1]);
+    EXPECT_FALSE(camera().blocking);
+    EXPECT_DOUBLE_EQ(camera().xScale, camera().zoomTable[1]);
+    EXPECT_DOUBLE_EQ(camera().yScale, camera().zoomTable[1]);
     EXPECT_EQ(spotOf(find("3C")).pile.area, Area::Column);
 
     // A run of two leaves: the longest column is 12 rows, so the table scrolls back, then grows.
@@ -66,7 +66,7 @@ TEST_F(CameraTest, PastTheScrollBoundScrollsWithTouchesBlockedThenShrinksAndCome
     EXPECT_EQ(below(find("AS")), find("2H"));
     EXPECT_EQ(below(find("2H")), find("3C"));
     EXPECT_DOUBLE_EQ(cameraY(), homeY() - 2 * 42);
-    EXPECT_DOUBLE_EQ(camera->xScale, 1);
+    EXPECT_DOUBLE_EQ(camera().xScale, 1);
 }
 
 TEST_F(CameraTest, ABannerReportedDuringAScrollAndZoomIsAppliedWhenTheZoomEnds) {
@@ -76,14 +76,14 @@ TEST_F(CameraTest, ABannerReportedDuringAScrollAndZoomIsAppliedWhenTheZoomEnds) 
          {}});
     drag(find("AS"), at(find("2H")));
     engine::runtime().advance(400);
-    ASSERT_TRUE(camera->isMoving);
-    cameraMoveForAds(50 + 6);
+    ASSERT_TRUE(camera().isMoving);
+    camera().cameraMoveForAds(50 + 6);
     settle();
     // With the banner the bounds are 9 and 12: 14 rows scroll to row 3 and shrink to z[2].
     EXPECT_DOUBLE_EQ(cameraY(), homeY() - 3 * 42 + 56);
-    EXPECT_EQ(camera->zoomIndex, 2);
-    EXPECT_DOUBLE_EQ(camera->xScale, camera->zoomTable[2]);
-    EXPECT_FALSE(camera->blocking);
+    EXPECT_EQ(camera().zoomIndex, 2);
+    EXPECT_DOUBLE_EQ(camera().xScale, camera().zoomTable[2]);
+    EXPECT_FALSE(camera().blocking);
 }
 
 TEST_F(CameraTest, ABannerOf50MovesTheTableDownBy56AndLowersTheBounds) {
@@ -91,21 +91,21 @@ TEST_F(CameraTest, ABannerOf50MovesTheTableDownBy56AndLowersTheBounds) {
     // A placement first, so the camera already stands at row 0 when the banner reports.
     tap(find("AH"));
     settle();
-    ASSERT_EQ(camera->atRow, 0);
-    cameraMoveForAds(50 + 6);
+    ASSERT_EQ(camera().atRow, 0);
+    camera().cameraMoveForAds(50 + 6);
     settle();
     EXPECT_DOUBLE_EQ(cameraY(), homeY() + 56);
-    EXPECT_EQ(camera->rowStartScroll, 9);
-    EXPECT_EQ(camera->rowMaxScroll, 12);
+    EXPECT_EQ(camera().rowStartScroll, 9);
+    EXPECT_EQ(camera().rowMaxScroll, 12);
 }
 
 TEST_F(CameraTest, TheWinPanBringsTheHomeCellsToTheMiddle) {
     layOut({});
     bool panned = false;
-    cameraWinPan([&] { panned = true; });
+    camera().cameraWinPan([&] { panned = true; });
     engine::runtime().advance(2100);
     EXPECT_TRUE(panned);
-    EXPECT_DOUBLE_EQ(camera->x, (homeCellPosition(2).x + homeCellPosition(3).x) / 2);
+    EXPECT_DOUBLE_EQ(camera().x, (homeCellPosition(2).x + homeCellPosition(3).x) / 2);
     EXPECT_NEAR(screenOf(homeCellPosition(2)).y, Global.screenHeight / 2, 1e-9);
 }
 

@@ -9,9 +9,9 @@ class LiftTest : public PlayTest {};
 
 TEST_F(LiftTest, GathersTheRunFollowsTheFingerAtTheCameraScaleAndPutsItBack) {
     layOut({{"KD 9H 8S", "10C", "QH", "QC", "JC", "QS", "JD", "10D"}, {}, {}});
-    zoomTo(2);
+    camera().zoomTo(2);
     engine::runtime().advance(900);
-    ASSERT_DOUBLE_EQ(camera->xScale, camera->zoomTable[2]);
+    ASSERT_DOUBLE_EQ(camera().xScale, camera().zoomTable[2]);
     auto nine = find("9H"), eight = find("8S"), ten = find("10C");
     engine::Point g = grabOffset();
     touch(engine::TouchPhase::Began, screenOf({nine->x + g.x, nine->y + g.y}));
@@ -21,7 +21,7 @@ TEST_F(LiftTest, GathersTheRunFollowsTheFingerAtTheCameraScaleAndPutsItBack) {
     EXPECT_DOUBLE_EQ(eight->x, 0);
     EXPECT_DOUBLE_EQ(eight->y, cardSettings.yO);
     EXPECT_DOUBLE_EQ(nine->xScale, 1.1);
-    auto shadow = table.shadow;
+    auto shadow = table().shadow;
     EXPECT_EQ(shadow->parent(), nine.get());
     EXPECT_TRUE(shadow->isVisible);
     EXPECT_DOUBLE_EQ(shadow->alpha, 0.6);
@@ -37,14 +37,14 @@ TEST_F(LiftTest, GathersTheRunFollowsTheFingerAtTheCameraScaleAndPutsItBack) {
 
     touch(engine::TouchPhase::Ended, screenOf({ten->x + g.x, ten->y + g.y}));
     settle();
-    EXPECT_EQ(eight->parent(), table.group.get());
+    EXPECT_EQ(eight->parent(), table().group.get());
     EXPECT_DOUBLE_EQ(eight->y, nine->y + cardSettings.yO);
     EXPECT_DOUBLE_EQ(nine->y, ten->y + cardSettings.yO);
     EXPECT_DOUBLE_EQ(nine->xScale, 1);
     EXPECT_FALSE(shadow->isVisible);
-    EXPECT_EQ(shadow->parent(), table.group.get());
+    EXPECT_EQ(shadow->parent(), table().group.get());
     EXPECT_DOUBLE_EQ(ten->tint.b, 1);
-    EXPECT_EQ(table.topCard(2), eight);
+    EXPECT_EQ(table().topCard(2), eight);
     EXPECT_EQ(spotOf(eight).row, 3);
 }
 

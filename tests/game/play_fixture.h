@@ -5,9 +5,7 @@
 
 #include "app/flags.h"
 #include "app/globals.h"
-#include "game/camera.h"
 #include "game/card_input.h"
-#include "game/deal.h"
 #include "game/deck.h"
 #include "game/effects.h"
 #include "game/layout.h"
@@ -16,7 +14,6 @@
 #include "game/play_sounds.h"
 #include "game/rules.h"
 #include "game/scoring.h"
-#include "game/table.h"
 #include "startup/lifecycle.h"
 #include "storage/db.h"
 #include "storage/rows.h"
@@ -42,8 +39,10 @@ namespace fs = std::filesystem;
 
 using FixedTable = TableLayout;
 
-class PlayTest : public ::testing::Test {
+class PlayTest : public ::testing::Test, public TableTouches {
   protected:
+    PlaySession& play() override { return *session; }
+
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "play-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -81,7 +80,7 @@ class PlayTest : public ::testing::Test {
         session->hooks = {.startWinSequence = [this] { ++winsStarted; },
                           .challengeTimeUp = [this] { ++timeUps; }};
         captions = view->add<engine::Group>();
-        setCaptionLayer(captions);
+        setCaptionLayer(captions, session->camera);
         session->input.start();
     }
 
@@ -89,15 +88,15 @@ class PlayTest : public ::testing::Test {
     void deal(const protocol::Deck& deck) {
         buildScene();
         setPileFromDeck(deck);
-        initialDeal1({.onDealt =
-                          [this] {
-                              for (int c = 1; c <= 8; ++c)
-                                  table.columnSlots[c].image->isVisible = true;
-                              session->input.unlock();
-                              session->scoring.startGameClock(*view,
-                                                              session->hooks.challengeTimeUp);
-                          },
-                      .onCardMade = attachTouch()});
+        session->deal.initialDeal1({.onDealt =
+                                        [this] {
+                                            for (int c = 1; c <= 8; ++c)
+                                                table().columnSlots[c].image->isVisible = true;
+                                            session->input.unlock();
+                                            session->scoring.startGameClock(
+                                                *view, session->hooks.challengeTimeUp);
+                                        },
+                                    .onCardMade = attachTouch()});
         engine::runtime().advance(4500);
     }
 
@@ -106,7 +105,7 @@ class PlayTest : public ::testing::Test {
     void layOut(const FixedTable& fixed) {
         buildScene();
         dealUnPrecision = 0;
-        const TableModel& model = table.model = layTable(fixed);
+        const TableModel& model = table().model = layTable(fixed);
         for (int c = 1; c <= 8; ++c)
             for (int index : model.columns[c])
                 showCard(makeCard(index));
@@ -119,7 +118,7 @@ class PlayTest : public ::testing::Test {
                         model.spots[index].pile == Pile{Area::HomeCell, h})
                         showCard(makeCard(index));
         for (int c = 1; c <= 8; ++c)
-            table.columnSlots[c].image->isVisible = true;
+            table().columnSlots[c].image->isVisible = true;
         session->input.unlock();
     }
 
@@ -130,7 +129,7 @@ class PlayTest : public ::testing::Test {
 
     TableCardRef makeCard(const std::string& name) { return makeCard(cardIndex(name)); }
     TableCardRef makeCard(int index) {
-        auto c = table.group->add<TableCard>();
+        auto c = table().group->add<TableCard>();
         const Card& k = card[index];
         c->cardIndex = index;
         c->suit = k.suit, c->value = k.value, c->gameValue = k.gameValue, c->color = k.color;
@@ -139,21 +138,21 @@ class PlayTest : public ::testing::Test {
         c->back = c->add<engine::Image>(cardBackImage(1), cardSettings.width, cardSettings.height);
         c->back->isVisible = false;
         session->input.attach(c);
-        table.cards[index] = c;
+        table().cards[index] = c;
         return c;
     }
     // Puts a display card where the model has it.
-    static void showCard(const TableCardRef& c) {
-        const Spot& spot = table.model.spots[c->cardIndex];
+    void showCard(const TableCardRef& c) {
+        const Spot& spot = table().model.spots[c->cardIndex];
         engine::Point at = spot.pile.area == Area::Column
                                ? cardPosition(spot.pile.idx, spot.row)
-                               : engine::Point{table.placeOf(spot.pile)->image->x,
-                                               table.placeOf(spot.pile)->image->y};
+                               : engine::Point{table().placeOf(spot.pile)->image->x,
+                                               table().placeOf(spot.pile)->image->y};
         c->x = at.x, c->y = at.y;
     }
 
     // The card of that name on the table.
-    static TableCardRef find(const std::string& name) { return table.cardOf(cardIndex(name)); }
+    TableCardRef find(const std::string& name) { return table().cardOf(cardIndex(name)); }
 
     std::vector<std::string> captionTexts() const {
         std::vector<std::string> texts;

@@ -13,13 +13,12 @@ TEST_F(PlaySessionTest, EndingMidMoveLeavesNothingToLand) {
     engine::runtime().advance(50);
     tap(find("5S"));
     ASSERT_TRUE(session->input.queued().card);
-    ASSERT_TRUE(table.model.busy);
+    ASSERT_TRUE(table().model.busy);
     int points = session->scoring.points;
     size_t heard = sounds.size();
 
     session->end();
-    EXPECT_FALSE(table.group);
-    EXPECT_FALSE(camera);
+    EXPECT_EQ(table().moves.running(), 0u);
     EXPECT_FALSE(session->input.queued().card);
     engine::runtime().advance(5000);
     EXPECT_FALSE(engine::tweens().busy());

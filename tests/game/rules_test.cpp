@@ -18,9 +18,9 @@ TEST_F(RulesTest, ARunOfTwoSpringsBackWithNoFreeCellAndTwoEmptyColumns) {
     settle();
     EXPECT_EQ(below(nine), find("KC"));
     EXPECT_EQ(spotOf(nine).row, 2);
-    EXPECT_EQ(table.topCard(1), find("8S"));
-    EXPECT_EQ(table.topCard(2), find("10C"));
-    EXPECT_FALSE(table.topCard(7));
+    EXPECT_EQ(table().topCard(1), find("8S"));
+    EXPECT_EQ(table().topCard(2), find("10C"));
+    EXPECT_FALSE(table().topCard(7));
 }
 
 struct LongRunCase {
@@ -37,13 +37,13 @@ TEST_P(LongRunTest, MovesOnlyWithinTheCapacity) {
     layOut({{"KD JS 10H 9S 8H 7S 6H 5S 4H 3S 2H", "QD", "JC", "2C", "3C", "4C", "5C", ""}, {}, {}});
     auto grabbed = find(param.grabbed);
     auto under = below(grabbed);
-    ASSERT_EQ(runLength(table.model, grabbed->cardIndex), param.run);
+    ASSERT_EQ(runLength(table().model, grabbed->cardIndex), param.run);
     drag(grabbed, at(find(param.onto)));
     settle();
     auto onto = find(param.onto);
     EXPECT_EQ(below(grabbed), param.moves ? onto : under);
     EXPECT_EQ(spotOf(grabbed).pile.idx, param.moves ? spotOf(onto).pile.idx : 1);
-    EXPECT_EQ(table.topCard(spotOf(grabbed).pile.idx), find("2H"));
+    EXPECT_EQ(table().topCard(spotOf(grabbed).pile.idx), find("2H"));
     EXPECT_EQ(spotOf(find("2H")).row, spotOf(grabbed).row + param.run - 1);
     EXPECT_EQ(find("2H")->y, grabbed->y + (param.run - 1) * cardSettings.yO);
 }
@@ -68,7 +68,7 @@ TEST_P(PickUpTest, HomeCardsAndCardsUnderDisorderStayPut) {
     engine::Point g = grabOffset();
     touch(engine::TouchPhase::Began, screenOf({c->x + g.x, c->y + g.y}));
     EXPECT_EQ(soundsOf(GameSound::CardTap), param.picked ? 1 : 0);
-    EXPECT_EQ(table.model.busy, param.picked);
+    EXPECT_EQ(table().model.busy, param.picked);
     EXPECT_EQ(engine::runtime().stage().focus() != nullptr, param.picked);
     touch(engine::TouchPhase::Moved, screenOf({c->x + g.x + 200, c->y + g.y + 200}));
     touch(engine::TouchPhase::Ended, screenOf({c->x + g.x + 200, c->y + g.y + 200}));
@@ -76,7 +76,7 @@ TEST_P(PickUpTest, HomeCardsAndCardsUnderDisorderStayPut) {
     EXPECT_EQ(pileName(c), area);
     EXPECT_DOUBLE_EQ(c->x, before.x);
     EXPECT_DOUBLE_EQ(c->y, before.y);
-    EXPECT_FALSE(table.model.busy);
+    EXPECT_FALSE(table().model.busy);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, PickUpTest,
@@ -188,11 +188,11 @@ TEST_F(RulesTest, MovingTheRowOneCardEmptiesItsColumnAndItsMarkerTakesCards) {
     layOut({{"6H 5S", "7C", "QH", "QC", "JC", "QS", "JD", "10D"}, {}, {}});
     drag(find("6H"), at(find("7C")));
     settle();
-    EXPECT_FALSE(table.topCard(1));
-    EXPECT_EQ(table.topCard(2), find("5S"));
-    drag(find("10D"), at(table.columnSlots[1]));
+    EXPECT_FALSE(table().topCard(1));
+    EXPECT_EQ(table().topCard(2), find("5S"));
+    drag(find("10D"), at(table().columnSlots[1]));
     settle();
-    EXPECT_EQ(table.topCard(1), find("10D"));
+    EXPECT_EQ(table().topCard(1), find("10D"));
     EXPECT_EQ(spotOf(find("10D")).row, 1);
     EXPECT_FALSE(below(find("10D")));
 }

@@ -124,10 +124,10 @@ TEST_F(ScoringTest, TheCountdownBeatsTenTimesAndEndsTheGameOnceAtZero) {
 
 TEST_F(ScoringTest, TheKthCardHomeAddsKWithItsCaption) {
     layOut({{"KD 2H", "KC", "QC", "QS", "JD", "JH", "10C", "10S"}, {}, {"AH", "AC", "AD", "AS"}});
-    ASSERT_EQ(table.model.cardsHome, 4);
+    ASSERT_EQ(table().model.cardsHome, 4);
     tap(find("2H"));
     settle();
-    EXPECT_EQ(table.model.cardsHome, 5);
+    EXPECT_EQ(table().model.cardsHome, 5);
     EXPECT_EQ(scoring().points, 5);
     auto shown = captionTexts();
     EXPECT_NE(std::find(shown.begin(), shown.end(), "+5"), shown.end());

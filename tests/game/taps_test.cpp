@@ -76,14 +76,14 @@ TEST_F(TapTest, ATapDuringAFlightIsCarriedOutWhenTheCardLands) {
     layOut(QUEUED);
     auto nine = find("9H"), ace = find("AH");
     drag(nine, at(find("10S")));
-    ASSERT_TRUE(table.model.busy);
+    ASSERT_TRUE(table().model.busy);
     tap(ace);
     EXPECT_EQ(spotOf(ace).pile.area, Area::Column);
     settle();
     EXPECT_EQ(below(nine), find("10S"));
     EXPECT_EQ(pileName(ace), "h1");
     EXPECT_FALSE(session->input.queued().card);
-    EXPECT_FALSE(table.model.busy);
+    EXPECT_FALSE(table().model.busy);
 }
 
 TEST_F(TapTest, ALongPressDuringAFlightIsIgnored) {
@@ -97,8 +97,8 @@ TEST_F(TapTest, ALongPressDuringAFlightIsIgnored) {
     touch(engine::TouchPhase::Ended, onAce);
     settle();
     EXPECT_EQ(spotOf(ace).pile.area, Area::Column);
-    EXPECT_EQ(table.topCard(3), ace);
-    EXPECT_FALSE(table.model.busy);
+    EXPECT_EQ(table().topCard(3), ace);
+    EXPECT_FALSE(table().model.busy);
 }
 
 TEST_F(TapTest, ACancelledTouchDropsTheCardLikeARelease) {
@@ -110,7 +110,7 @@ TEST_F(TapTest, ACancelledTouchDropsTheCardLikeARelease) {
     touch(engine::TouchPhase::Cancelled, screenOf({ten->x + g.x, ten->y + g.y}));
     settle();
     EXPECT_EQ(below(nine), ten);
-    EXPECT_FALSE(table.model.busy);
+    EXPECT_FALSE(table().model.busy);
     EXPECT_FALSE(engine::runtime().stage().focus());
 }
 
@@ -120,10 +120,11 @@ TEST_F(TapTest, ATouchDuringTheDealIsRememberedAndALongOneDropped) {
         deck[i] = i + 1;
     buildScene();
     setPileFromDeck(deck);
-    initialDeal1({.onDealt = [this] { session->input.unlock(); }, .onCardMade = attachTouch()});
+    session->deal.initialDeal1(
+        {.onDealt = [this] { session->input.unlock(); }, .onCardMade = attachTouch()});
     engine::runtime().advance(4000);
-    ASSERT_TRUE(table.model.busy);
-    auto dealt = table.topCard(1);
+    ASSERT_TRUE(table().model.busy);
+    auto dealt = table().topCard(1);
     engine::Point g = grabOffset();
     engine::Point on = screenOf({dealt->x + g.x, dealt->y + g.y});
     touch(engine::TouchPhase::Began, on);
@@ -132,13 +133,13 @@ TEST_F(TapTest, ATouchDuringTheDealIsRememberedAndALongOneDropped) {
     touch(engine::TouchPhase::Ended, on);
     EXPECT_TRUE(session->input.queued().end);
     engine::runtime().advance(1000);
-    ASSERT_FALSE(table.model.busy);
+    ASSERT_FALSE(table().model.busy);
     // The first placement looks at the queued touch: it lasted too long, so it is dropped.
-    tap(table.topCard(2));
+    tap(table().topCard(2));
     settle();
     EXPECT_FALSE(session->input.queued().card);
     EXPECT_EQ(spotOf(dealt).pile.area, Area::Column);
-    EXPECT_EQ(table.topCard(1), dealt);
+    EXPECT_EQ(table().topCard(1), dealt);
 }
 
 } // namespace

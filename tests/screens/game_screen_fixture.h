@@ -10,7 +10,6 @@
 #include "app/globals.h"
 #include "game/deck.h"
 #include "game/scoring.h"
-#include "game/win_sequence.h"
 #include "screens/game_screen.h"
 #include "storage/mirrors.h"
 #include "storage/rows.h"
@@ -25,8 +24,10 @@
 #include <variant>
 #include <vector>
 
-class GameScreenTest : public GameFixture {
+class GameScreenTest : public GameFixture, public TableTouches {
   protected:
+    PlaySession& play() override { return *gameScreen().session(); }
+
     void SetUp() override {
         GameFixture::SetUp();
         auto [width, height] = screen;
@@ -89,7 +90,7 @@ class GameScreenTest : public GameFixture {
         advance(300);
         ASSERT_EQ(current(), SCENE_GAME);
         advance(4500);
-        ASSERT_FALSE(table.model.busy);
+        ASSERT_FALSE(table().model.busy);
     }
     // The next `count` moves of the solution.
     void playMoves(size_t count) {
@@ -103,11 +104,11 @@ class GameScreenTest : public GameFixture {
         playMoves(moves.size() - 1 - played);
         ASSERT_FALSE(HasFailure());
         const auto& last = moves.back();
-        tap(last.kind == solver::Kind::FreeToHome ? table.cardIn(table.freeCells[last.from + 1])
-                                                  : table.topCard(last.from + 1));
-        for (int i = 0; i < 200 && !winSequenceStarted(); ++i)
+        tap(last.kind == solver::Kind::FreeToHome ? table().cardIn(table().freeCells[last.from + 1])
+                                                  : table().topCard(last.from + 1));
+        for (int i = 0; i < 200 && !gameScreen().winStarted(); ++i)
             advance(5);
-        ASSERT_TRUE(winSequenceStarted());
+        ASSERT_TRUE(gameScreen().winStarted());
     }
 
     // Any text or bitmap text with exactly this text, anywhere on the stage.

@@ -29,9 +29,10 @@ class GameScreenScreenshot : public GameScreenTest {
     void holdARun() {
         TableCardRef longest;
         for (int card = 1; card <= 52; ++card)
-            if (table.cards[card] && runLength(table.model, card) >
-                                         (longest ? runLength(table.model, longest->cardIndex) : 1))
-                longest = table.cards[card];
+            if (table().cards[card] &&
+                runLength(table().model, card) >
+                    (longest ? runLength(table().model, longest->cardIndex) : 1))
+                longest = table().cards[card];
         ASSERT_TRUE(longest) << "no run of two cards to pick up";
         engine::Point g = grabOffset(), from{longest->x + g.x, longest->y + g.y};
         held = screenOf(from);

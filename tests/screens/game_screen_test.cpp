@@ -47,8 +47,8 @@ TEST_F(GameScreenTest, AWholeQuickGameFromTheStartButtonToTheResult) {
     ASSERT_EQ(current(), SCENE_GAME);
     for (int c = 1; c <= 8; ++c) {
         int lastDealt = c <= 4 ? 48 + c : 40 + c;
-        ASSERT_TRUE(table.topCard(c));
-        EXPECT_EQ(table.topCard(c)->cardIndex, deck[lastDealt - 1]) << c;
+        ASSERT_TRUE(table().topCard(c));
+        EXPECT_EQ(table().topCard(c)->cardIndex, deck[lastDealt - 1]) << c;
     }
 }
 
@@ -61,15 +61,15 @@ TEST_F(GameScreenTest, AFixedDealStartsStraightInAQuickGame) {
 TEST_F(GameScreenTest, TheCelebrationRunsOnceAndAsksForATouchAfterElevenSeconds) {
     startQuickGame();
     playToTheWin();
-    startWinSequence(scoring()); // a second call is no second celebration
+    play().win.startWinSequence(); // a second call is no second celebration
     EXPECT_FALSE(named("menuButton")->isVisible);
     advance(5500);
     EXPECT_TRUE(onStage("CONGRATULATIONS!"));
     // Panned to the home cells; the snow is still to come.
-    EXPECT_NEAR(camera->x, (homeCellPosition(2).x + homeCellPosition(3).x) / 2, 0.5);
-    EXPECT_EQ(snow::rate(), 0);
+    EXPECT_NEAR(camera().x, (homeCellPosition(2).x + homeCellPosition(3).x) / 2, 0.5);
+    EXPECT_EQ(play().win.snow().rate(), 0);
     advance(3000);
-    EXPECT_GT(snow::rate(), 0);
+    EXPECT_GT(play().win.snow().rate(), 0);
     EXPECT_FALSE(onStage("CLICK TO CONTINUE"));
     advance(3100);
     int prompts = 0;
@@ -82,9 +82,9 @@ TEST_F(GameScreenTest, TheCelebrationRunsOnceAndAsksForATouchAfterElevenSeconds)
     EXPECT_EQ(prompts, 1); // a desktop build asks for a click
     // Every card has fallen below the screen by the end.
     advance(20000);
-    for (const auto& child : table.group->children()) {
+    for (const auto& child : table().group->children()) {
         if (auto c = std::dynamic_pointer_cast<TableCard>(child)) {
-            EXPECT_GT(camera->y + c->y * camera->yScale, Global.screenHeight);
+            EXPECT_GT(camera().y + c->y * camera().yScale, Global.screenHeight);
         }
     }
     engine::runtime().tap(200, 300);
@@ -155,7 +155,7 @@ TEST_F(GameScreenTest, LeavingDuringTheDealLeavesNothingOfItBehind) {
     tapOn(named(BUTTON_QUICK_GAME));
     advance(300 + 1500); // the fade, then a third of the deal
     ASSERT_EQ(current(), SCENE_GAME);
-    ASSERT_TRUE(table.model.busy);
+    ASSERT_TRUE(table().model.busy);
     engine::runtime().key("back", engine::KeyEvent::Phase::Down);
     engine::runtime().key("back", engine::KeyEvent::Phase::Up);
     advance(300);
@@ -196,10 +196,10 @@ TEST_F(GameScreenTest, TheMenuOpensOnceForTwoQuickPressesAndShowsASnapshot) {
     EXPECT_TRUE(onStage(shownTime));
 
     // The cards get no touches while the menu is open; touching the dim layer closes it.
-    auto top = table.topCard(1);
+    auto top = table().topCard(1);
     tap(top);
     advance(500);
-    EXPECT_EQ(table.topCard(1), top);
+    EXPECT_EQ(table().topCard(1), top);
     EXPECT_GT(menu->x, Global.screenWidth);
     advance(600);
     EXPECT_EQ(named("dimLayer")->alpha, 0);
@@ -214,17 +214,17 @@ TEST_F(GameScreenTest, TheMenuButtonFollowsColumnEight) {
     // There is room below the dealt column 8: the button goes down.
     EXPECT_EQ(button->y, bottom);
     // Column 8 two rows longer reaches the button: it goes back to mid-height.
-    auto top = table.topCard(8);
+    auto top = table().topCard(8);
     top->y += 2 * cardSettings.yO;
     gameScreen().session()->hooks.menuMaybeMove();
     advance(400);
     EXPECT_EQ(button->y, middle);
     // An emptied column 8 sends it down again.
-    auto column = std::exchange(table.model.columns[8], {});
+    auto column = std::exchange(table().model.columns[8], {});
     gameScreen().session()->hooks.menuMaybeMove();
     advance(400);
     EXPECT_EQ(button->y, bottom);
-    table.model.columns[8] = column;
+    table().model.columns[8] = column;
 }
 
 TEST_F(GameScreenTest, TheTipShowsInTheFirstSixQuickGamesAndLeavesAtTheFirstTouch) {
@@ -236,7 +236,7 @@ TEST_F(GameScreenTest, TheTipShowsInTheFirstSixQuickGamesAndLeavesAtTheFirstTouc
         startQuickGame();
         EXPECT_EQ(bool(onStage("DRAG AND DROP OR TAP CARD...")), shown) << started;
         EXPECT_EQ(info[INFO_ENTER_CASINO], started + 1);
-        tap(table.topCard(1));
+        tap(table().topCard(1));
         advance(2500);
         EXPECT_FALSE(onStage("DRAG AND DROP OR TAP CARD...")) << started;
     }
@@ -275,7 +275,7 @@ class ChallengeEndTest : public GameScreenTest {
         engine::scenes().gotoScene(SCENE_GAME, {ANIM_FADE, 100, {{PARAM_IS_CHALLANGE, true}}});
         advance(4700);
         ASSERT_TRUE(isChallange);
-        ASSERT_FALSE(table.model.busy);
+        ASSERT_FALSE(table().model.busy);
         // The newest record is this game's; an earlier result of the test still waits beside it.
         auto stored = getOfflineGame();
         ASSERT_FALSE(stored.empty());
@@ -313,15 +313,15 @@ TEST_F(ChallengeEndTest, FinishConfirmedAfterTheWinBeganKeepsTheSecondsLeft) {
     playMoves(moves.size() - 1);
     // The dialog opens while the last card is on its way home.
     const auto& last = moves.back();
-    tap(last.kind == solver::Kind::FreeToHome ? table.cardIn(table.freeCells[last.from + 1])
-                                              : table.topCard(last.from + 1));
+    tap(last.kind == solver::Kind::FreeToHome ? table().cardIn(table().freeCells[last.from + 1])
+                                              : table().topCard(last.from + 1));
     engine::runtime().key("back", engine::KeyEvent::Phase::Down);
     engine::runtime().key("back", engine::KeyEvent::Phase::Up);
     auto window = engine::ui::findWindow(CONFIRM_FINISH);
     ASSERT_TRUE(window);
-    for (int i = 0; i < 200 && !winSequenceStarted(); ++i)
+    for (int i = 0; i < 200 && !gameScreen().winStarted(); ++i)
         advance(5);
-    ASSERT_TRUE(winSequenceStarted());
+    ASSERT_TRUE(gameScreen().winStarted());
     int left = scoring().gameClock;
     ASSERT_GT(left, 0);
     tapText(*window, YES);

@@ -42,20 +42,20 @@ TEST_P(WideTableTest, TheDealtTableFitsTheContentArea) {
     // scrolls only for longer columns); no shape may add to that.
     const double foot = 2;
     for (int card = 1; card <= 52; ++card) {
-        Box box = onScreen(*table.cards[card]);
+        Box box = onScreen(*table().cards[card]);
         EXPECT_GE(box.x0, -1) << "card " << card;
         EXPECT_LE(box.x1, width + 1) << "card " << card;
         EXPECT_GE(box.y0, -1) << "card " << card;
         EXPECT_LE(box.y1, height + foot) << "card " << card;
     }
     for (int i = 1; i <= 4; ++i) {
-        for (const Place* cell : {&table.freeCells[i], &table.homeCells[i]}) {
+        for (const Place* cell : {&table().freeCells[i], &table().homeCells[i]}) {
             Box box = onScreen(*cell->image);
             EXPECT_GE(box.x0, 0) << "cell " << i;
             EXPECT_LE(box.x1, width) << "cell " << i;
         }
     }
-    EXPECT_LT(onScreen(*table.freeCells[1].image).x1, onScreen(*table.homeCells[1].image).x0);
+    EXPECT_LT(onScreen(*table().freeCells[1].image).x1, onScreen(*table().homeCells[1].image).x0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WideTableTest,
