@@ -1,38 +1,21 @@
 // Makes pictures of the account screens as a player sees them, into
 // <build>/screenshots/ for a person to look at.
 
-#include "support/game_fixture.h"
-#include "support/screenshot_window.h"
+#include "support/screenshot_fixture.h"
 
 #include "accounts/easy_text_field.h"
 #include "app/constants.h"
 #include "app/globals.h"
 
-#include "engine/platform/console.h"
 #include "engine/ui/text_field.h"
 
 namespace {
 
-class AccountScreenshots : public GameFixture {
+class AccountScreenshots : public ScreenshotFixture {
   protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        engine::setConsoleSink([](const std::string&) {});
-        const auto& window = screenshotWindow();
-        startRuntime(window.width, window.height);
-        launch(thisMachine(window.width, window.height));
-        engine::runtime().advance(600);
-    }
-    void TearDown() override {
-        engine::setConsoleSink({});
-        GameFixture::TearDown();
-    }
     static void show(const std::string& scene, engine::Millis wait) {
         ASSERT_TRUE(engine::scenes().gotoScene(scene, {ANIM_FADE, 300, {}}));
         engine::runtime().advance(wait);
-    }
-    static void capture(const std::string& name) {
-        EXPECT_TRUE(engine::runtime().capture(screenshotWindow().file(name + ".png")));
     }
     static void type(const std::string& field, const std::string& text) {
         auto object = std::dynamic_pointer_cast<easyTextField::Field>(

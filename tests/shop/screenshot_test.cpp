@@ -6,7 +6,7 @@
 
 #include "app/constants.h"
 #include "screens/photos.h"
-#include "support/screenshot_window.h"
+#include "support/screenshot_fixture.h"
 
 #include "engine/platform/folders.h"
 
@@ -45,23 +45,7 @@ void writeSunset(const std::filesystem::path& file) {
     SDL_FreeSurface(image);
 }
 
-class ShopScreenshot : public GameFixture {
-  protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        engine::setConsoleSink([](const std::string&) {});
-        const auto& window = screenshotWindow();
-        startRuntime(window.width, window.height);
-        launch(thisMachine(window.width, window.height));
-        engine::runtime().advance(600);
-        out = window.folder;
-    }
-    void TearDown() override {
-        engine::setConsoleSink({});
-        GameFixture::TearDown();
-    }
-    std::filesystem::path out;
-};
+class ShopScreenshot : public ScreenshotFixture {};
 
 TEST_F(ShopScreenshot, TheBackgroundChooserWithCoins) {
     noCoins = false;
@@ -71,7 +55,7 @@ TEST_F(ShopScreenshot, TheBackgroundChooserWithCoins) {
     info[INFO_BACKGROUND] = SHOP_SALOON;
     ASSERT_TRUE(engine::scenes().gotoScene(SCENE_BACKGROUNDS, {ANIM_FADE, 250, {}}));
     engine::runtime().advance(600);
-    EXPECT_TRUE(engine::runtime().capture(out / "backgrounds_coins.png"));
+    capture("backgrounds_coins");
 }
 
 TEST_F(ShopScreenshot, TheBackgroundChooserWithoutCoinsOnThePhoto) {
@@ -81,13 +65,13 @@ TEST_F(ShopScreenshot, TheBackgroundChooserWithoutCoinsOnThePhoto) {
     info[INFO_BACKGROUND] = SHOP_CUSTOM_BACKGROUND;
     ASSERT_TRUE(engine::scenes().gotoScene(SCENE_BACKGROUNDS, {ANIM_FADE, 250, {}}));
     engine::runtime().advance(600);
-    EXPECT_TRUE(engine::runtime().capture(out / "backgrounds_photo.png"));
+    capture("backgrounds_photo");
 }
 
 TEST_F(ShopScreenshot, TheSharingScreen) {
     ASSERT_TRUE(engine::scenes().gotoScene(SCENE_SOCIAL, {ANIM_FADE, 250, {}}));
     engine::runtime().advance(600);
-    EXPECT_TRUE(engine::runtime().capture(out / "social.png"));
+    capture("social");
 }
 
 TEST_F(ShopScreenshot, ATableOnThePlayersPhoto) {
@@ -98,7 +82,7 @@ TEST_F(ShopScreenshot, ATableOnThePlayersPhoto) {
     ASSERT_TRUE(engine::scenes().gotoScene(SCENE_GAME, {ANIM_FADE, 250, {}}));
     engine::runtime().advance(6000);
     EXPECT_EQ(info[INFO_BACKGROUND], SHOP_CUSTOM_BACKGROUND);
-    EXPECT_TRUE(engine::runtime().capture(out / "table_photo.png"));
+    capture("table_photo");
 }
 
 } // namespace
