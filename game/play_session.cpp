@@ -30,7 +30,6 @@ void celebrateHome(const TableCardRef& m, const Placement& placed, TableState& t
 PlaySession::PlaySession(engine::Group& screen, bool challenge, int backPicture)
     : camera(screen.add<TableCamera>(table.model, challenge)) {
     buildTable(*camera, backPicture, table);
-    particleInit();
 }
 
 void PlaySession::commitMove(const TableCardRef& m) {

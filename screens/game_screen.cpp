@@ -58,6 +58,9 @@ void GameScreen::create(engine::Group& screen, const engine::SceneParams& params
         if (!winStarted() && !engine::ui::findWindow(CONFIRM_FINISH)) confirmFinish();
     });
     background_ = createBackGroundGame();
+    // The suit emitters before the table, in the screen's order of building; the session
+    // releases them at its end.
+    particleInit();
     isChallange = engine::param(params, PARAM_IS_CHALLANGE, false);
     if (!isChallange) {
         logEvent("Quick Game");

@@ -55,6 +55,7 @@ void buildWonTable(bool effects) {
     auto captions = view->add<engine::Group>();
     setCaptionLayer(captions, game->camera);
     if (!effects) return;
+    particleInit();
     snow.init(5, 10, 4, 10000);
     snow.start();
     printFall2("CONGRATULATIONS!", {.yOffset = captionAboveMiddle(153),

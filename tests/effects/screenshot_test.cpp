@@ -34,6 +34,7 @@ TEST_F(EffectsScreenshotTest, CaptionBurstsAndSnowOnTheTable) {
     snow.init(5, 10, 4, 10000);
     snow.start();
     advance(4000);
+    particleInit();
     printFall2("CONGRATULATIONS!", {.yOffset = captionAboveMiddle(0.85 * 180),
                                     .outDelay = CAPTION_STAYS,
                                     .colour = CaptionColour::Green,
