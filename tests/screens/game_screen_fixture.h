@@ -15,6 +15,7 @@
 #include "storage/rows.h"
 
 #include "engine/fx/bitmap_text.h"
+#include "engine/platform/console.h"
 #include "engine/ui/window.h"
 
 #include <sqlite3.h>
@@ -174,4 +175,19 @@ class GameScreenTest : public GameFixture, public TableTouches {
     protocol::Deck deck{};
     std::vector<solver::Move> moves;
     size_t played = 0;
+};
+
+// The game screen started in a window of the size the test is run with, the console quiet.
+class GameScreenAtSize : public GameScreenTest,
+                         public ::testing::WithParamInterface<std::pair<int, int>> {
+  protected:
+    void SetUp() override {
+        engine::setConsoleSink([](const std::string&) {});
+        screen = GetParam();
+        GameScreenTest::SetUp();
+    }
+    void TearDown() override {
+        GameScreenTest::TearDown();
+        engine::setConsoleSink({});
+    }
 };

@@ -3,8 +3,6 @@
 
 #include "game_screen_fixture.h"
 
-#include "engine/platform/console.h"
-
 namespace {
 
 struct Box {
@@ -20,19 +18,7 @@ Box onScreen(const engine::DisplayObject& object) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
-class WideTableTest : public GameScreenTest,
-                      public ::testing::WithParamInterface<std::pair<int, int>> {
-  protected:
-    void SetUp() override {
-        engine::setConsoleSink([](const std::string&) {});
-        screen = GetParam();
-        GameScreenTest::SetUp();
-    }
-    void TearDown() override {
-        GameScreenTest::TearDown();
-        engine::setConsoleSink({});
-    }
-};
+class WideTableTest : public GameScreenAtSize {};
 
 TEST_P(WideTableTest, TheDealtTableFitsTheContentArea) {
     settings[SETTINGS_CARD_PRECISION] = 100; // cards laid down exactly

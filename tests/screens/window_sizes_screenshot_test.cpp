@@ -3,23 +3,14 @@
 
 #include "game_screen_fixture.h"
 
-#include "engine/platform/console.h"
-
 namespace {
 
-class WindowSizesScreenshot : public GameScreenTest,
-                              public ::testing::WithParamInterface<std::pair<int, int>> {
+class WindowSizesScreenshot : public GameScreenAtSize {
   protected:
     void SetUp() override {
-        engine::setConsoleSink([](const std::string&) {});
-        screen = GetParam();
-        GameScreenTest::SetUp();
+        GameScreenAtSize::SetUp();
         out = std::filesystem::path(BRINDLE_RESOURCE_DIR).parent_path() / "screenshots" / "sizes";
         std::filesystem::create_directories(out);
-    }
-    void TearDown() override {
-        GameScreenTest::TearDown();
-        engine::setConsoleSink({});
     }
     void shoot(const std::string& what) {
         auto file = out / (std::to_string(screen.first) + "x" + std::to_string(screen.second) +
