@@ -41,9 +41,9 @@ void particleEmitter2(double x, double y, int kind) {
 }
 
 void particleCleanUp2() {
-    EmitterSpade.reset();
-    EmitterHeart.reset();
-    EmitterDiamond.reset();
-    EmitterClub.reset();
-    engine::fx::cleanUpAll();
+    // Only the menu's own: the screen that takes over was built first and has made its emitters.
+    for (auto* emitter : {&EmitterSpade, &EmitterHeart, &EmitterDiamond, &EmitterClub}) {
+        engine::fx::cleanUp(*emitter);
+        emitter->reset();
+    }
 }

@@ -13,5 +13,5 @@ void particleInit2();
 // A burst of the suit `kind` (1 spade, 2 heart, 3 diamond, 4 club) at (x, y); any other kind
 // does nothing.
 void particleEmitter2(double x, double y, int kind);
-// Forgets the four emitters and cleans up every emitter of the library.
+// Releases the four emitters with their particles and forgets them.
 void particleCleanUp2();

@@ -12,6 +12,7 @@
 #include "storage/offline_game.h"
 
 #include "engine/audio/audio.h"
+#include "engine/fx/particles.h"
 #include "engine/net/connection.h"
 
 #include <algorithm>
@@ -90,6 +91,15 @@ TEST_F(GameScreenTest, TheCelebrationRunsOnceAndAsksForATouchAfterElevenSeconds)
     engine::runtime().tap(200, 300);
     advance(400);
     EXPECT_EQ(current(), SCENE_DECLARE_OFFLINE);
+}
+
+// The game is started from the main menu, which releases its own particles as it goes.
+TEST_F(GameScreenTest, ACardSentHomeBurstsInItsSuit) {
+    startQuickGame();
+    while (table().model.cardsHome == 0 && played < moves.size() && !HasFailure())
+        playMoves(1);
+    ASSERT_GT(table().model.cardsHome, 0);
+    EXPECT_GT(engine::fx::particlesAlive(), 0);
 }
 
 TEST_F(GameScreenTest, VictoryMusicPlaysUnlessMusicIsMuted) {
