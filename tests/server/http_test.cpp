@@ -150,12 +150,20 @@ TEST(Http, ServesMoreClientsAtOnceThanItKeepsThreads) {
     EXPECT_EQ(server.stop(), 0);
 }
 
-TEST(Http, RefusesToStartOnABadPromotionFile) {
-    std::string file = std::filesystem::temp_directory_path() /
-                       ("brindle-bad-promo-" + std::to_string(getpid()) + ".json");
+TEST(Http, RefusesToStartOnABadPromotionFileAndLeavesNothingBehind) {
+    // A temporary folder of this test's own, so that what the refused server leaves is seen.
+    std::string temporary = std::filesystem::temp_directory_path() /
+                            ("brindle-refused-start-" + std::to_string(getpid()));
+    std::filesystem::create_directories(temporary);
+    std::string file = temporary + "/promotion.json";
     std::ofstream(file) << R"([{"title": 5}])";
+    std::string previous = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+    setenv("TMPDIR", temporary.c_str(), 1);
     EXPECT_THROW(ServerProcess({"--promo-file", file}), std::runtime_error);
+    previous.empty() ? unsetenv("TMPDIR") : setenv("TMPDIR", previous.c_str(), 1);
     std::filesystem::remove(file);
+    EXPECT_TRUE(std::filesystem::is_empty(temporary));
+    std::filesystem::remove_all(temporary);
 }
 
 int exitCodeOf(const std::string& args) {

@@ -67,7 +67,14 @@ ServerProcess::ServerProcess(std::vector<std::string> extraArgs) {
         args_.push_back(arg);
     for (auto& arg : extraArgs)
         args_.push_back(arg);
-    launch();
+    try {
+        launch();
+    } catch (...) {
+        // The destructor does not run for an object that was never made.
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+        throw;
+    }
 }
 
 void ServerProcess::restart() {
@@ -92,7 +99,11 @@ void ServerProcess::launch() {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    throw std::runtime_error("brindle-server did not start:\n" + log());
+    std::string text = log();
+    kill(pid_, SIGKILL);
+    waitExit(pid_);
+    pid_ = -1;
+    throw std::runtime_error("brindle-server did not start:\n" + text);
 }
 
 ServerProcess::~ServerProcess() {
