@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# every test through CTest.
+# every test through CTest. README.md ("Set-up") says what that takes: root, the network, the
+# time, and what stays in build/asan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

@@ -3,17 +3,26 @@
 # into a throw-away Debian root (made by debootstrap, so apt must find every dependency the
 # packages name) and runs what they installed. Without root, debootstrap or a reachable mirror it
 # checks every path in the packages with dpkg-deb and runs the server from the unpacked package.
+# What it leaves is its logs in WORK_DIR and the Debian root's archive in DEBOOTSTRAP_CACHE_DIR,
+# made once and unpacked afresh for every run; the package build and the root go when it ends.
 # Usage: debian_packages_test.sh SOURCE_DIR WORK_DIR DEBOOTSTRAP_CACHE_DIR
 set -euo pipefail
 source_dir=$1 work=$2 cache=$3
-. "$(dirname "$0")/check_game_run.sh"
+. "$(dirname "$0")/checks.sh"
 root=$work/root
+clean_up() {
+  if mountpoint -q "$root/proc"; then umount "$root/proc"; fi
+  rm -rf --one-file-system "$root" "$work/build" "$work/unpacked" "$work/base" "$work/tmp"
+}
 # A run that was killed may have left the root's /proc mounted.
-if mountpoint -q "$root/proc"; then umount "$root/proc"; fi
+clean_up
 rm -rf --one-file-system "$work"
-mkdir -p "$work" "$cache"
+mkdir -p "$work/tmp" "$cache"
+trap clean_up EXIT
+# What the tools leave in the temporary folder (lintian does) goes with the rest.
+export TMPDIR=$work/tmp
 
-BRINDLE_BUILD_JOBS=8 "$source_dir/packaging/build-packages.sh" "$work/build" >"$work/build.log" 2>&1 ||
+BRINDLE_BUILD_JOBS=${BRINDLE_BUILD_JOBS:-8} "$source_dir/packaging/build-packages.sh" "$work/build" >"$work/build.log" 2>&1 ||
   { tail -n 60 "$work/build.log"; exit 1; }
 game_deb=$(echo "$work"/build/brindle-freecell_*.deb)
 server_deb=$(echo "$work"/build/brindle-server_*.deb)
@@ -24,7 +33,7 @@ dpkg-deb --field "$server_deb" Depends
 # them as failures when asked to show them).
 lintian --fail-on error,warning --display-info "$game_deb" "$server_deb"
 
-app_id=example.brindle.freecell
+app_id=$(sed -n 's/^BRINDLE_APP_ID:STRING=//p' "$work/build/CMakeCache.txt")
 game_paths=(
   /usr/games/brindle-freecell
   /usr/share/brindle-freecell/freecell_init.sqlite
@@ -67,6 +76,8 @@ if [ "$(id -u)" -ne 0 ] || ! command -v debootstrap >/dev/null || [ -z "$suite" 
   done
   dpkg-deb --extract "$server_deb" "$work/unpacked"
   [[ "$("$work/unpacked/usr/bin/brindle-server" --help)" == Usage:* ]]
+  check_instance_start "$work/unpacked/lib/systemd/system/brindle-server@.service" \
+    /etc/brindle-server/brindle-server.env
   exit 0
 fi
 
@@ -81,7 +92,6 @@ if [ ! -f "$base" ]; then
 fi
 mkdir -p "$root"
 tar -C "$root" -xf "$base"
-trap 'if mountpoint -q "$root/proc"; then umount "$root/proc"; fi; rm -rf --one-file-system "$root"' EXIT
 # The game finds its folder through /proc/self/exe; a container that may not mount /proc gets
 # the resource folder named instead.
 resources=()
@@ -108,6 +118,8 @@ in_root id brindle-server
 verified=$(in_root systemd-analyze verify --man=no /lib/systemd/system/brindle-server.service \
   /lib/systemd/system/brindle-server@8081.service 2>&1)
 [ -z "$verified" ] || { echo "$verified"; exit 1; }
+check_instance_start "$root/lib/systemd/system/brindle-server@.service" \
+  /etc/brindle-server/brindle-server.env
 
 mkdir -p "$root/tmp/run"
 # shellcheck disable=SC2046
