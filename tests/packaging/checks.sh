@@ -1,4 +1,5 @@
 # Sourced by the packaging tests.
+# shellcheck shell=bash
 # headless_game_args DIR: the options that start an installed game headless with its folders in
 # DIR and without --resources, so it must find them from where it is installed.
 headless_game_args() {

@@ -40,9 +40,9 @@ game_paths=(
   /usr/share/brindle-freecell/images/icons/appIcon.png
   /usr/share/brindle-freecell/fonts/ARIALN.ttf
   /usr/share/brindle-freecell/fonts/sing.ttf
-  /usr/share/applications/$app_id.desktop
-  /usr/share/metainfo/$app_id.metainfo.xml
-  /usr/share/icons/hicolor/scalable/apps/$app_id.svg
+  "/usr/share/applications/$app_id.desktop"
+  "/usr/share/metainfo/$app_id.metainfo.xml"
+  "/usr/share/icons/hicolor/scalable/apps/$app_id.svg"
   /usr/share/man/man6/brindle-freecell.6.gz
   /usr/share/doc/brindle-freecell/copyright
   /usr/share/doc/brindle-freecell/changelog.gz

@@ -46,8 +46,11 @@ done
 check_game_run "$work/run"
 
 # Hints count as faults: whatever the validators say fails the test.
-validated=$(desktop-file-validate "$prefix/share/applications/$app_id.desktop" 2>&1) &&
-  [ -z "$validated" ] || { echo "$validated"; exit 1; }
+if ! validated=$(desktop-file-validate "$prefix/share/applications/$app_id.desktop" 2>&1) ||
+  [ -n "$validated" ]; then
+  echo "$validated"
+  exit 1
+fi
 appstreamcli validate --no-net --strict "$prefix/share/metainfo/$app_id.metainfo.xml"
 icons=$prefix/share/icons/hicolor
 for size in 16 22 24 32 48 64 96 128 256 512; do
