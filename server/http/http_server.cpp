@@ -93,8 +93,8 @@ HttpServer::HttpServer(Service& service, int threads) : http_(std::make_unique<h
                 answer(response, {response.status, response.status == 404 ? "Not Found" : "Error"});
             return httplib::Server::HandlerResponse::Handled;
         }));
-    http_->Get("/healthz", [](const httplib::Request&, httplib::Response& response) {
-        answer(response, okAnswer());
+    http_->Get("/healthz", [&service](const httplib::Request&, httplib::Response& response) {
+        answer(response, health(service));
     });
     for (const Endpoint& endpoint : endpoints()) {
         // Read through a content reader: the library's own form handling caps form bodies far
@@ -116,7 +116,8 @@ HttpServer::HttpServer(Service& service, int threads) : http_(std::make_unique<h
                 auto form = protocol::decodeForm(body);
                 if (auto* decoded = std::get_if<protocol::Form>(&form))
                     answer(response, server::serve(service, endpoint, *decoded,
-                                                   request.get_header_value("Authorization")));
+                                                   {request.get_header_value("Authorization"),
+                                                    request.remote_addr}));
                 else
                     answer(response, refusalAnswer(protocol::Refusal::BadRequest));
             });
