@@ -58,7 +58,7 @@ peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
 echo "$logins logins at once, $(nproc) processors"
 printf 'logins answered 200: %s, 503 (e6): %s, other: %s, in %.2f s\n' \
   "$(awk '$1 == 200' "$work/logins.txt" | wc -l)" "$(awk '$1 == 503' "$work/logins.txt" | wc -l)" \
-  "$(awk '$1 != 200 && $1 != 503' "$work/logins.txt" | wc -l)" "$(echo "$end - $start" | bc)"
+  "$(awk '$1 != 200 && $1 != 503' "$work/logins.txt" | wc -l)" "$(awk "BEGIN {print $end - $start}")"
 echo "login time ms: p50 $(percentile "$work/logins.txt" 2 50), p99 $(percentile "$work/logins.txt" 2 99), max $(percentile "$work/logins.txt" 2 100)"
 echo "/healthz during the burst: $(wc -l <"$work/health.txt") probes, $(awk '$1 != 200' "$work/health.txt" | wc -l) not 200;" \
   "ms p50 $(percentile "$work/health.txt" 2 50), p99 $(percentile "$work/health.txt" 2 99), max $(percentile "$work/health.txt" 2 100)"
