@@ -175,6 +175,29 @@ TEST_F(HostileSessions, FailedLoginsAreSlowedAndAnUnknownNameLooksLikeAWrongPass
     EXPECT_EQ(state(), before);
 }
 
+// Behind a balancer on the same machine every client comes from its address: the address the
+// balancer forwards is the one whose failures count.
+TEST_F(HostileSessions, FailuresCountForTheAddressTheBalancerForwards) {
+    auto loginFrom = [&](const std::string& address, const std::string& name,
+                         const std::string& password) {
+        httplib::Client client("127.0.0.1", server->port());
+        client.set_read_timeout(60, 0);
+        auto reply = client.Post(
+            "/BrindleSolitaire/php/loginUser.php", {{"X-Forwarded-For", "192.0.2.9, " + address}},
+            protocol::encodeForm(loginFields(name, password)), "application/x-www-form-urlencoded");
+        return reply ? reply->body : std::string("no answer");
+    };
+    // Guessing from one address until its next turn is beyond the two seconds a login may wait.
+    std::string answer;
+    for (int i = 0; i < 10 && answer != "e6"; ++i)
+        answer = loginFrom("10.0.0.1", "ghost" + std::to_string(i), "guess");
+    EXPECT_EQ(answer, "e6");
+    EXPECT_EQ(loginFrom("10.0.0.1", "p1001", "pw"), "e6");
+    json match = json::parse(loginFrom("10.0.0.2", "p1001", "pw"), nullptr, false);
+    ASSERT_TRUE(match.is_array() && match.size() == 1) << match;
+    EXPECT_EQ(match[0][1], "1001");
+}
+
 TEST_F(HostileSessions, ALoginBurstIsBoundedAndHealthIsStillAnswered) {
     constexpr int LOGINS = 150;
     std::atomic<bool> bursting{true};
