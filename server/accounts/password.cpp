@@ -38,36 +38,48 @@ PasswordCost passwordCostFor(unsigned hashesAtOnce, size_t memoryBudget) {
     return {passes, memory};
 }
 
-// A processor and the memory of one hash, held for its run.
+// A processor and the memory of one hash, held for its run. Turns are given in the order they
+// were asked for, so that a hash that needs more memory than most (one stored at an older cost)
+// is not passed over until its deadline.
 class PasswordWork::Turn {
   public:
     Turn(PasswordWork& work, size_t memory, Clock::time_point deadline)
         : work_(work), memory_(memory) {
         std::unique_lock lock(work_.mutex_);
-        taken_ = work_.freed_.wait_until(
-            lock, deadline, [&] { return work_.freeSlots_ > 0 && work_.freeMemory_ >= memory_; });
-        if (!taken_) return;
-        --work_.freeSlots_;
-        work_.freeMemory_ -= memory_;
+        auto place = work_.waiting_.insert(work_.waiting_.end(), this);
+        taken_ = wake_.wait_until(lock, deadline, [&] {
+            return work_.waiting_.front() == this && work_.freeSlots_ > 0 &&
+                   work_.freeMemory_ >= memory_;
+        });
+        work_.waiting_.erase(place);
+        if (taken_) {
+            --work_.freeSlots_;
+            work_.freeMemory_ -= memory_;
+        }
+        work_.wakeFirst(); // the next in line may go now, or be first now
     }
     ~Turn() {
         if (!taken_) return;
-        {
-            std::lock_guard lock(work_.mutex_);
-            ++work_.freeSlots_;
-            work_.freeMemory_ += memory_;
-        }
-        work_.freed_.notify_all();
+        std::lock_guard lock(work_.mutex_);
+        ++work_.freeSlots_;
+        work_.freeMemory_ += memory_;
+        work_.wakeFirst();
     }
     Turn(const Turn&) = delete;
     Turn& operator=(const Turn&) = delete;
     explicit operator bool() const { return taken_; }
+
+    std::condition_variable wake_;
 
   private:
     PasswordWork& work_;
     size_t memory_;
     bool taken_ = false;
 };
+
+void PasswordWork::wakeFirst() {
+    if (!waiting_.empty()) waiting_.front()->wake_.notify_one();
+}
 
 PasswordWork::PasswordWork(unsigned hashesAtOnce, size_t memoryBudget)
     : cost_(passwordCostFor(hashesAtOnce, memoryBudget)), budget_(memoryBudget),

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <list>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -48,13 +49,14 @@ class PasswordWork {
 
   private:
     class Turn;
+    void wakeFirst(); // under the mutex
 
     PasswordCost cost_;
     size_t budget_;
     std::mutex mutex_;
-    std::condition_variable freed_;
     unsigned freeSlots_;
     size_t freeMemory_;
+    std::list<Turn*> waiting_; // in the order they asked
     std::string decoy_;
 };
 
