@@ -22,6 +22,9 @@ namespace server {
 
 namespace {
 
+// The memory the password hashes running at once may take together.
+constexpr size_t PASSWORD_MEMORY_BYTES = 256u << 20;
+
 std::int64_t unixNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -101,9 +104,10 @@ int serve(const ServeOptions& options) {
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    // A client that hangs up while its answer is written must cost a failed write, not the
-    // process.
+    // A client that hangs up while its answer is written, and a file that may grow no further,
+    // must cost a failed write, not the process.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 
     if (sodium_init() < 0 || curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
         logLine("cannot start the crypto or HTTP client library");
@@ -116,7 +120,15 @@ int serve(const ServeOptions& options) {
     auto promoted = loadPromotedGames(options.promoFile);
     if (!store || !promoted) return 1;
     FacebookIdentity facebook(options.graphUrl);
-    Service service{*store, facebook, std::move(*promoted), unixNow,
+    PasswordWork passwords(std::max(1u, std::thread::hardware_concurrency()),
+                           PASSWORD_MEMORY_BYTES);
+    LoginThrottle logins(std::chrono::milliseconds(options.loginDelayMilliseconds));
+    Service service{*store,
+                    facebook,
+                    passwords,
+                    logins,
+                    std::move(*promoted),
+                    unixNow,
                     options.sessionLifetimeSeconds};
     HttpServer http(service, threads);
     if (options.promoPictures && !http.servePictures(*options.promoPictures)) {

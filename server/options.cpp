@@ -36,6 +36,9 @@ Options of the server:
                                as disconnected (default 900)
   --session-lifetime SECONDS   how long a session token may go unused before it lapses
                                (default 7776000, 90 days)
+  --login-delay MILLISECONDS   how long the next login for a name, or from an address, waits
+                               after a failed one; it doubles with each further failure, up to
+                               64 times (default 250; 0 slows nothing)
   --threads N                  request threads kept ready (default: twice the processors, at
                                least 8); more connections at once get threads of their own
 )";
@@ -102,9 +105,9 @@ std::variant<bool, OptionsError> readStore(const Values& values, std::string& da
 }
 
 std::variant<Command, OptionsError> parseServe(const std::vector<std::string>& args) {
-    auto read =
-        readPairs(args, {"bind", "port", "db", "postgres", "facebook-graph-url", "promo-file",
-                         "promo-pictures", "result-deadline", "session-lifetime", "threads"});
+    auto read = readPairs(args, {"bind", "port", "db", "postgres", "facebook-graph-url",
+                                 "promo-file", "promo-pictures", "result-deadline",
+                                 "session-lifetime", "login-delay", "threads"});
     if (auto* error = std::get_if<OptionsError>(&read)) return *error;
     const Values& values = std::get<Values>(read);
     ServeOptions options;
@@ -121,6 +124,8 @@ std::variant<Command, OptionsError> parseServe(const std::vector<std::string>& a
     if (auto error = readNumber(values, "threads", 1, 1024, threads)) return *error;
     if (auto error = readNumber(values, "session-lifetime", 1, 86400LL * 3650,
                                 options.sessionLifetimeSeconds))
+        return *error;
+    if (auto error = readNumber(values, "login-delay", 0, 60000, options.loginDelayMilliseconds))
         return *error;
     options.port = static_cast<int>(port);
     options.resultDeadlineSeconds = static_cast<int>(deadline);

@@ -18,6 +18,7 @@ struct ServeOptions {
     std::optional<std::string> promoPictures; // a folder served below /ourGames/pictures/
     int resultDeadlineSeconds = 900;
     std::int64_t sessionLifetimeSeconds = 90 * 86400; // a session unused this long lapses
+    std::int64_t loginDelayMilliseconds = 250;        // after a failed login, doubling
     int threads = 0;                                  // 0: chosen from the number of processors
 };
 

@@ -5,6 +5,8 @@
 #include "server/handlers/fields.h"
 #include "server/handlers/service.h"
 
+#include <thread>
+
 namespace server {
 
 namespace {
@@ -12,6 +14,13 @@ namespace {
 using protocol::Refusal;
 
 constexpr size_t MAX_TOKEN_BYTES = 4096;
+// A login or sign-up whose password work cannot start within this is refused at once, so that a
+// burst queues for a bounded time instead of holding every request thread.
+constexpr auto PASSWORD_WORK_START = std::chrono::seconds(2);
+
+Answer busyAnswer() {
+    return {503, protocol::refusalCode(Refusal::Unavailable)};
+}
 
 Answer clashAnswer(AccountClash clash) {
     return refusalAnswer(clash == AccountClash::NameTaken ? Refusal::NameTaken
@@ -20,7 +29,8 @@ Answer clashAnswer(AccountClash clash) {
 
 } // namespace
 
-Answer createUser(Service& service, const protocol::Form& form) {
+Answer createUser(Service& service, const protocol::Form& form, const Caller&) {
+    auto deadline = PasswordWork::Clock::now() + PASSWORD_WORK_START;
     Fields fields(form);
     NewAccount account;
     account.id = fields.playerId("id");
@@ -35,8 +45,9 @@ Answer createUser(Service& service, const protocol::Form& form) {
     } else {
         digest = fields.passwordDigest("pwd");
     }
-    // A Facebook account's player id is its Facebook id.
-    if (!fields.ok() || (account.facebookId && *account.facebookId != account.id))
+    // A Facebook account's player id is its Facebook id; 0 is nobody's.
+    if (!fields.ok() || (account.facebookId && *account.facebookId != account.id) ||
+        account.id == "0")
         return refusalAnswer(Refusal::BadRequest);
 
     auto clash = service.store.findClash(account.id, account.name);
@@ -46,34 +57,48 @@ Answer createUser(Service& service, const protocol::Form& form) {
         if (!service.facebook.tokenBelongsTo(token, *account.facebookId))
             return refusalAnswer(Refusal::NotPermitted);
     } else {
-        account.passwordHash = hashPasswordDigest(digest);
-        if (!account.passwordHash) return unavailableAnswer("password hashing ran out of memory");
+        account.passwordHash = service.passwords.hash(digest, deadline);
+        if (!account.passwordHash) return busyAnswer();
     }
+    account.now = service.now();
     auto created = service.store.createAccount(account);
     if (!created) return unavailableAnswer(created.failure());
     if (*created != AccountClash::None) return clashAnswer(*created);
     return withNewSession(service, account.id, okAnswer());
 }
 
-Answer loginUser(Service& service, const protocol::Form& form) {
+Answer loginUser(Service& service, const protocol::Form& form, const Caller& caller) {
+    auto deadline = PasswordWork::Clock::now() + PASSWORD_WORK_START;
     Fields fields(form);
     std::string name = fields.text("player1", MAX_NAME_BYTES);
     std::string digest = fields.passwordDigest("pwd");
     if (!fields.ok()) return refusalAnswer(Refusal::BadRequest);
+    auto turn = service.logins.admit(name, caller.address, deadline);
+    if (!turn) return busyAnswer();
+    std::this_thread::sleep_until(*turn);
     auto record = service.store.loginRecord(name);
     if (!record) return unavailableAnswer(record.failure());
-    if (!*record) {
-        verifyAgainstNothing(digest);
-    } else if (verifyPasswordDigest(digest, (*record)->passwordHash)) {
+    std::optional<bool> matches = false;
+    if (*record)
+        matches = service.passwords.verify(digest, (*record)->passwordHash, deadline);
+    else if (!service.passwords.verifyAgainstNothing(digest, deadline))
+        matches.reset();
+    if (!matches) return busyAnswer();
+    if (*matches) {
+        service.logins.succeeded(name);
         const LoginRecord& account = **record;
         return withNewSession(
             service, account.id,
             jsonAnswer(nlohmann::json::array({{account.name, account.id, account.country}})));
     }
+    service.logins.failed(name, caller.address);
+    // A failure is answered no sooner than the first delay after its work began, which hides
+    // how long the work took: an unknown name, and a hash of another cost, look alike.
+    std::this_thread::sleep_until(*turn + service.logins.firstDelay());
     return jsonAnswer(nlohmann::json::array());
 }
 
-Answer checkUser(Service& service, const protocol::Form& form) {
+Answer checkUser(Service& service, const protocol::Form& form, const Caller&) {
     Fields fields(form);
     std::string facebookId = fields.playerId("id");
     std::string token = fields.text("fbToken", MAX_TOKEN_BYTES);
@@ -87,7 +112,7 @@ Answer checkUser(Service& service, const protocol::Form& form) {
                           {200, protocol::refusalCode(Refusal::NameTaken) + **account});
 }
 
-Answer updateCountry(Service& service, const protocol::Form& form) {
+Answer updateCountry(Service& service, const protocol::Form& form, const Caller&) {
     Fields fields(form);
     PlayerId player = fields.playerId("id");
     fields.text("player1", MAX_NAME_BYTES);

@@ -69,7 +69,7 @@ void writeGameRow(JsonRows& rows, const GameView& game, const PlayerId& player) 
 
 } // namespace
 
-Answer startChallenge(Service& service, const protocol::Form& form) {
+Answer startChallenge(Service& service, const protocol::Form& form, const Caller&) {
     Fields fields(form);
     ChallengeStart start;
     start.player = fields.playerId("player");
@@ -88,7 +88,7 @@ Answer startChallenge(Service& service, const protocol::Form& form) {
     return jsonAnswer(nlohmann::json::array({0, game.gameId, game.deck}));
 }
 
-Answer listGames(Service& service, const protocol::Form& form) {
+Answer listGames(Service& service, const protocol::Form& form, const Caller&) {
     Fields fields(form);
     PlayerId player = fields.playerId("player");
     if (!fields.ok()) return refusalAnswer(Refusal::BadRequest);
@@ -100,7 +100,7 @@ Answer listGames(Service& service, const protocol::Form& form) {
     return {200, rows.finish()};
 }
 
-Answer reportResult(Service& service, const protocol::Form& form) {
+Answer reportResult(Service& service, const protocol::Form& form, const Caller&) {
     Fields fields(form);
     ResultReport report;
     report.gameId = fields.number("id", 1, MAX_GAME_ID);
@@ -127,7 +127,7 @@ Answer reportResult(Service& service, const protocol::Form& form) {
     return refusalAnswer(Refusal::NotPermitted);
 }
 
-Answer markSeen(Service& service, const protocol::Form& form) {
+Answer markSeen(Service& service, const protocol::Form& form, const Caller&) {
     Fields fields(form);
     PlayerId player = fields.playerId("playerID");
     GameId game = fields.number("id", 1, MAX_GAME_ID);

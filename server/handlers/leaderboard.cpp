@@ -14,7 +14,7 @@ constexpr std::int64_t MAX_UPLOAD = 1000000000;
 
 } // namespace
 
-Answer readLeaderboard(Service& service, const protocol::Form& form) {
+Answer readLeaderboard(Service& service, const protocol::Form& form, const Caller&) {
     Fields fields(form);
     LeaderboardRequest request;
     request.player = fields.playerId("player");
@@ -24,11 +24,19 @@ Answer readLeaderboard(Service& service, const protocol::Form& form) {
     fields.text("playerName", MAX_NAME_BYTES, true);
     request.wholeWorld = fields.number("world", 0, 1) == 1;
     if (!fields.ok()) return refusalAnswer(Refusal::BadRequest);
+    request.now = service.now();
     auto page = service.store.leaderboard(request);
     if (!page) return unavailableAnswer(page.failure());
-    if (!*page) return refusalAnswer(Refusal::Unknown);
+    switch (page->outcome) {
+    case LeaderboardPage::Outcome::Read:
+        break;
+    case LeaderboardPage::Outcome::UnknownPlayer:
+        return refusalAnswer(Refusal::Unknown);
+    case LeaderboardPage::Outcome::UploadTooLarge:
+        return refusalAnswer(Refusal::ImpossibleResult);
+    }
     JsonRows rows;
-    for (const LeaderboardRow& row : **page) {
+    for (const LeaderboardRow& row : page->rows) {
         rows.beginRow();
         rows.number(row.rank);
         rows.text(row.name);

@@ -15,7 +15,7 @@ constexpr std::int64_t MAX_APP_ID = 999999999999999999;
 
 } // namespace
 
-Answer listPromotedGames(Service& service, const protocol::Form& form) {
+Answer listPromotedGames(Service& service, const protocol::Form& form, const Caller&) {
     Fields fields(form);
     std::int64_t appId = fields.number("appID", 0, MAX_APP_ID);
     auto system = static_cast<int>(fields.number("os", 1, 4));

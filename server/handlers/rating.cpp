@@ -7,7 +7,7 @@ namespace server {
 
 using protocol::Refusal;
 
-Answer readRating(Service& service, const protocol::Form& form) {
+Answer readRating(Service& service, const protocol::Form& form, const Caller&) {
     Fields fields(form);
     PlayerId player = fields.playerId("id");
     if (!fields.ok()) return refusalAnswer(Refusal::BadRequest);
@@ -19,7 +19,7 @@ Answer readRating(Service& service, const protocol::Form& form) {
         {r.rating, r.wins, r.losses, r.ties, r.name, r.country, r.promoCoins})}));
 }
 
-Answer collectCoins(Service& service, const protocol::Form& form) {
+Answer collectCoins(Service& service, const protocol::Form& form, const Caller&) {
     Fields fields(form);
     PlayerId player = fields.playerId("playerID");
     if (!fields.ok()) return refusalAnswer(Refusal::BadRequest);

@@ -36,6 +36,7 @@ const std::vector<Endpoint>& endpoints() {
         {"/BrindleSolitaire/php/loginUser.php", loginUser},
         {"/BrindleSolitaire/php/checkUser.php", checkUser},
         {"/BrindleSolitaire/php/updatePlayerCountry.php", updateCountry, "id"},
+        {"/BrindleSolitaire/php/logout.php", logout, "playerID"},
         {"/ourGames/ourGames3.php", listPromotedGames},
     };
     return all;

@@ -4,6 +4,8 @@
 
 #include "protocol/form.h"
 #include "protocol/refusal.h"
+#include "server/accounts/login_throttle.h"
+#include "server/accounts/password.h"
 #include "server/identity/facebook.h"
 #include "server/store/store.h"
 
@@ -40,12 +42,23 @@ constexpr std::int64_t DEFAULT_SESSION_LIFETIME_SECONDS = 90 * 86400;
 struct Service {
     Store& store;
     const FacebookIdentity& facebook;
+    PasswordWork& passwords;
+    LoginThrottle& logins;
     std::vector<PromotedGame> promotedGames;
     std::function<std::int64_t()> now;                                      // unix seconds
     std::int64_t sessionLifetimeSeconds = DEFAULT_SESSION_LIFETIME_SECONDS; // unused this long
 };
 
-using Handler = Answer (*)(Service&, const protocol::Form&);
+// Who sent a request, as the HTTP layer saw it.
+struct Caller {
+    std::string authorization; // the Authorization header, empty when absent
+    std::string address;       // the client's address
+    // The hash of the session token the request was checked against; set only for a request
+    // that acts for a player.
+    std::string sessionHash = {};
+};
+
+using Handler = Answer (*)(Service&, const protocol::Form&, const Caller&);
 
 struct Endpoint {
     const char* path;
@@ -58,10 +71,11 @@ struct Endpoint {
 };
 
 // Answers one request to the endpoint: an acting request whose "Authorization: Bearer" token is
-// missing, unknown or lapsed is refused with "e4" (401), one of another player with "e4" (403),
-// and changes nothing; every other request goes to the handler.
-Answer serve(Service& service, const Endpoint& endpoint, const protocol::Form& form,
-             const std::string& authorization);
+// missing, unknown or lapsed, or that acts for player 0 (nobody), is refused with "e4" (401), one
+// of another player with "e4" (403), and changes nothing; every other request goes to the handler.
+Answer serve(Service& service, const Endpoint& endpoint, const protocol::Form& form, Caller caller);
+// /healthz: "OK", or 503 while the store cannot write.
+Answer health(Service& service);
 // The answer with a new session token of the player in its X-Session-Token header; "e6" when the
 // store cannot keep the session.
 Answer withNewSession(Service& service, const PlayerId& player, Answer answer);
@@ -70,18 +84,19 @@ Answer withNewSession(Service& service, const PlayerId& player, Answer answer);
 const std::vector<Endpoint>& endpoints();
 
 // The handlers, grouped by the files that hold them.
-Answer startChallenge(Service& service, const protocol::Form& form);
-Answer listGames(Service& service, const protocol::Form& form);
-Answer reportResult(Service& service, const protocol::Form& form);
-Answer markSeen(Service& service, const protocol::Form& form);
-Answer readLeaderboard(Service& service, const protocol::Form& form);
-Answer readRating(Service& service, const protocol::Form& form);
-Answer collectCoins(Service& service, const protocol::Form& form);
-Answer createUser(Service& service, const protocol::Form& form);
-Answer loginUser(Service& service, const protocol::Form& form);
-Answer checkUser(Service& service, const protocol::Form& form);
-Answer updateCountry(Service& service, const protocol::Form& form);
-Answer listPromotedGames(Service& service, const protocol::Form& form);
+Answer startChallenge(Service& service, const protocol::Form& form, const Caller& caller);
+Answer listGames(Service& service, const protocol::Form& form, const Caller& caller);
+Answer reportResult(Service& service, const protocol::Form& form, const Caller& caller);
+Answer markSeen(Service& service, const protocol::Form& form, const Caller& caller);
+Answer readLeaderboard(Service& service, const protocol::Form& form, const Caller& caller);
+Answer readRating(Service& service, const protocol::Form& form, const Caller& caller);
+Answer collectCoins(Service& service, const protocol::Form& form, const Caller& caller);
+Answer createUser(Service& service, const protocol::Form& form, const Caller& caller);
+Answer loginUser(Service& service, const protocol::Form& form, const Caller& caller);
+Answer checkUser(Service& service, const protocol::Form& form, const Caller& caller);
+Answer updateCountry(Service& service, const protocol::Form& form, const Caller& caller);
+Answer logout(Service& service, const protocol::Form& form, const Caller& caller);
+Answer listPromotedGames(Service& service, const protocol::Form& form, const Caller& caller);
 
 // Reads the operator's list of promoted games; nullopt with `error` set when it is not valid.
 std::optional<std::vector<PromotedGame>> readPromotedGames(const std::string& json,

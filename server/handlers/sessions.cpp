@@ -14,6 +14,7 @@ namespace {
 
 constexpr int SESSION_REFUSED = 401; // missing, unknown or lapsed: the client logs out
 constexpr int FOREIGN_SESSION = 403; // another player's
+const std::string NOBODY = "0";
 
 // The token of "Authorization: Bearer <token>"; empty when there is none of that shape.
 std::string bearerToken(const std::string& authorization) {
@@ -37,23 +38,23 @@ Answer sessionRefused(int status) {
 } // namespace
 
 Answer serve(Service& service, const Endpoint& endpoint, const protocol::Form& form,
-             const std::string& authorization) {
+             Caller caller) {
     bool acts = endpoint.actingPlayer && (!endpoint.actsWith || form.find(endpoint.actsWith));
-    if (!acts) return endpoint.handler(service, form);
-    // A request without a well-formed player is refused by its handler as malformed; one for
-    // nobody ("0", a leaderboard read by a player not logged in) changes no player.
+    if (!acts) return endpoint.handler(service, form, caller);
+    // A request without a well-formed player is refused by its handler as malformed. Player 0
+    // stands for nobody logged in: no session is ever of it, so nothing is done for it.
     const std::string* player = form.find(endpoint.actingPlayer);
-    if (!player || !isDigits(*player, 1, 20) || *player == "0")
-        return endpoint.handler(service, form);
-    std::string token = bearerToken(authorization);
-    if (token.empty()) return sessionRefused(SESSION_REFUSED);
+    if (!player || !isDigits(*player, 1, 20)) return endpoint.handler(service, form, caller);
+    std::string token = bearerToken(caller.authorization);
+    if (token.empty() || *player == NOBODY) return sessionRefused(SESSION_REFUSED);
+    caller.sessionHash = sessionTokenHash(token);
     std::int64_t now = service.now();
-    auto owner = service.store.sessionPlayer(sessionTokenHash(token), now,
-                                             now - service.sessionLifetimeSeconds);
+    auto owner =
+        service.store.sessionPlayer(caller.sessionHash, now, now - service.sessionLifetimeSeconds);
     if (!owner) return unavailableAnswer(owner.failure());
     if (!*owner) return sessionRefused(SESSION_REFUSED);
     if (**owner != *player) return sessionRefused(FOREIGN_SESSION);
-    return endpoint.handler(service, form);
+    return endpoint.handler(service, form, caller);
 }
 
 Answer withNewSession(Service& service, const PlayerId& player, Answer answer) {
@@ -64,6 +65,21 @@ Answer withNewSession(Service& service, const PlayerId& player, Answer answer) {
     if (!created) return unavailableAnswer(created.failure());
     answer.headers.push_back({"X-Session-Token", token});
     return answer;
+}
+
+Answer logout(Service& service, const protocol::Form& form, const Caller& caller) {
+    Fields fields(form);
+    fields.playerId("playerID");
+    if (!fields.ok()) return refusalAnswer(protocol::Refusal::BadRequest);
+    auto ended = service.store.endSession(caller.sessionHash);
+    if (!ended) return unavailableAnswer(ended.failure());
+    return okAnswer();
+}
+
+Answer health(Service& service) {
+    auto probe = service.store.probeWrite();
+    if (!probe) return unavailableAnswer(probe.failure());
+    return okAnswer();
 }
 
 } // namespace server

@@ -48,6 +48,20 @@ std::uint64_t declaredLength(const httplib::Request& request) {
     return length;
 }
 
+// The client's address: the peer's, or, for a balancer on this machine, the address it saw (the
+// last of X-Forwarded-For), so that per-address limits count clients, not the balancer.
+std::string clientAddress(const httplib::Request& request) {
+    bool local = request.remote_addr == "127.0.0.1" || request.remote_addr == "::1";
+    std::string forwarded = request.get_header_value("X-Forwarded-For");
+    if (!local || forwarded.empty()) return request.remote_addr;
+    std::string last = forwarded.substr(forwarded.rfind(',') + 1);
+    last.erase(0, last.find_first_not_of(' '));
+    last.erase(last.find_last_not_of(' ') + 1);
+    bool address = !last.empty() && last.size() <= 45 &&
+                   last.find_first_not_of("0123456789abcdefABCDEF.:") == std::string::npos;
+    return address ? last : request.remote_addr;
+}
+
 void answer(httplib::Response& response, const Answer& result) {
     response.status = result.status;
     for (const auto& [name, value] : result.headers)
@@ -93,8 +107,8 @@ HttpServer::HttpServer(Service& service, int threads) : http_(std::make_unique<h
                 answer(response, {response.status, response.status == 404 ? "Not Found" : "Error"});
             return httplib::Server::HandlerResponse::Handled;
         }));
-    http_->Get("/healthz", [](const httplib::Request&, httplib::Response& response) {
-        answer(response, okAnswer());
+    http_->Get("/healthz", [&service](const httplib::Request&, httplib::Response& response) {
+        answer(response, health(service));
     });
     for (const Endpoint& endpoint : endpoints()) {
         // Read through a content reader: the library's own form handling caps form bodies far
@@ -116,7 +130,8 @@ HttpServer::HttpServer(Service& service, int threads) : http_(std::make_unique<h
                 auto form = protocol::decodeForm(body);
                 if (auto* decoded = std::get_if<protocol::Form>(&form))
                     answer(response, server::serve(service, endpoint, *decoded,
-                                                   request.get_header_value("Authorization")));
+                                                   {request.get_header_value("Authorization"),
+                                                    clientAddress(request)}));
                 else
                     answer(response, refusalAnswer(protocol::Refusal::BadRequest));
             });

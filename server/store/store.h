@@ -4,6 +4,8 @@
 // game, the first result of a player stands, promotional coins handed over once, a closed game
 // closed once) is a single operation here and runs inside one transaction of the store.
 
+#include "protocol/rating.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,6 +48,7 @@ struct NewAccount {
     int country = 0;
     std::optional<std::string> facebookId;   // set for a Facebook account, whose id is this id
     std::optional<std::string> passwordHash; // set for an account made in the game
+    std::int64_t now = 0;                    // unix seconds
 };
 
 enum class AccountClash { None, NameTaken, IdTaken };
@@ -142,6 +145,7 @@ struct LeaderboardRequest {
     bool wholeWorld = true;    // false: only the player's country
     PlayerId player;           // may be unknown when neither the window nor the scope needs it
     std::int64_t upload = 0;   // points added to the player's total first, when known
+    std::int64_t now = 0;      // unix seconds
 };
 
 struct LeaderboardRow {
@@ -153,13 +157,38 @@ struct LeaderboardRow {
     int country = 0;
 };
 
-// nullopt: the request needs the player's record and the player is unknown.
-using LeaderboardPage = std::optional<std::vector<LeaderboardRow>>;
+struct LeaderboardPage {
+    enum class Outcome {
+        Read,
+        UnknownPlayer,  // the request needs the player's record and the player is unknown
+        UploadTooLarge, // more points than the time since the last upload allows; none added
+    } outcome = Outcome::Read;
+    std::vector<LeaderboardRow> rows = {};
+};
+
+// Uploads are bounded by what could have been played: a won quick game's points for each minute
+// since the account was made, and one game more. Each player has an upload clock, set to the
+// account's creation; an upload may add at most a game's points for each minute from the clock to
+// now, and one game more, and moves the clock on by the minutes its points stand for. So one
+// upload may not add more than the minutes since the last one allow, and many uploads together
+// not more than the minutes since the account was made.
+constexpr std::int64_t UPLOAD_POINTS_PER_MINUTE = protocol::WON_GAME_POINTS;
+constexpr std::int64_t uploadAllowance(std::int64_t uploadClock, std::int64_t now) {
+    constexpr std::int64_t MOST_SECONDS = std::int64_t{1} << 40; // keeps the product in range
+    std::int64_t seconds = now - uploadClock;
+    if (seconds > MOST_SECONDS) seconds = MOST_SECONDS;
+    return UPLOAD_POINTS_PER_MINUTE * (60 + seconds) / 60;
+}
+constexpr std::int64_t uploadClockAfter(std::int64_t uploadClock, std::int64_t upload) {
+    return uploadClock + (upload * 60 + UPLOAD_POINTS_PER_MINUTE - 1) / UPLOAD_POINTS_PER_MINUTE;
+}
 
 // ---- sessions
 
 // A session's last use is moved on at most this often: a lifetime of days needs no finer mark.
 constexpr std::int64_t SESSION_REFRESH_SECONDS = 86400;
+// Live sessions kept per player; a new one beyond them ends the oldest.
+constexpr int MOST_SESSIONS_PER_PLAYER = 10;
 
 // ---- the interface
 
@@ -201,7 +230,7 @@ class Store {
     // ---- sessions: only a hash of each token handed out is kept
 
     // Keeps a new session of the player, last used `now`; drops every session last used before
-    // `lapsedBefore`.
+    // `lapsedBefore`, and the player's oldest beyond MOST_SESSIONS_PER_PLAYER.
     virtual StoreResult<Done> createSession(const std::string& tokenHash, const PlayerId& player,
                                             std::int64_t now, std::int64_t lapsedBefore) = 0;
     // The player of a session last used at or after `lapsedBefore`, its last use moved to `now`
@@ -209,6 +238,14 @@ class Store {
     // no such session.
     virtual StoreResult<std::optional<PlayerId>>
     sessionPlayer(const std::string& tokenHash, std::int64_t now, std::int64_t lapsedBefore) = 0;
+    // Ends the session; ending one that is gone already is no failure.
+    virtual StoreResult<Done> endSession(const std::string& tokenHash) = 0;
+
+    // ---- health
+
+    // Whether the store can take writes now: a small write of its own (or, where the database
+    // keeps that itself, a connection to it); a failure names the reason.
+    virtual StoreResult<Done> probeWrite() = 0;
 };
 
 } // namespace server

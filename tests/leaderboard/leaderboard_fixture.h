@@ -22,6 +22,8 @@
 #include "engine/platform/console.h"
 #include "engine/ui/alert.h"
 
+#include <sqlite3.h>
+
 namespace lbtest {
 
 constexpr int CHALLENGE_BOARD = 1, SCORE_BOARD = 2;
@@ -62,8 +64,20 @@ class LeaderboardFixture : public GameFixture {
                   "OK");
         if (score > 0) upload(id, score);
     }
-    // Adds quick-game points to a player's total, as a leaderboard request does.
+    // Adds quick-game points to a player's total, as a leaderboard request does. The server takes
+    // no more points at once than the time since the last upload could earn, so the player's
+    // upload clock is first set back to the epoch: an account old enough for any total.
     void upload(const std::string& id, long long score) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((server.folder() + "/test.db").c_str(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 10000);
+        sqlite3_stmt* age = nullptr;
+        sqlite3_prepare_v2(db, "UPDATE players SET upload_clock = 0 WHERE id = ?1", -1, &age,
+                           nullptr);
+        sqlite3_bind_text(age, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(age), SQLITE_DONE) << sqlite3_errmsg(db);
+        sqlite3_finalize(age);
+        sqlite3_close(db);
         ASSERT_TRUE(server
                         .postJson("leaderboardSelect.php", {{"player", id},
                                                             {"type", "1"},

@@ -46,9 +46,16 @@ TEST_F(LeaderboardTest, UploadsAddUpOnEitherBoardForKnownPlayersOnly) {
     board(server, "100", AROUND, SCORES, COUNTRY, "50");
     json rows = board(server, "100", TOP, SCORES, WORLD);
     EXPECT_EQ(rows, json::parse(R"([[1,"n100",300,"100","100",44]])"));
-    // Points from nobody are taken (the game clears them) but go nowhere; an unknown id holds no
-    // session to upload with.
-    EXPECT_TRUE(board(server, "0", TOP, SCORES, WORLD, "999").is_array());
+    // Nobody (player 0) and an unknown id hold no session to upload with.
+    EXPECT_EQ(server
+                  .post("leaderboardSelect.php", {{"player", "0"},
+                                                  {"type", "1"},
+                                                  {"leaderboardID", "2"},
+                                                  {"score", "999"},
+                                                  {"playerName", ""},
+                                                  {"world", "1"}})
+                  .body,
+              "e4");
     EXPECT_EQ(server
                   .post("leaderboardSelect.php", {{"player", "4242"},
                                                   {"type", "1"},
@@ -128,7 +135,7 @@ TEST_F(LeaderboardTest, PagesHoldTwentyRowsAroundThePlayer) {
 TEST_F(LeaderboardTest, SeededPlayersAreRankedAsTheyStand) {
     for (const char* seed : {"1", "2"})
         ASSERT_EQ(server.runSubcommand("seed", {"--players", "30", "--seed", seed}), 0);
-    makePlayers({12345}, {7});
+    makePlayers({1234}, {7});
     for (int boardId : {RATINGS, SCORES}) {
         json top = board(server, "100", TOP, boardId, WORLD);
         ASSERT_EQ(top.size(), 20u);

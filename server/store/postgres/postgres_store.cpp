@@ -335,7 +335,7 @@ StoreResult<AccountClash> PostgresStore::createAccount(const NewAccount& account
                            "($3::text IS NOT NULL AND facebook_id = $3))"};
     static const Sql INSERT{"account_insert",
                             "INSERT INTO players (id, name, country, facebook_id, password_hash, "
-                            "rating) VALUES ($1, $2, $3, $4, $5, $6)"};
+                            "rating, upload_clock) VALUES ($1, $2, $3, $4, $5, $6, $7)"};
     return withConnection([&](Connection& db) {
         pqxx::work tx(db.raw());
         // Accounts are made rarely; one at a time keeps the checks across columns exact.
@@ -344,7 +344,7 @@ StoreResult<AccountClash> PostgresStore::createAccount(const NewAccount& account
         if (clash[0].as<bool>()) return AccountClash::NameTaken;
         if (clash[1].as<bool>()) return AccountClash::IdTaken;
         run(tx, db, INSERT, account.id, account.name, account.country, nullable(account.facebookId),
-            nullable(account.passwordHash), protocol::START_RATING);
+            nullable(account.passwordHash), protocol::START_RATING, account.now);
         BoardMoves moves;
         moves.move(RATING_BOARD, account.country, std::nullopt, protocol::START_RATING);
         moves.move(SCORE_BOARD, account.country, std::nullopt, 0);
@@ -627,11 +627,12 @@ StoreResult<int> PostgresStore::closeOverdueGames(std::int64_t joinedBy) {
 }
 
 StoreResult<LeaderboardPage> PostgresStore::leaderboard(const LeaderboardRequest& request) {
-    static const Sql UPLOAD{
-        "upload_score",
-        "WITH old AS (SELECT id, country, total_score FROM players WHERE id = $1 FOR UPDATE) "
-        "UPDATE players p SET total_score = LEAST(old.total_score + $2, $3) FROM old "
-        "WHERE p.id = old.id RETURNING old.country, old.total_score, p.total_score"};
+    using Outcome = LeaderboardPage::Outcome;
+    static const Sql UPLOADER{"uploader", "SELECT country, total_score, upload_clock FROM "
+                                          "players WHERE id = $1 FOR UPDATE"};
+    static const Sql UPLOAD{"upload_score",
+                            "UPDATE players SET total_score = LEAST(total_score + $2, $3), "
+                            "upload_clock = $4 WHERE id = $1 RETURNING total_score"};
     auto read = [&](pqxx::transaction_base& tx, Connection& db) -> LeaderboardPage {
         bool needsPlayer = request.aroundPlayer || !request.wholeWorld;
         std::vector<LeaderboardRow> rows;
@@ -646,8 +647,8 @@ StoreResult<LeaderboardPage> PostgresStore::leaderboard(const LeaderboardRequest
             rankFromTop(rows);
         }
         // A page a player is on is never empty; an empty one is the unknown player's.
-        if (needsPlayer && rows.empty()) return std::nullopt;
-        return rows;
+        if (needsPlayer && rows.empty()) return {Outcome::UnknownPlayer};
+        return {Outcome::Read, std::move(rows)};
     };
     return withConnection([&](Connection& db) -> LeaderboardPage {
         if (request.upload <= 0) {
@@ -655,11 +656,17 @@ StoreResult<LeaderboardPage> PostgresStore::leaderboard(const LeaderboardRequest
             return read(tx, db);
         }
         pqxx::work tx(db.raw());
-        auto uploaded = run(tx, db, UPLOAD, request.player, request.upload, BOARD_VALUE_MAX);
-        if (!uploaded.empty()) {
+        auto uploader = run(tx, db, UPLOADER, request.player);
+        if (!uploader.empty()) {
+            auto old = uploader[0][1].as<std::int64_t>();
+            auto clock = uploader[0][2].as<std::int64_t>();
+            if (request.upload > uploadAllowance(clock, request.now))
+                return {Outcome::UploadTooLarge};
+            auto uploaded = run(tx, db, UPLOAD, request.player, request.upload, BOARD_VALUE_MAX,
+                                uploadClockAfter(clock, request.upload));
             BoardMoves moves;
-            moves.move(SCORE_BOARD, uploaded[0][0].as<int>(), uploaded[0][1].as<std::int64_t>(),
-                       uploaded[0][2].as<std::int64_t>());
+            moves.move(SCORE_BOARD, uploader[0][0].as<int>(), old,
+                       uploaded[0][0].as<std::int64_t>());
             moves.apply(tx, db);
         }
         auto page = read(tx, db);
@@ -763,13 +770,38 @@ StoreResult<Done> PostgresStore::createSession(const std::string& tokenHash, con
     static const Sql DROP_LAPSED{"drop_lapsed_sessions",
                                  "DELETE FROM sessions WHERE last_used < $1"};
     static const Sql CREATE{"create_session",
-                            "INSERT INTO sessions (token_hash, player_id, last_used) "
-                            "VALUES ($1, $2, $3)"};
+                            "INSERT INTO sessions (token_hash, player_id, last_used, made) "
+                            "VALUES ($1, $2, $3, (SELECT COALESCE(MAX(made), 0) + 1 FROM sessions "
+                            "WHERE player_id = $2))"};
+    static const Sql DROP_OLDEST{"drop_oldest_sessions",
+                                 "DELETE FROM sessions WHERE player_id = $1 AND made <= (SELECT "
+                                 "made FROM sessions WHERE player_id = $1 ORDER BY made DESC "
+                                 "LIMIT 1 OFFSET $2)"};
     return withConnection([&](Connection& db) {
         pqxx::work tx(db.raw());
         run(tx, db, DROP_LAPSED, lapsedBefore);
         run(tx, db, CREATE, tokenHash, player, now);
+        run(tx, db, DROP_OLDEST, player, MOST_SESSIONS_PER_PLAYER);
         tx.commit();
+        return Done{};
+    });
+}
+
+StoreResult<Done> PostgresStore::endSession(const std::string& tokenHash) {
+    static const Sql END{"end_session", "DELETE FROM sessions WHERE token_hash = $1"};
+    return withConnection([&](Connection& db) {
+        pqxx::nontransaction tx(db.raw());
+        run(tx, db, END, tokenHash);
+        return Done{};
+    });
+}
+
+StoreResult<Done> PostgresStore::probeWrite() {
+    // The database keeps its own writes honest; what a server can lose is the connection.
+    static const Sql PROBE{"probe", "SELECT 1"};
+    return withConnection([&](Connection& db) {
+        pqxx::nontransaction tx(db.raw());
+        run(tx, db, PROBE);
         return Done{};
     });
 }

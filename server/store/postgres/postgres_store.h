@@ -41,6 +41,9 @@ class PostgresStore final : public Store {
     StoreResult<std::optional<PlayerId>> sessionPlayer(const std::string& tokenHash,
                                                        std::int64_t now,
                                                        std::int64_t lapsedBefore) override;
+    StoreResult<Done> endSession(const std::string& tokenHash) override;
+
+    StoreResult<Done> probeWrite() override;
 
   private:
     // Runs `work` on a pooled connection. Any error becomes a StoreFailure (the transaction was

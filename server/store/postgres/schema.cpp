@@ -186,6 +186,14 @@ CREATE TABLE sessions (
 );
 CREATE INDEX sessions_by_last_use ON sessions (last_used);
 )sql",
+    // Each player's upload clock (see uploadAllowance); players from before start counting now.
+    // Sessions get a number in the order each player's were made, so the oldest ends first.
+    R"sql(
+ALTER TABLE players ADD COLUMN upload_clock bigint NOT NULL DEFAULT 0;
+UPDATE players SET upload_clock = extract(epoch FROM now())::bigint;
+ALTER TABLE sessions ADD COLUMN made bigint NOT NULL DEFAULT 0;
+CREATE INDEX sessions_by_player ON sessions (player_id, made);
+)sql",
 };
 
 // The tables live in the first schema of the search path (several servers' data may share one

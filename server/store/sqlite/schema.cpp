@@ -70,6 +70,16 @@ CREATE TABLE sessions (
 ) WITHOUT ROWID;
 CREATE INDEX sessions_by_last_use ON sessions (last_used);
 )sql",
+    // Each player's upload clock (see uploadAllowance); players from before start counting now.
+    // Sessions get a number in the order each player's were made, so the oldest ends first; a table
+    // for write probes.
+    R"sql(
+ALTER TABLE players ADD COLUMN upload_clock INTEGER NOT NULL DEFAULT 0;
+UPDATE players SET upload_clock = CAST(strftime('%s', 'now') AS INTEGER);
+ALTER TABLE sessions ADD COLUMN made INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX sessions_by_player ON sessions (player_id, made);
+CREATE TABLE write_probe (id INTEGER PRIMARY KEY, written_at INTEGER NOT NULL);
+)sql",
 };
 
 } // namespace

@@ -26,12 +26,15 @@ struct PlayerStanding {
     int country = 0;
     std::int64_t rating = 0;
     std::int64_t totalScore = 0;
+    std::int64_t uploadClock = 0;
 };
 
 std::optional<PlayerStanding> standing(Connection& db, const PlayerId& id) {
-    auto query = db.prepare("SELECT country, rating, total_score FROM players WHERE id = ?1");
+    auto query =
+        db.prepare("SELECT country, rating, total_score, upload_clock FROM players WHERE id = ?1");
     if (!query.bind(id).step()) return std::nullopt;
-    return PlayerStanding{static_cast<int>(query.integer(0)), query.integer(1), query.integer(2)};
+    return PlayerStanding{static_cast<int>(query.integer(0)), query.integer(1), query.integer(2),
+                          query.integer(3)};
 }
 
 void changeRating(Connection& db, const PlayerId& id, int change, const char* tally) {
@@ -124,8 +127,13 @@ std::vector<LeaderboardRow> boardRows(Connection& db, const LeaderboardRequest& 
 
 SqliteStore::SqliteStore(const std::string& path, size_t connections)
     : pool_(path, connections), batches_(path, pool_.writers()) {
-    auto lease = pool_.acquire();
-    migrate(*lease);
+    {
+        auto lease = pool_.acquire();
+        migrate(*lease);
+    }
+    // A file that opens but cannot be written would take no login and no result.
+    if (auto probe = probeWrite(); !probe)
+        throw SqliteError("cannot write to " + path + ": " + probe.failure());
 }
 
 StoreResult<AccountClash> SqliteStore::findClash(const PlayerId& id, const std::string& name) {
@@ -145,10 +153,10 @@ StoreResult<AccountClash> SqliteStore::createAccount(const NewAccount& account) 
         auto idUsed = db.prepare("SELECT 1 FROM players WHERE id = ?1 OR facebook_id = ?1 OR "
                                  "(?2 IS NOT NULL AND facebook_id = ?2)");
         if (idUsed.bind(account.id, account.facebookId).step()) return AccountClash::IdTaken;
-        db.prepare("INSERT INTO players (id, name, country, facebook_id, password_hash, rating) "
-                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+        db.prepare("INSERT INTO players (id, name, country, facebook_id, password_hash, rating, "
+                   "upload_clock) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
             .bind(account.id, account.name, account.country, account.facebookId,
-                  account.passwordHash, protocol::START_RATING)
+                  account.passwordHash, protocol::START_RATING, account.now)
             .run();
         countOnBoard(db, RATING_BOARD, account.country, protocol::START_RATING, +1);
         countOnBoard(db, SCORE_BOARD, account.country, 0, +1);
@@ -356,18 +364,21 @@ StoreResult<int> SqliteStore::closeOverdueGames(std::int64_t joinedBy) {
 }
 
 StoreResult<LeaderboardPage> SqliteStore::leaderboard(const LeaderboardRequest& request) {
+    using Outcome = LeaderboardPage::Outcome;
     auto work = [&](Connection& db) -> LeaderboardPage {
         auto player = standing(db, request.player);
         if (player && request.upload > 0) {
+            if (request.upload > uploadAllowance(player->uploadClock, request.now))
+                return {Outcome::UploadTooLarge};
             std::int64_t total = std::min(player->totalScore + request.upload, BOARD_VALUE_MAX);
-            db.prepare("UPDATE players SET total_score = ?2 WHERE id = ?1")
-                .bind(request.player, total)
+            db.prepare("UPDATE players SET total_score = ?2, upload_clock = ?3 WHERE id = ?1")
+                .bind(request.player, total, uploadClockAfter(player->uploadClock, request.upload))
                 .run();
             moveOnBoard(db, SCORE_BOARD, player->country, player->totalScore, total);
             player->totalScore = total;
         }
         bool needsPlayer = request.aroundPlayer || !request.wholeWorld;
-        if (needsPlayer && !player) return std::nullopt;
+        if (needsPlayer && !player) return {Outcome::UnknownPlayer};
         int country = player ? player->country : 0;
         std::vector<LeaderboardRow> rows;
         if (!request.aroundPlayer) {
@@ -407,7 +418,7 @@ StoreResult<LeaderboardPage> SqliteStore::leaderboard(const LeaderboardRequest& 
             }
             rows[i].rank = better + 1;
         }
-        return rows;
+        return {Outcome::Read, std::move(rows)};
     };
     if (request.upload > 0) return write(work);
     return withConnection(
@@ -441,8 +452,29 @@ StoreResult<Done> SqliteStore::createSession(const std::string& tokenHash, const
                                              std::int64_t now, std::int64_t lapsedBefore) {
     return write([&](Connection& db) {
         db.prepare("DELETE FROM sessions WHERE last_used < ?1").bind(lapsedBefore).run();
-        db.prepare("INSERT INTO sessions (token_hash, player_id, last_used) VALUES (?1, ?2, ?3)")
+        db.prepare("INSERT INTO sessions (token_hash, player_id, last_used, made) VALUES (?1, ?2, "
+                   "?3, (SELECT COALESCE(MAX(made), 0) + 1 FROM sessions WHERE player_id = ?2))")
             .bind(tokenHash, player, now)
+            .run();
+        db.prepare("DELETE FROM sessions WHERE player_id = ?1 AND made <= (SELECT made FROM "
+                   "sessions WHERE player_id = ?1 ORDER BY made DESC LIMIT 1 OFFSET ?2)")
+            .bind(player, MOST_SESSIONS_PER_PLAYER)
+            .run();
+        return Done{};
+    });
+}
+
+StoreResult<Done> SqliteStore::endSession(const std::string& tokenHash) {
+    return write([&](Connection& db) {
+        db.prepare("DELETE FROM sessions WHERE token_hash = ?1").bind(tokenHash).run();
+        return Done{};
+    });
+}
+
+StoreResult<Done> SqliteStore::probeWrite() {
+    return write([&](Connection& db) {
+        db.prepare("INSERT OR REPLACE INTO write_probe (id, written_at) VALUES (1, "
+                   "CAST(strftime('%s', 'now') AS INTEGER))")
             .run();
         return Done{};
     });

@@ -42,6 +42,9 @@ class SqliteStore final : public Store {
     StoreResult<std::optional<PlayerId>> sessionPlayer(const std::string& tokenHash,
                                                        std::int64_t now,
                                                        std::int64_t lapsedBefore) override;
+    StoreResult<Done> endSession(const std::string& tokenHash) override;
+
+    StoreResult<Done> probeWrite() override;
 
   private:
     // Runs `work` on a pooled connection; an error becomes a StoreFailure.

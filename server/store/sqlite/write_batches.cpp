@@ -3,6 +3,7 @@
 #include "server/log.h"
 
 #include <pthread.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -23,10 +24,27 @@ constexpr int LONGEST_LOG_PAGES = 64 * CHECKPOINT_PAGES;
 } // namespace
 
 WriteBatches::WriteBatches(const std::string& path, std::mutex& writers)
-    : writers_(writers), db_(path, writers), checkpointDb_(path, writers),
+    : writers_(writers), path_(path), db_(path, writers), checkpointDb_(path, writers),
       checkpointer_([this] { checkpointLoop(); }), writer_([this] { writeLoop(); }) {
+    file_ = identityOf(path_);
     db_.execute("PRAGMA wal_autocheckpoint = 0");
     sqlite3_wal_hook(db_.handle(), &WriteBatches::afterCommit, this);
+}
+
+std::optional<WriteBatches::FileIdentity> WriteBatches::identityOf(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino};
+}
+
+void WriteBatches::checkFilesAreOurs() {
+    if (!file_ || identityOf(path_) != file_)
+        throw SqliteError(path_ + " was deleted or replaced while the server ran");
+    auto log = identityOf(path_ + "-wal");
+    if (!log_)
+        log_ = log;
+    else if (log != log_)
+        throw SqliteError(path_ + "-wal was deleted or replaced while the server ran");
 }
 
 WriteBatches::~WriteBatches() {
@@ -131,6 +149,7 @@ void WriteBatches::writeLoop() {
 
 void WriteBatches::writeBatch(const std::vector<Job*>& batch) {
     try {
+        checkFilesAreOurs();
         db_.writeTransaction([&] {
             for (Job* job : batch) {
                 db_.prepare("SAVEPOINT batched").run();

@@ -19,6 +19,8 @@
 #include <mutex>
 #include <optional>
 #include <semaphore>
+#include <string>
+#include <sys/types.h>
 #include <thread>
 #include <vector>
 
@@ -59,8 +61,20 @@ class WriteBatches {
     void checkpointLoop();
     void copyLog(); // copies what no reader still needs
     static int afterCommit(void* self, sqlite3*, const char*, int logPages);
+    // Throws when the database file or its log is no longer the file at its path (deleted or
+    // replaced under the server): what would be written there, nobody would ever read.
+    void checkFilesAreOurs();
+
+    struct FileIdentity {
+        dev_t device = 0;
+        ino_t inode = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
+    static std::optional<FileIdentity> identityOf(const std::string& path);
 
     std::mutex& writers_; // held by the writer for each batch
+    std::string path_;
+    std::optional<FileIdentity> file_, log_; // as opened; the log's once it is there
     Connection db_;
     std::atomic<int> logPages_{0};        // the log's length after the last commit
     std::atomic<bool> holdWanted_{false}; // the checkpointer waits to hold the writes back
