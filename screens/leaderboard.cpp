@@ -126,7 +126,8 @@ void Leaderboard::create(engine::Group& view, const engine::SceneParams& params)
     addHeader(view, title);
 
     readInfo();
-    requestPage(info[INFO_POINTS]);
+    // Points are a player's: they wait on this device until someone logs in to take them.
+    requestPage(loggedIn ? info[INFO_POINTS] : 0);
 }
 
 void Leaderboard::enter(const engine::SceneParams&) {

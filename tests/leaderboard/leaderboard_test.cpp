@@ -5,8 +5,11 @@
 #include "leaderboard_fixture.h"
 
 #include "app/flags.h"
+#include "app/message_box.h"
 #include "storage/mirrors.h"
 #include "storage/rows.h"
+
+#include "engine/ui/window.h"
 
 #include <sqlite3.h>
 
@@ -134,8 +137,9 @@ TEST_F(LeaderboardTest, PointsToUploadGoOutOnceAndAreClearedOnlyByTheAnswerThatT
     EXPECT_FALSE(leaderboardRequests().back().has("score"));
     EXPECT_EQ(textOf(row(1), "value"), "score: 250") << "uploaded once";
 
-    // A player the server does not know is refused; the points wait for the next visit, also
-    // when a later request of this visit, which does not carry them, is answered.
+    // A player the server does not know is refused, and logged out for the session it does not
+    // hold; the points wait for the next visit, also when a later request of this visit, which
+    // does not carry them, is answered.
     logIn("4242", "Ghost");
     world = true;
     info[INFO_POINTS] = 250;
@@ -147,6 +151,9 @@ TEST_F(LeaderboardTest, PointsToUploadGoOutOnceAndAreClearedOnlyByTheAnswerThatT
     EXPECT_TRUE(contains(texts, TRY_AGAIN));
     EXPECT_EQ(rowCount(), 0);
     dismissAlert();
+    EXPECT_FALSE(me.username);
+    ASSERT_TRUE(engine::ui::findWindow(MSGBOX));
+    closeConfirm();
     pressAndWait("Top 20");
     EXPECT_FALSE(leaderboardRequests().back().has("score"));
     EXPECT_EQ(rowCount(), 1);
