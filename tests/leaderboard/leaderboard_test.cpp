@@ -161,6 +161,28 @@ TEST_F(LeaderboardTest, PointsToUploadGoOutOnceAndAreClearedOnlyByTheAnswerThatT
     EXPECT_EQ(info[INFO_POINTS], 250);
 }
 
+// Points belong to a player: without one logged in they wait on the device, and go with the first
+// page a player who logs in reads.
+TEST_F(LeaderboardTest, PointsOfNobodyLoggedInWaitForALogin) {
+    makePlayer("301", "Cid", 100);
+    me = Player{};
+    info[INFO_POINTS] = 250;
+    updateInfo();
+    open(SCORE_BOARD);
+    EXPECT_EQ(leaderboardRequests().back().at("player"), "0");
+    EXPECT_FALSE(leaderboardRequests().back().has("score"));
+    readInfo();
+    EXPECT_EQ(info[INFO_POINTS], 250);
+
+    logIn("301", "Cid");
+    world = true;
+    open(SCORE_BOARD);
+    EXPECT_EQ(leaderboardRequests().back().at("score"), "250");
+    readInfo();
+    EXPECT_EQ(info[INFO_POINTS], 0);
+    EXPECT_EQ(textOf(row(1), "value"), "score: 350");
+}
+
 TEST_F(LeaderboardTest, PointsTakenWhileTheScreenWasLeftAreClearedAndNothingIsDrawn) {
     makePlayer("801", "Late", 100);
     logIn("801", "Late");
