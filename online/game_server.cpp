@@ -22,17 +22,17 @@ bool isSuccess(int status) {
     return status >= 200 && status < 300;
 }
 
-} // namespace
-
+// An answer as the protocol reads it. The server sends its refusal codes with the status that
+// fits them (400, 401, 503...); any other answer that is not a success is an error page of the
+// server or of something in front of it, whatever its body says, and so no answer.
 engine::HttpResponse asProtocolAnswer(engine::HttpResponse response) {
-    // The server sends its refusal codes with the status that fits them (400, 401, 503...); any
-    // other answer that is not a success is an error page of the server or of something in front
-    // of it, whatever its body says.
     if (!response.failed() && !isSuccess(response.status) &&
         !protocol::parseRefusal(trimmedAnswer(response.body)))
         response.error = "HTTP status " + std::to_string(response.status);
     return response;
 }
+
+} // namespace
 
 std::string gameServerUrl(const std::string& endpoint) {
     std::string base = config.get("server_url");

@@ -35,11 +35,8 @@ enum class Acting {
     ForPlayer, // changes something of the logged-in player: sends `me.session`
 };
 
-// An answer as the protocol reads it: a status other than 2xx is no answer (failed) unless its
-// body is a refusal code.
-engine::HttpResponse asProtocolAnswer(engine::HttpResponse response);
-
-// Sends the fields to the endpoint; `onAnswer` gets the answer as the protocol reads it. An acting
+// Sends the fields to the endpoint. `onAnswer` gets an answer only for a 2xx status, or for a
+// refusal code with any status; anything else comes as a failed request (no answer). An acting
 // request that the server answers 401 (the session is missing, unknown or lapsed) runs the
 // session-refused handler before `onAnswer`.
 engine::HttpHandle postGameServer(const std::string& endpoint, const engine::FormFields& fields,
