@@ -169,7 +169,9 @@ void varnoUpdatePlayerCountry(const std::optional<std::string>& id,
                                  {"fbID", orNull(fbID)}};
     send(PHP_URL_UPDATE_COUNTRY, fields, Acting::ForPlayer,
          [then](const engine::HttpResponse& answer) {
-             if (answer.failed() || trimmed(answer) != "OK") serverError("E21");
+             // A refused session has logged the player out, with a word of its own.
+             bool told = !me.username;
+             if (!told && (answer.failed() || trimmed(answer) != "OK")) serverError("E21");
              if (then) then();
          });
 }

@@ -274,6 +274,8 @@ void Leaderboard::requestPage(int points) {
             updateInfo();
         }
         if (alive.expired() || engine::scenes().currentName() != SCENE_LEADERBOARD) return;
+        // An upload whose session was refused has logged the player out, with a word of its own.
+        if (points > 0 && !me.username) return;
         answered(answer);
     });
 }

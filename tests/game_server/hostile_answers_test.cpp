@@ -176,6 +176,24 @@ TEST_F(HostileAnswers, ARefusedSessionInTheLobbyLeadsToTheLogin) {
     EXPECT_EQ(messageBox(), "");
 }
 
+// On the country chooser a refused session leads to the login screens too, not on to the lobby,
+// and says so only in the message box.
+TEST_F(HostileAnswers, ARefusedSessionOnTheCountryChooserLeadsToTheLogin) {
+    logIn();
+    me.country.reset();
+    server->reply("updatePlayerCountry.php", {"e4", 401});
+    go(SCENE_CHOOSE_COUNTRY);
+    settleAndFade();
+    engine::runtime().advance(1000); // the list slides in
+    tap("back");
+    settleAndFade();
+    EXPECT_EQ(requestsTo("updatePlayerCountry.php").size(), 1u);
+    EXPECT_FALSE(me.username);
+    EXPECT_EQ(messageBox(), LOGIN + " | Please log in again | " + OK);
+    EXPECT_EQ(engine::scenes().currentName(), SCENE_LOGIN_MENU);
+    EXPECT_TRUE(alertTexts().empty());
+}
+
 // Points go with a page only when the answer is a success that reads as a page; anything else
 // keeps them for the next visit.
 TEST_F(HostileAnswers, PointsStayUnlessAPageTookThem) {

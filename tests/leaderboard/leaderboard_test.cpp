@@ -31,25 +31,6 @@ std::vector<std::string> alertTexts() {
     return texts;
 }
 
-void dismissAlert() {
-    std::function<engine::DisplayObject*(const engine::Group&)> findOk =
-        [&](const engine::Group& group) -> engine::DisplayObject* {
-        for (const auto& child : group.children()) {
-            auto* text = dynamic_cast<const engine::Text*>(child.get());
-            if (text && text->text() == OK) return child.get();
-            if (auto* inner = dynamic_cast<const engine::Group*>(child.get()))
-                if (auto* found = findOk(*inner)) return found;
-        }
-        return nullptr;
-    };
-    auto* ok = findOk(*engine::runtime().stage().alerts());
-    ASSERT_TRUE(ok);
-    auto p = ok->contentPosition();
-    engine::runtime().tap(p.x, p.y);
-    engine::runtime().advance(300);
-    ASSERT_EQ(engine::ui::alertsShown(), 0);
-}
-
 bool hasText(const engine::Group& group, const std::string& wanted) {
     for (const auto& child : group.children()) {
         auto* text = dynamic_cast<const engine::Text*>(child.get());
@@ -58,10 +39,6 @@ bool hasText(const engine::Group& group, const std::string& wanted) {
         if (inner && hasText(*inner, wanted)) return true;
     }
     return false;
-}
-
-bool contains(const std::vector<std::string>& texts, const std::string& wanted) {
-    return std::find(texts.begin(), texts.end(), wanted) != texts.end();
 }
 
 const engine::Color GOLD{1, 215 / 255.0, 0, 1};
@@ -146,12 +123,9 @@ TEST_F(LeaderboardTest, PointsToUploadGoOutOnceAndAreClearedOnlyByTheAnswerThatT
     updateInfo();
     open(SCORE_BOARD);
     EXPECT_EQ(leaderboardRequests().back().at("score"), "250");
-    auto texts = alertTexts();
-    EXPECT_TRUE(contains(texts, ERROR + " (e4)")) << "an unknown player holds no session";
-    EXPECT_TRUE(contains(texts, TRY_AGAIN));
+    EXPECT_TRUE(alertTexts().empty()) << "told once, in the message box";
     EXPECT_EQ(rowCount(), 0);
-    dismissAlert();
-    EXPECT_FALSE(me.username);
+    EXPECT_FALSE(me.username) << "an unknown player holds no session";
     ASSERT_TRUE(engine::ui::findWindow(MSGBOX));
     closeConfirm();
     pressAndWait("Top 20");
