@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/screen_kit.h"
 #include "app/sound.h"
+#include "online/answer_values.h"
 #include "online/game_server.h"
 
 #include "engine/ui/alert.h"
@@ -32,18 +33,6 @@ std::string trimmed(const engine::HttpResponse& answer) {
     return std::string(trimmedAnswer(answer.body));
 }
 
-// A login the server answered keeps the session token it handed out with it.
-void keepSession(const engine::HttpResponse& answer) {
-    std::string token = answer.header(SESSION_TOKEN_HEADER);
-    if (!token.empty()) me.session = token;
-}
-
-// An answer the server gave at all: a transport failure and a server failure (5xx) alike
-// mean no answer to read.
-bool answered(const engine::HttpResponse& answer) {
-    return !answer.failed() && answer.status < 500;
-}
-
 void serverError(const std::string& title) {
     engine::ui::showAlert(title, "server error", {OK});
 }
@@ -60,26 +49,38 @@ void send(const std::string& endpoint, const engine::FormFields& fields, Acting 
                    });
 }
 
-std::string textOf(const nlohmann::json& value) {
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_number_integer()) return std::to_string(value.get<long long>());
-    return value.is_null() ? "" : value.dump();
-}
+// The country numbers of the country table.
+constexpr int MIN_COUNTRY = 1, MAX_COUNTRY = 197;
 
-std::optional<int> countryOf(const nlohmann::json& value) {
-    if (value.is_number_integer()) return value.get<int>();
-    if (value.is_string()) {
-        try {
-            return std::stoi(value.get<std::string>());
-        } catch (const std::exception&) {
-        }
-    }
-    return std::nullopt;
+// The one account of a login answer: name, player id and country (absent, "NULL" or a country
+// number); nullopt when the answer holds no account or one that cannot be.
+struct Account {
+    std::string username, id;
+    std::optional<int> country;
+};
+std::optional<Account> accountOf(const nlohmann::json& matches) {
+    const auto& account = elementAt(matches, 1);
+    auto username = answerName(elementAt(account, 1));
+    auto id = answerPlayerId(elementAt(account, 2));
+    if (!username || !id) return std::nullopt;
+    const auto& country = elementAt(account, 3);
+    if (country.is_null() || country == "NULL" || country == "") return Account{*username, *id, {}};
+    auto number = answerInt(country);
+    if (!number || *number < MIN_COUNTRY || *number > MAX_COUNTRY) return std::nullopt;
+    return Account{*username, *id, number};
 }
 
 } // namespace
 
 std::string facebookAccessToken;
+
+bool readSession(const engine::HttpResponse& answer, std::optional<std::string>& session) {
+    std::string token = answer.header(SESSION_TOKEN_HEADER);
+    if (token.empty()) return true;
+    if (!isSessionToken(token)) return false;
+    session = token;
+    return true;
+}
 
 std::string passwordDigest(const std::string& password) {
     const std::string key = config.get("master_key");
@@ -110,14 +111,15 @@ void varnoCreateUser(const std::string& id, const std::string& username,
     send(PHP_URL_CREATE_USER, fields, Acting::Anonymous,
          [id, username, fbID, onDone, onFail](const engine::HttpResponse& answer) {
              // A failure already alerted hands the caller no message, so a form can come back.
-             if (!answered(answer)) {
+             if (answer.failed()) {
                  serverError("E21");
                  if (onFail) onFail("");
                  return;
              }
              std::string text = trimmed(answer);
-             if (text == "OK") {
-                 keepSession(answer);
+             std::optional<std::string> session;
+             if (text == "OK" && readSession(answer, session)) {
+                 if (session) me.session = session;
                  me.id = id;
                  me.username = username;
                  me.fbID = fbID;
@@ -135,22 +137,24 @@ void varnoLoginUser(const std::string& username, const std::string& pwd,
                     std::function<void()> onDone, std::function<void(const std::string&)> onFail) {
     send(PHP_URL_LOGIN_USER, {{"player1", username}, {"pwd", pwd}}, Acting::Anonymous,
          [onDone, onFail](const engine::HttpResponse& answer) {
-             auto matches = nlohmann::json::parse(answer.body, nullptr, false);
-             // Text that is no list of accounts is a server out of order, like no answer.
-             if (!answered(answer) || !matches.is_array()) {
+             auto matches = answer.failed() ? nlohmann::json() : parseAnswer(answer.body);
+             if (matches.is_array() && matches.empty()) {
+                 if (onFail) onFail(WRONG_LOGIN);
+                 return;
+             }
+             // Text that is no list of accounts, an account that cannot be or a session token
+             // that cannot be is a server out of order, like no answer.
+             auto account = matches.is_array() ? accountOf(matches) : std::nullopt;
+             std::optional<std::string> session;
+             if (!account || !readSession(answer, session)) {
                  serverError("E21");
                  if (onFail) onFail(WRONG_LOGIN);
                  return;
              }
-             if (matches.empty() || !matches[0].is_array() || matches[0].size() < 3) {
-                 if (onFail) onFail(WRONG_LOGIN);
-                 return;
-             }
-             const auto& account = matches[0];
-             keepSession(answer);
-             me.username = textOf(account[0]);
-             me.id = textOf(account[1]);
-             me.country = countryOf(account[2]);
+             if (session) me.session = session;
+             me.username = account->username;
+             me.id = account->id;
+             me.country = account->country;
              if (onDone) onDone();
          });
 }
@@ -165,7 +169,14 @@ void varnoUpdatePlayerCountry(const std::optional<std::string>& id,
                                  {"fbID", orNull(fbID)}};
     send(PHP_URL_UPDATE_COUNTRY, fields, Acting::ForPlayer,
          [then](const engine::HttpResponse& answer) {
-             if (!answered(answer) || trimmed(answer) != "OK") serverError("E21");
+             // A refused session has logged the player out, with a word of its own.
+             bool told = !me.username;
+             if (!told && (answer.failed() || trimmed(answer) != "OK")) serverError("E21");
              if (then) then();
          });
+}
+
+void sendLogout() {
+    if (!me.id || !me.session || !isNetworkOn()) return;
+    postGameServer(PHP_URL_LOGOUT, {{"playerID", *me.id}}, Acting::ForPlayer, {});
 }

@@ -5,12 +5,18 @@
 // Each first asks whether a connection is up; without one it sends nothing and calls nothing
 // back. With one it shows the loading overlay (CONNECTING) until the answer comes.
 
+#include "engine/net/http.h"
+
 #include <functional>
 #include <optional>
 #include <string>
 
 // The access token of the Facebook login in progress, for the requests that must prove it.
 extern std::string facebookAccessToken;
+
+// The session token an answer hands out, into `session`, which stays as it is when the answer
+// hands out none; false for a token that cannot be one (not printable ASCII, or too long).
+bool readSession(const engine::HttpResponse& answer, std::optional<std::string>& session);
 
 // HMAC-MD5 of the password as typed, keyed with the setting master_key, as 32 lower-case
 // hexadecimal digits.
@@ -36,3 +42,8 @@ void varnoUpdatePlayerCountry(const std::optional<std::string>& id,
                               const std::optional<std::string>& username,
                               const std::optional<std::string>& fbID, std::optional<int> country,
                               std::function<void()> then);
+
+// Sends "logout.php" for the player in `me` (acting for the player) to end the session on the
+// server, when there is a session and a connection. Nothing waits for it and its answer is not
+// read: the logout on this device goes on the same whatever the server says.
+void sendLogout();

@@ -30,6 +30,8 @@ constexpr engine::Millis LEAVE_FADE_MS = 300;
 
 // On to where the login was headed: a leaderboard, or the challenge lobby.
 void leave() {
+    // A refused session has logged the player out and led on already.
+    if (!me.username) return;
     switch (Global.actionAfterLogin) {
     case 4:
         openLeaderboard(1);

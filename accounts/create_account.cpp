@@ -59,7 +59,7 @@ void CreateAccount::submit() {
     if (password != repeat_->getText()) return formError("The passwords do not match!");
     if (trim(name).empty() || trim(password).empty())
         return formError("The passwords/username can not be empty");
-    if (!startFormRequest(fields_, "LOADING...")) return;
+    if (!startFormRequest(fields_, "LOADING...", busy_)) return;
     FormFields fields = fields_;
     varnoCreateUser(
         newPlayerID(), trim(name), std::nullopt, UNKNOWN_COUNTRY, passwordDigest(password),
@@ -74,5 +74,7 @@ void CreateAccount::submit() {
                 fadeTo(SCENE_CHALLENGE_MODE, LOBBY_FADE_MS);
             }
         },
-        [fields](const std::string& message) { failFormRequest(fields, message); });
+        [fields, busy = busy_](const std::string& message) {
+            failFormRequest(fields, message, busy);
+        });
 }

@@ -19,6 +19,7 @@ class CreateAccount : public engine::Scene {
 
     std::shared_ptr<easyTextField::Field> username_, password_, repeat_;
     FormFields fields_;
+    FormBusy busy_ = std::make_shared<bool>(false);
 };
 
 // A new player's id: the Unix time in tenths of a millisecond (14 digits for present-day clocks).

@@ -22,8 +22,9 @@ namespace fb = engine::facebook;
 const std::string PUBLIC_PROFILE = "public_profile";
 const std::string GRAPH_FIELDS = "id,name,email";
 
-// Shared by the check and the step after it.
-bool accountExists = true;
+// What the last check found; shared by the check and the step after it.
+enum class Check { Failed, Exists, Absent };
+Check lastCheck = Check::Failed;
 
 void alert(const std::string& title, const std::string& message) {
     engine::ui::showAlert(title, message, {OK});
@@ -34,14 +35,21 @@ void failWith(const std::string& title, const std::string& message) {
     alert(title, message);
 }
 
-// The player id after "e2": the digits of an id, nothing else.
-bool isPlayerId(const std::string& text) {
-    return !text.empty() && text.size() <= 20 &&
-           text.find_first_not_of("0123456789") == std::string::npos;
+// A login that did not come about leaves no trace of Facebook in `me`: the player is not logged
+// in by half, without an account on the server or a session.
+void forgetFacebookPlayer() {
+    me.id.reset();
+    me.username.reset();
+    me.fbID.reset();
+    me.loginMethod.reset();
+    me.session.reset();
+    facebookAccessToken.clear();
 }
 
 void afterCheck(const std::string& facebookId) {
-    if (accountExists) return afterLogin();
+    if (lastCheck == Check::Failed) return forgetFacebookPlayer();
+    if (lastCheck == Check::Exists) return afterLogin();
+    if (!isNetworkOn()) return forgetFacebookPlayer();
     varnoCreateUser(
         facebookId, me.username.value_or(facebookId), facebookId, std::nullopt, facebookId,
         [] {
@@ -49,6 +57,7 @@ void afterCheck(const std::string& facebookId) {
             afterLogin();
         },
         [](const std::string& message) {
+            forgetFacebookPlayer();
             // A failure the request has already alerted comes without a message.
             if (!message.empty()) failWith(ERROR, TRY_AGAIN);
         });
@@ -62,20 +71,22 @@ void onGraphMe(const fb::Event& event) {
         parseLogout();
         return;
     }
-    auto answer = nlohmann::json::parse(event.response, nullptr, false);
+    auto answer = parseAnswer(event.response);
     const auto& id = answer.is_object() ? answer.value("id", nlohmann::json()) : nlohmann::json();
-    std::string facebookId = answerText(id);
-    if (!isPlayerId(facebookId)) {
+    auto facebookId = answerPlayerId(id);
+    if (!facebookId) {
         removeLoading();
         return;
     }
-    const auto& name = answer.value("name", nlohmann::json());
-    me.id = facebookId;
-    me.fbID = facebookId;
-    me.username =
-        name.is_string() && !name.get<std::string>().empty() ? name.get<std::string>() : facebookId;
+    // Without a connection the check would send nothing and call nothing back: the player stays
+    // as before.
+    if (!isNetworkOn()) return;
+    auto name = answerName(answer.value("name", nlohmann::json()));
+    me.id = *facebookId;
+    me.fbID = *facebookId;
+    me.username = name.value_or(*facebookId);
     me.loginMethod = 2;
-    varnoCheckUser(facebookId, [facebookId] { afterCheck(facebookId); });
+    varnoCheckUser(*facebookId, [id = *facebookId] { afterCheck(id); });
 }
 
 } // namespace
@@ -108,28 +119,30 @@ void varnoFacebookLogin() {
 }
 
 void varnoCheckUser(const std::string& facebookId, std::function<void()> then) {
-    accountExists = true;
+    lastCheck = Check::Failed;
     if (!isNetworkOn()) return;
     showLoading(CONNECTING);
     postGameServer(PHP_URL_CHECK_USER, {{"id", facebookId}, {"fbToken", facebookAccessToken}},
                    Acting::Anonymous, [then](const engine::HttpResponse& answer) {
                        removeLoading();
-                       if (answer.failed()) {
+                       std::optional<std::string> session;
+                       bool exists = !answer.failed() && answer.body.starts_with("e2") &&
+                                     isPlayerIdText(std::string_view(answer.body).substr(2));
+                       if (answer.failed() || (exists && !readSession(answer, session))) {
                            alert("E21", "server error");
-                       } else if (answer.body.starts_with("e2") &&
-                                  isPlayerId(answer.body.substr(2))) {
+                       } else if (exists) {
+                           lastCheck = Check::Exists;
                            if (me.loginMethod == 2) {
                                me.id = answer.body.substr(2);
-                               std::string token = answer.header(SESSION_TOKEN_HEADER);
-                               if (!token.empty()) me.session = token;
+                               if (session) me.session = session;
                            }
                        } else {
-                           accountExists = false;
+                           lastCheck = Check::Absent;
                        }
                        if (then) then();
                    });
 }
 
 bool facebookAccountExists() {
-    return accountExists;
+    return lastCheck == Check::Exists;
 }

@@ -14,10 +14,11 @@ void doFacebookFirstLogin();
 // account; ends in afterLogin.
 void varnoFacebookLogin();
 
-// Sends "checkUser.php" with the Facebook id and the login's access token. The account counts as
-// existing unless the server answers anything but "e2" followed by a player id (which becomes
-// `me.id` for a Facebook login, with the session it comes with); a transport failure alerts "E21"
-// and keeps it existing. `then` runs after every answer.
+// Sends "checkUser.php" with the Facebook id and the login's access token. The account exists when
+// the server answers "e2" followed by a player id (which becomes `me.id` for a Facebook login, with
+// the session it comes with); any other answer means there is none. A transport failure (or a
+// malformed session) alerts "E21" and is a failed check: the login goes no further and leaves no
+// Facebook field in `me`. `then` runs after every answer.
 void varnoCheckUser(const std::string& facebookId, std::function<void()> then);
-// What the last check found.
+// Whether the last check found an account.
 bool facebookAccountExists();

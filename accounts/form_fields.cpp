@@ -49,18 +49,22 @@ void formError(const std::string& message) {
     engine::ui::showAlert(ERROR, message, {OK});
 }
 
-bool startFormRequest(const FormFields& fields, const std::string& overlayText) {
+bool startFormRequest(const FormFields& fields, const std::string& overlayText,
+                      const FormBusy& busy) {
+    if (*busy) return false;
     if (!isNetworkOn()) {
         formError(NO_NET + "?");
         return false;
     }
+    *busy = true;
     showLoading(overlayText, {}, true);
     showFields(fields, false);
     easyTextField::setKeyboardFocus(nullptr);
     return true;
 }
 
-void failFormRequest(const FormFields& fields, const std::string& message) {
+void failFormRequest(const FormFields& fields, const std::string& message, const FormBusy& busy) {
+    *busy = false;
     removeLoading();
     if (!message.empty()) formError(firstToUpper(message));
     showFields(fields, true);

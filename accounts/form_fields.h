@@ -30,11 +30,18 @@ void linkFieldRing(const FormFields& fields);
 // While a request runs the fields are hidden (a native field would be drawn above the overlay).
 void showFields(const FormFields& fields, bool shown);
 
-// Before a form's request: without a connection says so and answers false (nothing would ever
-// answer); otherwise shows the overlay, hides the fields and drops the keyboard.
-bool startFormRequest(const FormFields& fields, const std::string& overlayText);
-// A request that failed: the overlay goes, the message (if any; the request may have alerted
-// already) is shown with its first letter upper-cased, and the fields come back.
-void failFormRequest(const FormFields& fields, const std::string& message);
+// Whether a form's request is in flight. A tap takes the overlay away but not the request, so the
+// form's button is pressed again with the first still on its way: a form sends one at a time.
+using FormBusy = std::shared_ptr<bool>;
+
+// Before a form's request: while one is in flight answers false; without a connection says so and
+// answers false (nothing would ever answer); otherwise marks the form busy, shows the overlay,
+// hides the fields and drops the keyboard.
+bool startFormRequest(const FormFields& fields, const std::string& overlayText,
+                      const FormBusy& busy);
+// A request that failed: the form is free again, the overlay goes, the message (if any; the
+// request may have alerted already) is shown with its first letter upper-cased, and the fields
+// come back.
+void failFormRequest(const FormFields& fields, const std::string& message, const FormBusy& busy);
 // The forms' own refusal before anything is sent.
 void formError(const std::string& message);

@@ -44,7 +44,7 @@ void Login::exit() {
 void Login::submit() {
     const std::string name = username_->getText(), password = password_->getText();
     if (trim(name).empty() || trim(password).empty()) return formError(EMPTY_FIELDS);
-    if (!startFormRequest(fields_, CONNECTING)) return;
+    if (!startFormRequest(fields_, CONNECTING, busy_)) return;
     FormFields fields = fields_;
     // The name goes as typed: it is what the account was made with.
     varnoLoginUser(
@@ -54,5 +54,7 @@ void Login::submit() {
             removeLoading();
             afterLogin();
         },
-        [fields](const std::string& message) { failFormRequest(fields, message); });
+        [fields, busy = busy_](const std::string& message) {
+            failFormRequest(fields, message, busy);
+        });
 }

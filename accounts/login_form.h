@@ -16,4 +16,5 @@ class Login : public engine::Scene {
 
     std::shared_ptr<easyTextField::Field> username_, password_;
     FormFields fields_;
+    FormBusy busy_ = std::make_shared<bool>(false);
 };

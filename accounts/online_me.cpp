@@ -24,6 +24,7 @@
 #include "engine/platform/folders.h"
 #include "engine/runtime.h"
 #include "engine/ui/alert.h"
+#include "engine/ui/utf8.h"
 
 #include <array>
 #include <ctime>
@@ -43,16 +44,6 @@ const std::string FACEBOOK_PICTURE = "picFB";
 
 void toLobby() {
     engine::scenes().gotoScene(SCENE_CHALLENGE_MODE, {ANIM_FADE, BACK_FADE_MS, {}});
-}
-
-// At most the first `count` characters of a UTF-8 text.
-std::string firstCharacters(const std::string& text, size_t count) {
-    size_t end = 0;
-    for (size_t seen = 0; end < text.size(); ++end) {
-        bool starts = (static_cast<unsigned char>(text[end]) & 0xC0) != 0x80;
-        if (starts && seen++ == count) break;
-    }
-    return text.substr(0, end);
 }
 
 std::string today() {
@@ -163,7 +154,8 @@ void OnlineMe::build() {
     screen.insert(back);
     postHides_ = {back, header->findByName(INFO2)};
 
-    createText(&screen, firstCharacters(me.username.value_or(""), 30), 80, FONT5, w / 2, 150);
+    createText(&screen, engine::ui::firstCharacters(me.username.value_or(""), 30), 80, FONT5, w / 2,
+               150);
     int shownCountry = me.country.value_or(UNKNOWN_COUNTRY);
     auto flag = screen.add<engine::Image>(flagImage(shownCountry), 112, 70);
     flag->name = "flag";
@@ -257,6 +249,8 @@ void OnlineMe::collectCoins() {
     // The server hands the coins over once: they are the player's even if the screen is left.
     int coins = promoCoins_;
     collectPromoCoins(me.id.value_or("0"), [this, alive, coins](const CoinsAnswer& answer) {
+        // A refused session has told the player already.
+        if (!me.username) return;
         if (answer.kind != Answer::Accepted) {
             // No answer at all has no text of its own to show.
             engine::ui::showAlert(ERROR, answer.message.empty() ? NETWORK_ERROR : answer.message,

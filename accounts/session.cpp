@@ -2,7 +2,10 @@
 
 #include "accounts/account_requests.h"
 #include "app/constants.h"
+#include "app/flags.h"
 #include "app/globals.h"
+#include "app/message_box.h"
+#include "online/answer_values.h"
 #include "online/open_leaderboard.h"
 #include "storage/atomic_file.h"
 
@@ -37,16 +40,18 @@ std::optional<std::string> textOf(const nlohmann::json& value) {
     return std::nullopt;
 }
 
-// The empty text stands for "no country chosen yet".
+// The empty text stands for "no country chosen yet"; a number that is no whole int is none.
 std::optional<int> numberOf(const nlohmann::json& value) {
-    if (value.is_number()) return static_cast<int>(value.get<double>());
-    if (value.is_string() && !value.get<std::string>().empty()) {
-        try {
-            return std::stoi(value.get<std::string>());
-        } catch (const std::exception&) {
-        }
-    }
-    return std::nullopt;
+    return answerInt(value);
+}
+
+const std::string LOG_IN_AGAIN = "Please log in again";
+constexpr engine::Millis TO_LOGIN_FADE_MS = 500;
+
+// The screens that show or change a logged-in player's own things.
+bool needsLogin(const std::string& scene) {
+    return scene == SCENE_CHALLENGE_MODE || scene == SCENE_ONLINE_ME ||
+           scene == SCENE_DECLARE_WINNER || scene == SCENE_CHOOSE_COUNTRY;
 }
 
 void go(const std::string& scene) {
@@ -93,11 +98,23 @@ void parseSessionTokenDelete() {
 }
 
 void parseLogout(const std::function<void()>& then) {
+    sendLogout();
     if (me.loginMethod == 2) engine::facebook::logout();
     facebookAccessToken.clear();
     parseSessionTokenDelete();
     me = Player{};
     if (then) then();
+}
+
+void sessionRefused() {
+    // Requests in flight together may all be refused: the player is told once.
+    if (!me.username) return;
+    parseLogout();
+    msgBox(LOGIN, LOG_IN_AGAIN, OK);
+    if (!needsLogin(engine::scenes().currentName())) return;
+    Global.actionAfterLogin = 1;
+    engine::scenes().gotoScene(noFacebook ? SCENE_LOGIN_CUSTOM : SCENE_LOGIN_MENU,
+                               {ANIM_FADE, TO_LOGIN_FADE_MS, {}});
 }
 
 void parseCheckSession(const std::function<void()>& onLoggedIn,

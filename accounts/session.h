@@ -12,6 +12,11 @@ void parseSessionTokenLoad();
 // Removes the saved-login file.
 void parseSessionTokenDelete();
 
+// What a session the game server refused does: the player is logged out and told so once (the
+// message box), and a screen that needs a login leads to the login screens, from which a login
+// comes back to the lobby.
+void sessionRefused();
+
 // Runs `onLoggedIn` when the player has a name, else `onNotLoggedIn`. Sends nothing: a saved
 // login counts as logged in.
 void parseCheckSession(const std::function<void()>& onLoggedIn,

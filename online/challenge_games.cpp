@@ -1,5 +1,6 @@
 #include "online/challenge_games.h"
 
+#include "online/answer_values.h"
 #include "protocol/rating.h"
 
 #include <cmath>
@@ -34,28 +35,14 @@ enum Column {
 const std::string NO_OPPONENT_NAME = "???";
 const std::string DISCONNECTED_OPPONENT_NAME = "-----------";
 
-json at(const json& row, int column) {
-    return column < static_cast<int>(row.size()) ? row[column] : json();
+// The element of a row at a column, by reference: rows are never copied.
+const json& at(const json& row, int column) {
+    return elementAt(row, static_cast<std::size_t>(column) + 1);
 }
 
-// A JSON number, or a text that is a whole decimal number with nothing around it.
-std::optional<double> numberOf(const json& value) {
-    if (value.is_number()) return value.get<double>();
-    if (!value.is_string()) return std::nullopt;
-    const auto& text = value.get_ref<const std::string&>();
-    if (text.empty()) return std::nullopt;
-    std::size_t used = 0;
-    try {
-        double number = std::stod(text, &used);
-        if (used == text.size() && std::isfinite(number)) return number;
-    } catch (const std::exception&) {
-    }
-    return std::nullopt;
-}
-
+// A small number of the row (a status, a flag, an outcome); 0 when it does not read.
 int wholeOf(const json& value) {
-    auto number = numberOf(value);
-    return number ? static_cast<int>(*number) : 0;
+    return answerInt(value).value_or(0);
 }
 
 std::string plainText(const json& value) {
@@ -70,13 +57,13 @@ ChallengeGame readGame(const json& row) {
     if (game.opponent.empty() || game.status == GAME_WAITING) game.opponent = NO_OPPONENT_NAME;
     game.matchDate = plainText(at(row, COL_MATCH_DATE));
     game.saw = wholeOf(at(row, COL_SAW));
-    game.ELO = numberOf(at(row, COL_ELO));
-    game.myScore = numberOf(at(row, COL_MY_SCORE));
-    game.myHands = numberOf(at(row, COL_MY_HANDS));
-    game.myELO = numberOf(at(row, COL_MY_ELO));
-    game.opponentScore = numberOf(at(row, COL_OPPONENT_SCORE));
-    game.opponentHands = numberOf(at(row, COL_OPPONENT_HANDS));
-    game.opponentELO = numberOf(at(row, COL_OPPONENT_ELO));
+    game.ELO = answerNumber(at(row, COL_ELO));
+    game.myScore = answerNumber(at(row, COL_MY_SCORE));
+    game.myHands = answerNumber(at(row, COL_MY_HANDS));
+    game.myELO = answerNumber(at(row, COL_MY_ELO));
+    game.opponentScore = answerNumber(at(row, COL_OPPONENT_SCORE));
+    game.opponentHands = answerNumber(at(row, COL_OPPONENT_HANDS));
+    game.opponentELO = answerNumber(at(row, COL_OPPONENT_ELO));
     game.meWon = wholeOf(at(row, COL_ME_WON));
     game.isHost = wholeOf(at(row, COL_IS_HOST));
     game.opponentCountry = at(row, COL_OPPONENT_COUNTRY);
@@ -101,15 +88,7 @@ bool isDisconnectedStatus(int status) {
 }
 
 std::string textOf(const json& value) {
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_number_integer() || value.is_number_unsigned()) return value.dump();
-    if (value.is_number_float()) {
-        double number = value.get<double>();
-        if (number == std::floor(number) && std::fabs(number) < 1e15)
-            return std::to_string(static_cast<long long>(number));
-        return value.dump();
-    }
-    return "";
+    return answerText(value);
 }
 
 std::optional<std::vector<ChallengeGame>> readChallengeGames(const json& answer) {

@@ -22,7 +22,7 @@ InsertGameAnswer readInsertGameAnswer(const std::string& body) {
     answer.kind = Answer::Refused;
     if (readRefusal(body, answer.code)) return answer;
     answer.code = "e0";
-    auto json = nlohmann::json::parse(body, nullptr, false);
+    auto json = parseAnswer(body);
     auto isHost = answerInt(elementAt(json, 1));
     auto gameID = answerInt(elementAt(json, 2));
     if (!isHost || !gameID) return answer;
@@ -58,7 +58,7 @@ GameListAnswer readGameListAnswer(const std::string& body) {
         answer.code = body;
         return answer;
     }
-    auto json = nlohmann::json::parse(body, nullptr, false);
+    auto json = parseAnswer(body);
     if (!json.is_array()) {
         answer.kind = Answer::NotJson;
         return answer;

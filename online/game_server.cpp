@@ -4,6 +4,8 @@
 #include "app/constants.h"
 #include "app/globals.h"
 
+#include "protocol/refusal.h"
+
 #include "engine/ui/alert.h"
 
 namespace {
@@ -14,6 +16,20 @@ constexpr int SESSION_REFUSED = 401;
 std::function<void()>& sessionRefusedHandler() {
     static std::function<void()> handler;
     return handler;
+}
+
+bool isSuccess(int status) {
+    return status >= 200 && status < 300;
+}
+
+// An answer as the protocol reads it. The server sends its refusal codes with the status that
+// fits them (400, 401, 503...); any other answer that is not a success is an error page of the
+// server or of something in front of it, whatever its body says, and so no answer.
+engine::HttpResponse asProtocolAnswer(engine::HttpResponse response) {
+    if (!response.failed() && !isSuccess(response.status) &&
+        !protocol::parseRefusal(trimmedAnswer(response.body)))
+        response.error = "HTTP status " + std::to_string(response.status);
+    return response;
 }
 
 } // namespace
@@ -32,13 +48,13 @@ engine::HttpHandle postGameServer(const std::string& endpoint, const engine::For
     request.form = fields;
     if (acting == Acting::ForPlayer && me.session)
         request.headers.push_back("Authorization: Bearer " + *me.session);
-    return engine::httpRequest(std::move(request),
-                               [acting, onAnswer = std::move(onAnswer)](const auto& answer) {
-                                   if (acting == Acting::ForPlayer && !answer.failed() &&
-                                       answer.status == SESSION_REFUSED && sessionRefusedHandler())
-                                       sessionRefusedHandler()();
-                                   if (onAnswer) onAnswer(answer);
-                               });
+    return engine::httpRequest(
+        std::move(request), [acting, onAnswer = std::move(onAnswer)](const auto& response) {
+            if (acting == Acting::ForPlayer && !response.failed() &&
+                response.status == SESSION_REFUSED && sessionRefusedHandler())
+                sessionRefusedHandler()();
+            if (onAnswer) onAnswer(asProtocolAnswer(response));
+        });
 }
 
 void setSessionRefusedHandler(std::function<void()> handler) {

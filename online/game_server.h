@@ -22,6 +22,7 @@ inline const std::string PHP_URL_CREATE_USER = "createUser.php";
 inline const std::string PHP_URL_LOGIN_USER = "loginUser.php";
 inline const std::string PHP_URL_CHECK_USER = "checkUser.php";
 inline const std::string PHP_URL_UPDATE_COUNTRY = "updatePlayerCountry.php";
+inline const std::string PHP_URL_LOGOUT = "logout.php";
 
 // The header in which the server hands out a session token.
 inline const std::string SESSION_TOKEN_HEADER = "x-session-token";
@@ -34,8 +35,10 @@ enum class Acting {
     ForPlayer, // changes something of the logged-in player: sends `me.session`
 };
 
-// Sends the fields to the endpoint. An acting request that the server answers 401 (the session
-// is missing, unknown or lapsed) runs the session-refused handler before `onAnswer`.
+// Sends the fields to the endpoint. `onAnswer` gets an answer only for a 2xx status, or for a
+// refusal code with any status; anything else comes as a failed request (no answer). An acting
+// request that the server answers 401 (the session is missing, unknown or lapsed) runs the
+// session-refused handler before `onAnswer`.
 engine::HttpHandle postGameServer(const std::string& endpoint, const engine::FormFields& fields,
                                   Acting acting, engine::HttpCallback onAnswer);
 

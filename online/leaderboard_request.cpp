@@ -4,17 +4,9 @@
 
 #include "protocol/refusal.h"
 
-#include <cmath>
-
 namespace {
 
 using nlohmann::json;
-
-std::optional<long long> wholeNumber(const json& value) {
-    auto number = answerNumber(value);
-    if (!number || std::fabs(*number) > 9e15) return std::nullopt;
-    return static_cast<long long>(std::llround(*number));
-}
 
 std::optional<std::string> idText(const json& value) {
     if (!value.is_string() && !value.is_number()) return std::nullopt;
@@ -32,14 +24,15 @@ LeaderboardAnswer readLeaderboardAnswer(const std::string& body) {
         return answer;
     }
     answer.kind = Answer::NotJson;
-    json rows = json::parse(body, nullptr, false);
+    json rows = parseAnswer(body);
     if (!rows.is_array()) return answer;
     for (const json& row : rows) {
-        auto no = wholeNumber(elementAt(row, 1));
+        auto no = answerWhole(elementAt(row, 1));
         auto name = idText(elementAt(row, 2));
-        auto value = wholeNumber(elementAt(row, 3));
-        auto id = idText(elementAt(row, 4));
-        if (!no || !name || !value || !id) {
+        auto value = answerWhole(elementAt(row, 3));
+        auto id = answerPlayerId(elementAt(row, 4));
+        // A rank counts from 1.
+        if (!no || *no < 1 || !name || !value || !id) {
             answer.rows.clear();
             return answer;
         }

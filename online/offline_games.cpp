@@ -8,6 +8,9 @@
 #include "app/sound.h"
 #include "storage/offline_game.h"
 
+#include "protocol/refusal.h"
+
+#include "engine/platform/console.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/alert.h"
 
@@ -18,13 +21,33 @@
 namespace {
 
 constexpr engine::Millis TO_LOBBY_FADE_MS = 300;
+constexpr int SUCCESS_STATUS = 200;
 
-// Sends a result and then runs `then`, whatever the answer (not at all without a connection).
-void sendResult(std::int64_t gameID, int score, int timeBonus, const std::string& playerID,
+// Refusals that the same record would meet again however often it were sent: a malformed
+// request, an unknown game or player, a result no game ends with, and (with a success status,
+// so not a refused session) a game the player is not in or that was closed without this result.
+bool isFinalRefusal(const engine::HttpResponse& answer) {
+    auto refusal = protocol::parseRefusal(trimmedAnswer(answer.body));
+    if (!refusal) return false;
+    switch (*refusal) {
+    case protocol::Refusal::BadRequest:
+    case protocol::Refusal::Unknown:
+    case protocol::Refusal::ImpossibleResult:
+        return true;
+    case protocol::Refusal::NotPermitted:
+        return answer.status / 100 == SUCCESS_STATUS / 100;
+    default:
+        return false;
+    }
+}
+
+// Sends a result and then runs `then`, whatever the answer; answers false, running nothing,
+// when there is no connection to send it on.
+bool sendResult(std::int64_t gameID, int score, int timeBonus, const std::string& playerID,
                 bool silent, std::function<void()> then) {
     if (!isNetworkOn()) {
         if (!silent) removeLoading();
-        return;
+        return false;
     }
     postGameServer(PHP_URL_SCORE_GAME,
                    {{"id", std::to_string(gameID)},
@@ -40,19 +63,35 @@ void sendResult(std::int64_t gameID, int score, int timeBonus, const std::string
                            if (!silent && engine::scenes().currentName() == SCENE_MAIN_MENU)
                                engine::scenes().gotoScene(SCENE_CHALLENGE_MODE,
                                                           {ANIM_FADE, TO_LOBBY_FADE_MS, {}});
-                       } else if (!silent) {
-                           engine::ui::showAlert(PLAY_CHALLENGE, answer.body, {OK});
+                       } else {
+                           if (isFinalRefusal(answer)) {
+                               engine::consoleLine("result of game " + std::to_string(gameID) +
+                                                   " dropped: the server refused it with " +
+                                                   std::string(trimmedAnswer(answer.body)));
+                               deleteOfflineGame(gameID);
+                           }
+                           if (!silent) engine::ui::showAlert(PLAY_CHALLENGE, answer.body, {OK});
                        }
                        if (then) then();
                    });
+    return true;
 }
 
+// True while a resend runs: a second one would send the same records again beside it.
+bool resending = false;
+
 // One stored result after the other, so they reach the server in the order they were played.
+// A record waits for its own player: one whose session was refused midway keeps the rest.
 void resendFrom(std::shared_ptr<const std::vector<OfflineGame>> games, std::size_t next) {
-    if (next == games->size()) return;
+    while (next < games->size() && (*games)[next].playerID != me.id.value_or(""))
+        ++next;
+    if (next == games->size()) {
+        resending = false;
+        return;
+    }
     const OfflineGame& game = (*games)[next];
-    sendResult(game.gameID, game.score, 0, game.playerID, true,
-               [games, next] { resendFrom(games, next + 1); });
+    resending = sendResult(game.gameID, game.score, 0, game.playerID, true,
+                           [games, next] { resendFrom(games, next + 1); });
 }
 
 } // namespace
@@ -64,9 +103,7 @@ void scoreGame(std::int64_t gameID, int score, int timeBonus, const std::string&
 }
 
 void checkOfflineGames() {
-    if (!me.username || !me.id) return;
-    auto mine = std::make_shared<std::vector<OfflineGame>>();
-    for (OfflineGame& game : getOfflineGame())
-        if (game.playerID == *me.id) mine->push_back(std::move(game));
-    resendFrom(mine, 0);
+    if (!me.username || !me.id || resending) return;
+    resending = true;
+    resendFrom(std::make_shared<std::vector<OfflineGame>>(getOfflineGame()), 0);
 }

@@ -10,7 +10,7 @@ RatingAnswer readRatingAnswer(const std::string& body) {
         return answer;
     }
     answer.kind = Answer::NotJson;
-    auto json = nlohmann::json::parse(body, nullptr, false);
+    auto json = parseAnswer(body);
     if (!json.is_array()) return answer;
     if (json.empty()) {
         answer.kind = Answer::Accepted;

@@ -13,6 +13,7 @@
 #include "app/shared.h"
 #include "app/sound.h"
 #include "game/deck.h"
+#include "online/answer_values.h"
 #include "online/challenge_requests.h"
 #include "online/offline_games.h"
 #include "online/open_leaderboard.h"
@@ -21,6 +22,7 @@
 #include "screens/declare_winner.h"
 
 #include "engine/ui/alert.h"
+#include "engine/ui/utf8.h"
 
 #include <algorithm>
 
@@ -210,7 +212,7 @@ void ChallengeMode::onList(const GameListAnswer& answer) {
         games_.push_back(std::make_shared<ChallengeGame>(std::move(game)));
     if (!games_.empty()) {
         auto first = makeTempResult(*games_.front(), me)["rows"][0];
-        if (first.contains("ELO") && first["ELO"].is_number()) me.ELO = first["ELO"].get<int>();
+        if (auto rating = answerInt(first.value("ELO", json()))) me.ELO = *rating;
     }
     drawList();
 }
@@ -237,10 +239,12 @@ void ChallengeMode::addRow(engine::Group& list, const std::shared_ptr<ChallengeG
     double w = Global.screenWidth;
     auto row = list.add<engine::Group>();
     row->name = "row";
-    createText(row.get(), game->matchDate.substr(0, DATE_LENGTH), 24, FONT5, w * DATE_X, y);
+    createText(row.get(), engine::ui::firstCharacters(game->matchDate, DATE_LENGTH), 24, FONT5,
+               w * DATE_X, y);
     // The player-name font has no "?", which stands for an unknown opponent.
-    auto name = createText(row.get(), shownOpponent(*game).substr(0, NAME_LENGTH), 28, FONT7,
-                           w * OPPONENT_X, y, Align::Left);
+    auto name =
+        createText(row.get(), engine::ui::firstCharacters(shownOpponent(*game), NAME_LENGTH), 28,
+                   FONT7, w * OPPONENT_X, y, Align::Left);
     name->name = "opponent";
     double room = w * (FLAG_X - OPPONENT_X) - FLAG_W;
     if (name->width * name->xScale > room) name->xScale = room / name->width;

@@ -11,12 +11,12 @@
 #include "app/shared.h"
 #include "online/challenge_games.h"
 #include "online/challenge_requests.h"
-#include "storage/mirrors.h"
-#include "storage/rows.h"
+#include "storage/paid_wins.h"
 
 #include "engine/fx/bitmap_text.h"
 #include "engine/net/http.h"
 #include "engine/platform/folders.h"
+#include "engine/ui/utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,9 +132,10 @@ void DeclareWinner::addNames() {
     double centre = Global.screenWidth / 2;
     double widest = Global.screenWidth / 2 - 160;
     for (int side = 0; side < 2; ++side) {
-        std::string name = hasName(row(side))
-                               ? row(side)["name"].get<std::string>().substr(0, NAME_LENGTH)
-                               : NO_NAME;
+        std::string name =
+            hasName(row(side))
+                ? engine::ui::firstCharacters(row(side)["name"].get<std::string>(), NAME_LENGTH)
+                : NO_NAME;
         double x = side == 0 ? centre - NAME_GAP : centre + NAME_GAP;
         auto text = createText(view_, name, NAME_SIZE, FONT7, x, NAME_Y,
                                side == 0 ? Align::Right : Align::Left);
@@ -179,22 +180,23 @@ void DeclareWinner::fetchPicture(const std::string& fbID, int side) {
     auto url = facebookPictureUrl(fbID);
     if (!url) return;
     auto file = engine::pathFor(PICTURE_FILE + std::to_string(side + 1), engine::Folder::Temporary);
-    engine::httpDownload(*url, file, [this, file, side](const engine::HttpResponse& response) {
-        // A late picture belongs to a screen that is gone.
-        if (response.failed() || engine::scenes().current() != this) return;
-        if (response.status < 200 || response.status >= 300) return;
-        double x = pictureX(side);
-        auto picture = pictures_->add<engine::Image>(file.string(), PICTURE_SIZE, PICTURE_SIZE);
-        picture->name = side == 0 ? "playerPicture" : "opponentPicture";
-        picture->x = x;
-        picture->y = PICTURE_Y;
-        picture->alpha = 0;
-        keep(engine::tweenTo(picture,
-                             {{{engine::Prop::Alpha, 1}}, 1000, 0, engine::Easing::Linear, {}}));
-        auto frame = pictures_->add<engine::Image>(FRAME, FRAME_SIZE, FRAME_SIZE);
-        frame->x = x;
-        frame->y = PICTURE_Y;
-    });
+    // Cancelled when the screen is left: a late picture would belong to a screen that is gone.
+    downloads_.push_back(
+        engine::httpDownload(*url, file, [this, file, side](const engine::HttpResponse& response) {
+            if (response.failed() || engine::scenes().current() != this) return;
+            if (response.status < 200 || response.status >= 300) return;
+            double x = pictureX(side);
+            auto picture = pictures_->add<engine::Image>(file.string(), PICTURE_SIZE, PICTURE_SIZE);
+            picture->name = side == 0 ? "playerPicture" : "opponentPicture";
+            picture->x = x;
+            picture->y = PICTURE_Y;
+            picture->alpha = 0;
+            keep(engine::tweenTo(
+                picture, {{{engine::Prop::Alpha, 1}}, 1000, 0, engine::Easing::Linear, {}}));
+            auto frame = pictures_->add<engine::Image>(FRAME, FRAME_SIZE, FRAME_SIZE);
+            frame->x = x;
+            frame->y = PICTURE_Y;
+        }));
 }
 
 void DeclareWinner::enter(const engine::SceneParams&) {
@@ -215,6 +217,9 @@ void DeclareWinner::enter(const engine::SceneParams&) {
 }
 
 void DeclareWinner::exit() {
+    for (auto& download : downloads_)
+        download.cancel();
+    downloads_.clear();
     coinTimer_.cancel();
     clearLocalTransitionsStash(tweens_);
 }
@@ -237,10 +242,9 @@ void DeclareWinner::slideMedalIn() {
 }
 
 void DeclareWinner::displayScore() {
-    if (m_ == -1 && coinsOn()) {
-        info[INFO_COINS] += WIN_COINS;
-        updateInfo();
-    }
+    // A result revealed again (its seen mark lost, or overtaken by a list) pays nothing again.
+    paid_ = m_ == -1 && coinsOn() &&
+            payWinOnce(me.id.value_or(""), textOf(row(0).value("gameID", json())), WIN_COINS);
     double centreX = Global.screenWidth / 2, centreY = Global.screenHeight / 2;
     auto arrow = view_->add<engine::Image>(ARROW, 100, 150);
     arrow->name = ARROW;
@@ -279,7 +283,7 @@ void DeclareWinner::displayScore() {
 }
 
 void DeclareWinner::medalLanded() {
-    if (m_ == -1)
+    if (paid_)
         coinTimer_ = engine::performWithDelay(COIN_FLIGHT_DELAY_MS, [] {
             shopCoinEarn(WIN_COINS, Global.screenWidth / 2, Global.screenHeight - 100, false);
         });

@@ -7,6 +7,7 @@
 #include "engine/anim/stash.h"
 #include "engine/anim/timer.h"
 #include "engine/fx/bitmap_text.h"
+#include "engine/net/http.h"
 #include "engine/scene/scene.h"
 
 #include <nlohmann/json.hpp>
@@ -55,6 +56,8 @@ class DeclareWinner : public engine::Scene {
     nlohmann::json opponentCountry_, opponentFB_id_;
     bool disconnected_ = false;
     int m_ = 0;
+    bool paid_ = false; // this reveal paid the win's coins
+    std::vector<engine::HttpHandle> downloads_;
     std::shared_ptr<engine::Group> pictures_;
     std::shared_ptr<engine::Image> medal_;
     engine::Stash tweens_;

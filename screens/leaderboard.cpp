@@ -126,7 +126,8 @@ void Leaderboard::create(engine::Group& view, const engine::SceneParams& params)
     addHeader(view, title);
 
     readInfo();
-    requestPage(info[INFO_POINTS]);
+    // Points are a player's: they wait on this device until someone logs in to take them.
+    requestPage(loggedIn ? info[INFO_POINTS] : 0);
 }
 
 void Leaderboard::enter(const engine::SceneParams&) {
@@ -273,6 +274,8 @@ void Leaderboard::requestPage(int points) {
             updateInfo();
         }
         if (alive.expired() || engine::scenes().currentName() != SCENE_LEADERBOARD) return;
+        // An upload whose session was refused has logged the player out, with a word of its own.
+        if (points > 0 && !me.username) return;
         answered(answer);
     });
 }

@@ -98,7 +98,7 @@ void runLoadSteps(const LaunchSettings& launch) {
     if (shopSettings[SHOP_AD_FREE].value == 0) myAds::initAds();
     if (noOnline) info[INFO_RATED] = 1;
     engine::runtime().setSystemEventHandler(onSystemEvent);
-    setSessionRefusedHandler([] { parseLogout(); });
+    setSessionRefusedHandler(sessionRefused);
     engine::facebook::configure({config.get("facebook_graph_url"), config.get("facebook_login_url"),
                                  config.get("facebook_dialog_url"),
                                  config.get("facebook_client_token")});

@@ -36,4 +36,11 @@ bool validUtf8(const std::string& text) {
     return true;
 }
 
+std::string firstCharacters(const std::string& text, size_t count) {
+    size_t end = 0;
+    for (size_t seen = 0; end < text.size(); ++end)
+        if (!continues(text[end]) && seen++ == count) break;
+    return text.substr(0, end);
+}
+
 } // namespace engine::ui

@@ -1,6 +1,6 @@
 #pragma once
-// The few UTF-8 facts the text fields need: where characters start, how many there are, and
-// whether typed bytes are well formed.
+// The few UTF-8 facts the text fields and the screens need: where characters start, how many
+// there are, whether typed bytes are well formed, and the start of a text cut by characters.
 
 #include <cstddef>
 #include <string>
@@ -11,5 +11,7 @@ namespace engine::ui {
 size_t lastCharacterLength(const std::string& text);
 size_t characterCount(const std::string& text);
 bool validUtf8(const std::string& text);
+// At most the first `count` characters of `text`, never part of one.
+std::string firstCharacters(const std::string& text, size_t count);
 
 } // namespace engine::ui

@@ -6,6 +6,7 @@
 #include "accounts/facebook_login.h"
 #include "accounts/session.h"
 #include "support/fake_facebook.h"
+#include "support/recording_server.h"
 
 #include "engine/platform/browser.h"
 #include "engine/platform/facebook.h"
@@ -145,6 +146,40 @@ TEST_F(FacebookLogin, AGraphFailureLogsOut) {
     EXPECT_FALSE(engine::facebook::isLoggedIn());
     EXPECT_FALSE(loadingShown());
     EXPECT_TRUE(savedLogin().is_null());
+}
+
+// A check that gets no answer is a failure, not an account: the login ends with the transport
+// alert and leaves nobody logged in by half (no name, no Facebook id, no file); so does an account
+// creation that gets none.
+TEST_F(FacebookLogin, ACheckOrCreationWithoutAnAnswerLeavesNoFacebookPlayer) {
+    for (const bool checkFails : {true, false}) {
+        SCOPED_TRACE(checkFails ? "check" : "creation");
+        RecordingServer stand_in;
+        stand_in.reply("checkUser.php",
+                       checkFails ? ScriptedReply{"OK", 502} : ScriptedReply{"no"});
+        stand_in.reply("createUser.php", {"OK", 500});
+        config.values["server_url"] = stand_in.url();
+        startLogin();
+        takeAlerts();
+        confirmAs("Fay");
+        std::vector<std::string> sent;
+        for (const auto& request : stand_in.requests())
+            sent.push_back(request.endpoint);
+        const std::vector<std::string> expected =
+            checkFails ? std::vector<std::string>{"checkUser.php"}
+                       : std::vector<std::string>{"checkUser.php", "createUser.php"};
+        EXPECT_EQ(sent, expected);
+        EXPECT_THAT(takeAlerts(), ElementsAre("E21: server error"));
+        EXPECT_FALSE(me.username);
+        EXPECT_FALSE(me.id);
+        EXPECT_FALSE(me.fbID);
+        EXPECT_FALSE(me.loginMethod);
+        EXPECT_FALSE(me.session);
+        EXPECT_TRUE(savedLogin().is_null());
+        EXPECT_FALSE(loadingShown());
+        EXPECT_NE(current(), SCENE_CHOOSE_COUNTRY);
+        engine::facebook::logout();
+    }
 }
 
 TEST_F(FacebookLogin, AnExpiredCodeEndsTheLoginWithTheFirstStepsAlert) {

@@ -2,6 +2,7 @@
 // JSON arrays by position with numbers as JSON numbers or as numeric text.
 
 #include "online/answer_values.h"
+#include "online/challenge_games.h"
 #include "online/challenge_requests.h"
 #include "online/game_server.h"
 #include "online/leaderboard_request.h"
@@ -95,7 +96,9 @@ TEST(ServerAnswers, LeaderboardRowsByPosition) {
     EXPECT_EQ(readLeaderboardAnswer("e3").kind, Answer::Refused);
     EXPECT_EQ(readLeaderboardAnswer("e3").code, "e3");
     for (const char* broken :
-         {"e7", "<html>", R"([[1,"ada"]])", R"([["one","ada",1,"2"]])", "[1]"}) {
+         {"e7", "<html>", R"([[1,"ada"]])", R"([["one","ada",1,"2"]])", "[1]",
+          R"([[-1,"ada",-5,"-3"]])", R"([[0,"ada",5,"3"]])", R"([[1,"ada",5,"-3"]])",
+          R"([[1.5,"ada",5,"3"]])", R"([[1,"ada",1e300,"3"]])", R"([[1,"ada",5,"0x9"]])"}) {
         auto answer = readLeaderboardAnswer(broken);
         EXPECT_EQ(answer.kind, Answer::NotJson) << broken;
         EXPECT_TRUE(answer.rows.empty()) << broken;
@@ -137,6 +140,67 @@ TEST(ServerAnswers, ValuesReadAsTheServerMaySendThem) {
     EXPECT_EQ(answerText(json(nullptr)), "");
     EXPECT_TRUE(elementAt(json::array({1}), 2).is_null());
     EXPECT_TRUE(elementAt(json("text"), 1).is_null());
+}
+
+TEST(ServerAnswers, NestingPastTheBoundIsNoDocument) {
+    auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    EXPECT_TRUE(parseAnswer(nested(MAX_ANSWER_DEPTH)).is_array());
+    for (int depth : {MAX_ANSWER_DEPTH + 1, 5000}) {
+        std::string deep = nested(depth);
+        EXPECT_TRUE(parseAnswer(deep).is_discarded()) << depth;
+        EXPECT_EQ(readGameListAnswer(deep).kind, Answer::NotJson) << depth;
+        EXPECT_EQ(readLeaderboardAnswer(deep).kind, Answer::NotJson) << depth;
+        EXPECT_EQ(readRatingAnswer(deep).kind, Answer::NotJson) << depth;
+        EXPECT_EQ(readInsertGameAnswer(deep).code, "e0") << depth;
+    }
+    // Deep inside a row as well as at the top; objects count like arrays.
+    std::string inRow = R"([[7,"bo",)" + nested(3000) + "]]";
+    EXPECT_EQ(readGameListAnswer(inRow).kind, Answer::NotJson);
+    EXPECT_TRUE(parseAnswer(std::string(3000, '{') + "}").is_discarded());
+    EXPECT_TRUE(parseAnswer(R"({"a":)" + nested(20) + "}").is_discarded());
+}
+
+TEST(ServerAnswers, NumbersAndIdsThatDoNotFitAreRefused) {
+    using nlohmann::json;
+    for (const json& value : {json(" 9"), json("0x9"), json("+9"), json("9 "), json(1e300),
+                              json("1e300"), json(2147483648.0), json(-2147483649.0), json(0.5)})
+        EXPECT_FALSE(answerInt(value)) << value.dump();
+    EXPECT_EQ(answerInt(json("-2147483648")), -2147483648);
+    EXPECT_FALSE(answerWhole(json(1e17)));
+    EXPECT_EQ(answerWhole(json("17660000000001")), 17660000000001LL);
+
+    for (const json& id : {json("-2147483649"), json(1e29), json(-5), json(""), json("12a"),
+                           json(std::string(21, '9')), json(1.5), json::array({1}), json(nullptr)})
+        EXPECT_FALSE(answerPlayerId(id)) << id.dump();
+    EXPECT_EQ(answerPlayerId(json(17660000000001.0)), "17660000000001");
+    EXPECT_EQ(answerPlayerId(json(std::string(20, '9'))), std::string(20, '9'));
+
+    EXPECT_FALSE(answerName(json(std::string(400, '9'))));
+    EXPECT_FALSE(answerName(json("a\nb")));
+    EXPECT_FALSE(answerName(json("")));
+    EXPECT_EQ(answerName(json("Zoë")), "Zoë");
+
+    EXPECT_TRUE(isSessionToken(std::string(64, 'a')));
+    for (const std::string& token :
+         {std::string(), std::string(257, 'a'), std::string("to ken"), std::string("\xff\xfe")})
+        EXPECT_FALSE(isSessionToken(token)) << token;
+}
+
+// Rows of numbers no game has (statuses, outcomes and ratings past what an int holds) read as
+// unknown values, never as undefined conversions.
+TEST(ServerAnswers, AGameRowOfImpossibleNumbers) {
+    auto rows = nlohmann::json::parse(
+        R"([[1e300,"bo",1e300,0,"2026-12-24",-1e300,1e308,1e308,1,1e308,2,3,4,1e300,1e300]])");
+    auto games = readChallengeGames(rows);
+    ASSERT_TRUE(games);
+    const ChallengeGame& game = games->at(0);
+    EXPECT_EQ(game.status, GAME_WAITING);
+    EXPECT_EQ(game.saw, 0);
+    EXPECT_EQ(game.meWon, 0);
+    EXPECT_EQ(game.isHost, 0);
+    EXPECT_EQ(textOf(game.gameID), "1e+300");
+    auto result = makeTempResult(game, Player{});
+    EXPECT_FALSE(answerInt(result["rows"][0].value("ELO", nlohmann::json())));
 }
 
 } // namespace

@@ -5,8 +5,11 @@
 #include "leaderboard_fixture.h"
 
 #include "app/flags.h"
+#include "app/message_box.h"
 #include "storage/mirrors.h"
 #include "storage/rows.h"
+
+#include "engine/ui/window.h"
 
 #include <sqlite3.h>
 
@@ -28,25 +31,6 @@ std::vector<std::string> alertTexts() {
     return texts;
 }
 
-void dismissAlert() {
-    std::function<engine::DisplayObject*(const engine::Group&)> findOk =
-        [&](const engine::Group& group) -> engine::DisplayObject* {
-        for (const auto& child : group.children()) {
-            auto* text = dynamic_cast<const engine::Text*>(child.get());
-            if (text && text->text() == OK) return child.get();
-            if (auto* inner = dynamic_cast<const engine::Group*>(child.get()))
-                if (auto* found = findOk(*inner)) return found;
-        }
-        return nullptr;
-    };
-    auto* ok = findOk(*engine::runtime().stage().alerts());
-    ASSERT_TRUE(ok);
-    auto p = ok->contentPosition();
-    engine::runtime().tap(p.x, p.y);
-    engine::runtime().advance(300);
-    ASSERT_EQ(engine::ui::alertsShown(), 0);
-}
-
 bool hasText(const engine::Group& group, const std::string& wanted) {
     for (const auto& child : group.children()) {
         auto* text = dynamic_cast<const engine::Text*>(child.get());
@@ -55,10 +39,6 @@ bool hasText(const engine::Group& group, const std::string& wanted) {
         if (inner && hasText(*inner, wanted)) return true;
     }
     return false;
-}
-
-bool contains(const std::vector<std::string>& texts, const std::string& wanted) {
-    return std::find(texts.begin(), texts.end(), wanted) != texts.end();
 }
 
 const engine::Color GOLD{1, 215 / 255.0, 0, 1};
@@ -134,24 +114,47 @@ TEST_F(LeaderboardTest, PointsToUploadGoOutOnceAndAreClearedOnlyByTheAnswerThatT
     EXPECT_FALSE(leaderboardRequests().back().has("score"));
     EXPECT_EQ(textOf(row(1), "value"), "score: 250") << "uploaded once";
 
-    // A player the server does not know is refused; the points wait for the next visit, also
-    // when a later request of this visit, which does not carry them, is answered.
+    // A player the server does not know is refused, and logged out for the session it does not
+    // hold; the points wait for the next visit, also when a later request of this visit, which
+    // does not carry them, is answered.
     logIn("4242", "Ghost");
     world = true;
     info[INFO_POINTS] = 250;
     updateInfo();
     open(SCORE_BOARD);
     EXPECT_EQ(leaderboardRequests().back().at("score"), "250");
-    auto texts = alertTexts();
-    EXPECT_TRUE(contains(texts, ERROR + " (e4)")) << "an unknown player holds no session";
-    EXPECT_TRUE(contains(texts, TRY_AGAIN));
+    EXPECT_TRUE(alertTexts().empty()) << "told once, in the message box";
     EXPECT_EQ(rowCount(), 0);
-    dismissAlert();
+    EXPECT_FALSE(me.username) << "an unknown player holds no session";
+    ASSERT_TRUE(engine::ui::findWindow(MSGBOX));
+    closeConfirm();
     pressAndWait("Top 20");
     EXPECT_FALSE(leaderboardRequests().back().has("score"));
     EXPECT_EQ(rowCount(), 1);
     readInfo();
     EXPECT_EQ(info[INFO_POINTS], 250);
+}
+
+// Points belong to a player: without one logged in they wait on the device, and go with the first
+// page a player who logs in reads.
+TEST_F(LeaderboardTest, PointsOfNobodyLoggedInWaitForALogin) {
+    makePlayer("301", "Cid", 100);
+    me = Player{};
+    info[INFO_POINTS] = 250;
+    updateInfo();
+    open(SCORE_BOARD);
+    EXPECT_EQ(leaderboardRequests().back().at("player"), "0");
+    EXPECT_FALSE(leaderboardRequests().back().has("score"));
+    readInfo();
+    EXPECT_EQ(info[INFO_POINTS], 250);
+
+    logIn("301", "Cid");
+    world = true;
+    open(SCORE_BOARD);
+    EXPECT_EQ(leaderboardRequests().back().at("score"), "250");
+    readInfo();
+    EXPECT_EQ(info[INFO_POINTS], 0);
+    EXPECT_EQ(textOf(row(1), "value"), "score: 350");
 }
 
 TEST_F(LeaderboardTest, PointsTakenWhileTheScreenWasLeftAreClearedAndNothingIsDrawn) {

@@ -350,4 +350,31 @@ TEST_F(ChallengeModeTest, AStartAnswerAfterThePlayerLeftStartsNothing) {
     EXPECT_EQ(current(), SCENE_MAIN_MENU);
 }
 
+// A list nested thousands deep, as a hostile server may send it, is refused as it is read and shown
+// as a server that is down; numbers past what an int holds read as nothing.
+TEST_F(ChallengeModeTest, AListThatCannotBeIsShownAsTheServerDown) {
+    std::string deep = "[" + std::string(20000, '[') + std::string(20000, ']') + "]";
+    const std::string huge = R"([[7,"bo",9,0,"2026-12-24",0,1e308,1,1,1e308,1,1,1,1,0]])";
+    for (const std::string& answer : {deep, huge}) {
+        me.ELO = 1500;
+        openLobby(answer);
+        EXPECT_EQ(current(), SCENE_CHALLENGE_MODE);
+        EXPECT_EQ(me.ELO, 1500);
+        engine::runtime().stage().alerts()->removeAll();
+        engine::scenes().gotoScene(SCENE_MAIN_MENU);
+        advance(300);
+    }
+    openLobby(deep);
+    EXPECT_TRUE(alertShows(SERVER_DOWN_TEXT));
+    EXPECT_TRUE(rows().empty());
+}
+
+TEST_F(ChallengeModeTest, OpponentNamesAreCutByCharactersNotBytes) {
+    GameRow game;
+    game.opponent = std::string(22, 'a') + "\u00e9\u00e9";
+    openLobby(json::array({game.json()}));
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(part(rows()[0], "opponent"), std::string(22, 'a') + "\u00e9");
+}
+
 } // namespace

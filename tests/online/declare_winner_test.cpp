@@ -9,6 +9,12 @@
 #include "storage/rows.h"
 
 #include "engine/fx/bitmap_text.h"
+#include "engine/platform/folders.h"
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 #include <gmock/gmock.h>
 
@@ -247,6 +253,61 @@ TEST_F(DeclareWinnerTest, BackGoesToTheLobby) {
     engine::runtime().key("back", engine::KeyEvent::Phase::Up);
     advance(400);
     EXPECT_EQ(current(), SCENE_CHALLENGE_MODE);
+}
+
+// A result revealed again (its seen mark lost, or a list that overtook it) shows the reveal again
+// but pays nothing again; another won game pays.
+TEST_F(DeclareWinnerTest, AWinPaysOnceHoweverOftenItIsRevealed) {
+    noCoins = false;
+    freeVersion = false;
+    int coinsBefore = info[INFO_COINS];
+    GameRow won; // finished, won, not seen
+    for (int gameID : {7, 7, 8}) {
+        won.gameID = gameID;
+        open(won);
+        advance(9000);
+        ASSERT_TRUE(view().findByName("images/rest/arrow.png"));
+        engine::scenes().gotoScene(SCENE_MAIN_MENU);
+        advance(300);
+    }
+    EXPECT_EQ(info[INFO_COINS], coinsBefore + 10);
+    readInfo();
+    EXPECT_EQ(info[INFO_COINS], coinsBefore + 10) << "stored";
+}
+
+TEST_F(DeclareWinnerTest, NamesAreCutByCharactersNotBytes) {
+    GameRow row;
+    row.saw = 1;
+    row.opponent = std::string(29, 'a') + "\u00e9\u00e9\u00e9"; // 29 + 3 two-byte characters
+    open(row);
+    advance(300);
+    EXPECT_EQ(textOfObject("opponentName"), std::string(29, 'a') + "\u00e9");
+}
+
+// A screen's picture downloads end with it: one still on its way when the player leaves never
+// lands on the picture the next result screen shows from the same file.
+TEST_F(DeclareWinnerTest, APictureThatComesLateNeverReplacesTheNextScreensPicture) {
+    server->answer("picture-111", "picture of the first opponent", 1.5);
+    server->answer("picture-222", "picture of the second opponent");
+    GameRow first;
+    first.saw = 1;
+    first.opponentFB_id = "111";
+    open(first);
+    advance(300);
+    engine::scenes().gotoScene(SCENE_MAIN_MENU);
+    advance(300);
+    GameRow second = first;
+    second.gameID = 8;
+    second.opponentFB_id = "222";
+    open(second);
+    settle();
+    // Past the first picture's delay, in real time, and anything still on its way is answered.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+    settle();
+    std::ifstream file(engine::pathFor("picFBdw2", engine::Folder::Temporary));
+    std::stringstream content;
+    content << file.rdbuf();
+    EXPECT_EQ(content.str(), "picture of the second opponent");
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // A game server with scripted answers, in its own process on 127.0.0.1, started by the test: a
 // POST to an endpoint answers the text the test wrote for it (after the delay the test set), a
-// GET answers the file "picture" when the test wrote one, and every request is kept so the test
-// can read what it carried.
+// GET of a profile picture answers the file "picture-" + the id (after its delay), or else the
+// file "picture", when the test wrote one, and every request is kept so the test can read what it
+// carried.
 
 #include "protocol/form.h"
 
@@ -64,8 +65,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with lock:
             with open(os.path.join(folder, "requests.log"), "ab") as log:
                 log.write(b"GET " + self.path.encode() + b"\n")
+        parts = self.path.split("/")
+        own = os.path.join(folder, "picture-" + (parts[2] if len(parts) > 2 else ""))
         try:
-            answer, status = open(os.path.join(folder, "picture"), "rb").read(), 200
+            time.sleep(float(open(own + ".delay").read() or 0))
+        except (OSError, ValueError):
+            pass
+        try:
+            answer, status = open(own if os.path.exists(own) else os.path.join(folder, "picture"), "rb").read(), 200
         except OSError:
             answer, status = b"", 404
         self.send_response(status)

@@ -3,6 +3,7 @@
 // an accepted answer holds only what the reader promises.
 
 #include "online/answer_values.h"
+#include "online/challenge_games.h"
 #include "online/challenge_requests.h"
 #include "online/leaderboard_request.h"
 #include "online/profile_requests.h"
@@ -29,8 +30,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     if (list.kind == Answer::Accepted && !list.rows.is_array()) std::abort();
     LeaderboardAnswer board = readLeaderboardAnswer(body);
     if (board.kind != Answer::Accepted && !board.rows.empty()) std::abort();
+    if (list.kind == Answer::Accepted)
+        if (auto games = readChallengeGames(list.rows))
+            for (const ChallengeGame& game : *games) {
+                makeTempResult(game, Player{});
+                stateWord(game);
+            }
     readRatingAnswer(body);
     readCoinsAnswer(body);
+    // The readers of values, over every value of a document.
+    nlohmann::json parsed = parseAnswer(body);
+    if (!parsed.is_discarded()) {
+        for (const auto& value : parsed.flatten()) {
+            answerInt(value);
+            answerWhole(value);
+            answerText(value);
+            if (auto id = answerPlayerId(value); id && !isPlayerIdText(*id)) std::abort();
+            if (auto name = answerName(value); name && name->size() > MAX_NAME_BYTES) std::abort();
+        }
+    }
+    if (isSessionToken(body) && body.size() > MAX_SESSION_TOKEN_BYTES) std::abort();
     if (isOkAnswer(body) && trimmedAnswer(body) != "OK") std::abort();
     return 0;
 }
