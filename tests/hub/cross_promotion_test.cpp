@@ -52,7 +52,6 @@ class CrossPromotionTest : public HubTest {
 TEST_F(CrossPromotionTest, AnEmptyAnswerShowsOnlyTheLogoTheHeadingAndTheBackButton) {
     start("[]");
     myCrossPromotion::show();
-    EXPECT_TRUE(isCreateScene);
     waitForList();
     ASSERT_TRUE(layer());
     EXPECT_EQ(layer()->alpha, 1);
@@ -69,12 +68,56 @@ TEST_F(CrossPromotionTest, AnEmptyAnswerShowsOnlyTheLogoTheHeadingAndTheBackButt
     EXPECT_EQ(texts(*layer()), std::vector<std::string>{"More games by"});
     EXPECT_TRUE(ourGames.empty());
 
-    // Back fades the layer out and gives the back key back.
+    // Back fades the layer out.
     tap(*back);
     EXPECT_TRUE(layer());
     advance(520);
     EXPECT_FALSE(layer());
-    EXPECT_FALSE(isCreateScene);
+}
+
+TEST_F(CrossPromotionTest, TheBackKeyClosesTheListWhereverItShowsAndThenActsForTheScreen) {
+    if (!engine::isConnected()) GTEST_SKIP() << "ads start only with a network interface up";
+    start("[]");
+    land(SCENE_SETTINGS);
+    struct Case {
+        const char* how;
+        std::function<void()> showList;
+        std::string screen; // under the list
+    };
+    const Case cases[] = {
+        {"over a screen entered after it",
+         [] {
+             myCrossPromotion::show();
+             go(SCENE_SETTINGS);
+         },
+         SCENE_SETTINGS},
+        // Leaving a game asks for an interstitial, which fails into the list while the menu is
+        // still fading in.
+        {"after a game",
+         [] {
+             go(SCENE_GAME);
+             go(SCENE_MAIN_MENU);
+         },
+         SCENE_MAIN_MENU},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Landing::backPresses = 0;
+        c.showList();
+        advance(1000);
+        ASSERT_TRUE(layer());
+        ASSERT_EQ(current(), c.screen);
+        backKey();
+        advance(520);
+        EXPECT_FALSE(layer());
+        EXPECT_EQ(current(), c.screen);
+        EXPECT_FALSE(engine::runtime().exitRequested());
+        EXPECT_EQ(Landing::backPresses, 0);
+        // The key is the screen's again.
+        backKey();
+        EXPECT_EQ(engine::runtime().exitRequested(), c.screen == SCENE_MAIN_MENU);
+        EXPECT_EQ(Landing::backPresses, c.screen == SCENE_SETTINGS ? 1 : 0);
+    }
 }
 
 TEST_F(CrossPromotionTest, RowsOpenOnlyWebStoreAddresses) {
