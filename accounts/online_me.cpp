@@ -45,6 +45,11 @@ void toLobby() {
     engine::scenes().gotoScene(SCENE_CHALLENGE_MODE, {ANIM_FADE, BACK_FADE_MS, {}});
 }
 
+// A player logged in with Facebook posts there, when the game has a Facebook app id to post with.
+bool postsToFacebook() {
+    return me.loginMethod != 1 && !noFacebook && isConfigured("facebook_app_id");
+}
+
 // At most the first `count` characters of a UTF-8 text.
 std::string firstCharacters(const std::string& text, size_t count) {
     size_t end = 0;
@@ -191,7 +196,7 @@ void OnlineMe::build() {
     facebook->x = w + Global.visakX - POST_W;
     facebook->y = h + Global.visakY - POST_H;
     screen.insert(facebook);
-    if (me.loginMethod == 1 || noFacebook)
+    if (!postsToFacebook())
         facebook->isVisible = false;
     else
         addButton(facebook, [this] { post(true); });
@@ -247,8 +252,7 @@ void OnlineMe::post(bool toFacebook) {
             twitterShow(ME_PICTURE, KELDA + " - check my ELO rating!");
         for (const auto& weak : postHides_)
             if (auto object = weak.lock())
-                object->isVisible =
-                    object->name != "Post to Facebook" || (me.loginMethod != 1 && !noFacebook);
+                object->isVisible = object->name != "Post to Facebook" || postsToFacebook();
     }));
 }
 

@@ -144,8 +144,7 @@ void addRows() {
             *tile,
             [game] {
                 logEvent("Our wall - " + game.title);
-                // The address comes from the network: only a web page is opened.
-                if (isWebAddress(game.urlApp)) engine::openURL(game.urlApp);
+                engine::openURL(game.urlApp);
             },
             list->scroller.get());
         createText(&content, game.title, 32, FONT5, 150, y - 30, Align::Left);
@@ -170,6 +169,10 @@ void fetchGames() {
             if (!list) return;
             ourGames = answer.failed() || answer.status != 200 ? std::vector<PromotedGame>{}
                                                                : readOurGames(answer.body);
+            // A game is listed to be opened: one without a store page (the address comes from
+            // the network, so only a web page counts) would lead nowhere.
+            std::erase_if(ourGames,
+                          [](const PromotedGame& game) { return !isWebAddress(game.urlApp); });
             addRows();
         });
 }
@@ -284,7 +287,9 @@ void show() {
     logo->name = "logo";
     logo->x = w / 2;
     logo->y = -vy - LOGO_H;
-    makeListControl(*logo, [] { engine::openURL(config.get("homepage")); });
+    // The logo opens the maker's site, when there is one to open; otherwise it only shows.
+    if (isConfigured("homepage"))
+        makeListControl(*logo, [] { engine::openURL(config.get("homepage")); });
 
     auto heading = createText(layer.get(), "More games by", 45, FONT5, w / 2, h / 2 - 160);
     heading->color = color(14, 62, 114);
