@@ -145,11 +145,8 @@ void ChooseCountry::choose(int countryID) {
 }
 
 void ChooseCountry::addBackButton() {
-    auto back = createBtnBack([this] {
-        playSound(Sound.sndClick[1]);
-        onBackButton();
-    });
-    view_->insert(back);
+    // The kit's back button sounds its own click.
+    view_->insert(createBtnBack([this] { onBackButton(); }));
 }
 
 void ChooseCountry::onBackButton() {

@@ -3,6 +3,7 @@
 #include "accounts/facebook_login.h"
 #include "accounts/screen_frame.h"
 #include "app/back_key.h"
+#include "app/config.h"
 #include "app/constants.h"
 #include "app/flags.h"
 #include "app/globals.h"
@@ -12,6 +13,8 @@
 #include "app/screen_kit_setup.h"
 #include "app/shared.h"
 #include "app/sound.h"
+
+#include <vector>
 
 namespace {
 
@@ -37,13 +40,16 @@ void LoginMenu::create(engine::Group& screen, const engine::SceneParams&) {
         double x;
         std::function<void()> action;
     };
-    const Choice choices[] = {{BUTTON_FACEBOOK2, "facebook", w / 4 + 50,
-                               [] {
-                                   showLoading(LOGGING_IN, {}, true);
-                                   doFacebookFirstLogin();
-                               }},
-                              {BUTTON_CUSTOM, "custom", w * 3 / 4 - 50,
-                               [] { fadeTo(SCENE_LOGIN_CUSTOM, MENU_FADE_MS); }}};
+    // A Facebook login needs the game's app id: without one only the own account is offered.
+    bool facebook = isConfigured("facebook_app_id");
+    std::vector<Choice> choices;
+    if (facebook)
+        choices.push_back({BUTTON_FACEBOOK2, "facebook", w / 4 + 50, [] {
+                               showLoading(LOGGING_IN, {}, true);
+                               doFacebookFirstLogin();
+                           }});
+    choices.push_back({BUTTON_CUSTOM, "custom", facebook ? w * 3 / 4 - 50 : w / 2,
+                       [] { fadeTo(SCENE_LOGIN_CUSTOM, MENU_FADE_MS); }});
     for (const auto& choice : choices) {
         PictureButtonOptions grow;
         grow.pulse = false;

@@ -40,12 +40,14 @@ std::map<std::string, std::string> dialogParams(FacebookShare mode) {
     if (mode == FacebookShare::Invitation)
         return {{"title", "Invite friends"}, {"message", "Download this great game!"}};
     // The browser comes back to the game's page once the post is made or abandoned.
-    return {{"name", KELDA},
-            {"caption", " "},
-            {"description", SHARE_TEXT},
-            {"picture", config.get("share_picture")},
-            {"link", shareLink()},
-            {"redirect_uri", shareLink()}};
+    std::map<std::string, std::string> params = {{"name", KELDA},
+                                                 {"caption", " "},
+                                                 {"description", SHARE_TEXT},
+                                                 {"link", shareLink()},
+                                                 {"redirect_uri", shareLink()}};
+    // Without a picture of its own the post shows what the linked page offers.
+    if (isConfigured("share_picture")) params["picture"] = config.get("share_picture");
+    return params;
 }
 
 } // namespace

@@ -9,7 +9,8 @@ inline const std::string SHARE_TEXT = "Check out this great FreeCell solitaire g
 
 enum class FacebookShare { Feed, Invitation };
 
-// The game's web page, which the shares link to.
+// The game's web page, which the shares link to; empty while none is configured, and then there is
+// nothing to share.
 std::string shareLink();
 
 // Logs in to Facebook with the permission to publish, then opens the feed or invitation dialog

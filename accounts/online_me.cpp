@@ -46,6 +46,11 @@ void toLobby() {
     engine::scenes().gotoScene(SCENE_CHALLENGE_MODE, {ANIM_FADE, BACK_FADE_MS, {}});
 }
 
+// A player logged in with Facebook posts there, when the game has a Facebook app id to post with.
+bool postsToFacebook() {
+    return me.loginMethod != 1 && !noFacebook && isConfigured("facebook_app_id");
+}
+
 std::string today() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -183,7 +188,7 @@ void OnlineMe::build() {
     facebook->x = w + Global.visakX - POST_W;
     facebook->y = h + Global.visakY - POST_H;
     screen.insert(facebook);
-    if (me.loginMethod == 1 || noFacebook)
+    if (!postsToFacebook())
         facebook->isVisible = false;
     else
         addButton(facebook, [this] { post(true); });
@@ -239,8 +244,7 @@ void OnlineMe::post(bool toFacebook) {
             twitterShow(ME_PICTURE, KELDA + " - check my ELO rating!");
         for (const auto& weak : postHides_)
             if (auto object = weak.lock())
-                object->isVisible =
-                    object->name != "Post to Facebook" || (me.loginMethod != 1 && !noFacebook);
+                object->isVisible = object->name != "Post to Facebook" || postsToFacebook();
     }));
 }
 

@@ -4,6 +4,9 @@
 #include "app/config.h"
 #include "app/flags.h"
 #include "app/sound.h"
+#include "storage/days.h"
+#include "storage/mirrors.h"
+#include "storage/rows.h"
 
 #include <string>
 
@@ -23,6 +26,18 @@ std::string bannerUnit() {
     return config.get("ad_banner_unit");
 }
 
+// With an ad network configured, the list of other games stands in for each interstitial that
+// failed. Without one every interstitial fails, and a list after every game would stand in the
+// player's way: then it comes once a day, the day kept with the counters.
+bool crossPromotionDue() {
+    if (!config.get("ad_interstitial_unit").empty()) return true;
+    int today = getDayNumber();
+    if (info[INFO_FULLSCREEN_OUT] == today) return false;
+    info[INFO_FULLSCREEN_OUT] = today;
+    updateInfo();
+    return true;
+}
+
 void listener(const adlayer::AdEvent& event) {
     if (freeVersion) {
         // The free edition shows no ads: the module goes for the rest of the run.
@@ -30,7 +45,7 @@ void listener(const adlayer::AdEvent& event) {
         return;
     }
     if (event.type == adlayer::AdType::Interstitial && event.isError) {
-        if (crossPromotion) crossPromotion();
+        if (crossPromotion && crossPromotionDue()) crossPromotion();
         return;
     }
     if (event.type == adlayer::AdType::Banner && !event.isError) {

@@ -1,7 +1,8 @@
 #pragma once
 // The ads: a banner at the top of the game screen and an interstitial each time the player leaves
 // it, unless the ad-free item is owned. An interstitial that cannot be delivered is replaced by
-// the list of the maker's other games.
+// the list of the maker's other games: each time with an ad network configured, at most once a
+// day without one.
 
 #include <functional>
 #include <optional>

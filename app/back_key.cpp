@@ -5,6 +5,7 @@
 
 namespace {
 std::function<void()> backAction;
+std::function<void()> layerAction;
 bool backDown = false;
 } // namespace
 
@@ -18,6 +19,10 @@ std::function<void()> currentBackAction() {
     return backAction;
 }
 
+void setLayerBackAction(std::function<void()> action) {
+    layerAction = std::move(action);
+}
+
 bool androidKeyHandler(const engine::KeyEvent& event) {
     if (isCreateScene) return true;
     if (event.keyName != "back") return false;
@@ -28,12 +33,13 @@ bool androidKeyHandler(const engine::KeyEvent& event) {
     if (!backDown) return false;
     backDown = false;
     // The action may replace itself (a new screen registers its own); run the one that was set.
-    auto action = backAction;
+    auto action = layerAction ? layerAction : backAction;
     engine::guarded("back action", action);
     return true;
 }
 
 void resetBackKey() {
     backAction = nullptr;
+    layerAction = nullptr;
     backDown = false;
 }

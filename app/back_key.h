@@ -10,6 +10,10 @@
 void androidKeyInit(std::function<void()> action);
 // The current back action, so that an overlay can hand it back to the screen under it.
 std::function<void()> currentBackAction();
+// A layer above every screen (the list of the maker's other games) takes the back key while it
+// shows, whatever screen is built or entered under it; an empty action gives the key back to the
+// screen.
+void setLayerBackAction(std::function<void()> action);
 // Answers whether the key event was handled; unhandled ones get the platform's default.
 bool androidKeyHandler(const engine::KeyEvent& event);
 // Forgets the action and any half-finished press (exit, tests).

@@ -11,6 +11,8 @@ Config config;
 
 namespace {
 
+// The maker's and the store's addresses and the Facebook app id are the operator's or the
+// packager's to give: until they are, the controls that lead to them are not shown.
 const std::map<std::string, std::string> defaults = {
     {"server_url", "http://127.0.0.1:8080/"},
     {"master_key", "brindle"},
@@ -19,19 +21,19 @@ const std::map<std::string, std::string> defaults = {
     {"facebook_login_url", "https://graph.facebook.com/"},
     {"facebook_dialog_url", "https://www.facebook.com/dialog/"},
     {"facebook_client_token", ""},
-    {"homepage", "https://brindle.example/"},
+    {"homepage", ""},
     {"promo_url", "http://127.0.0.1:8080/ourGames/ourGames3.php"},
     {"promo_app_id", "1"},
-    {"rate_url", "https://brindle.example/store/brindle-freecell"},
-    {"rate_url_free", "https://brindle.example/store/brindle-freecell-free"},
+    {"rate_url", ""},
+    {"rate_url_free", ""},
     {"probe_url", "https://www.example.com/"},
     {"analytics_file", "analytics.jsonl"},
     {"analytics_key", "BRINDLELOCALSINK0001"},
     {"store", "1"},
     {"ad_banner_unit", ""},
     {"ad_interstitial_unit", ""},
-    {"game_page", "https://brindle.example/freecell/"},
-    {"share_picture", "https://brindle.example/icon256.png"},
+    {"game_page", ""},
+    {"share_picture", ""},
     {"twitter_compose_url", "https://twitter.com/intent/tweet"},
 };
 
@@ -47,6 +49,10 @@ std::string environmentName(const std::string& key) {
 std::string Config::get(const std::string& key) const {
     auto it = values.find(key);
     return it == values.end() ? std::string() : it->second;
+}
+
+bool isConfigured(const std::string& key) {
+    return !config.get(key).empty();
 }
 
 std::optional<std::string> facebookPictureUrl(const std::string& facebookId) {

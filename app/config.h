@@ -27,6 +27,10 @@ Config loadConfig(const std::string& settingsFile, const std::vector<std::string
 
 extern Config config;
 
+// Whether a setting holds a value. A control that leads to an address or an app id that is not
+// configured is not shown.
+bool isConfigured(const std::string& key);
+
 // The 150 x 150 public profile picture of a Facebook user on the configured Graph API; nothing for
 // an id that is not a Facebook id (digits only), so no text from elsewhere shapes the address.
 std::optional<std::string> facebookPictureUrl(const std::string& facebookId);

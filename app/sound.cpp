@@ -105,5 +105,6 @@ void isNetworkAvailable(bool startAnalytics) {
 }
 
 bool isNetworkOn() {
-    return engine::isConnected();
+    // A game server set up on this machine answers with no network up but loopback.
+    return engine::canReach(config.get("server_url")) || engine::canReach(config.get("promo_url"));
 }

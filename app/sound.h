@@ -60,4 +60,6 @@ void setMusicVolume(double level);
 void stopAllAudio();
 // Starts the network probe (only in builds without online features).
 void isNetworkAvailable(bool startAnalytics);
+// True while connected, and while the game server or the promotion service is configured on this
+// machine (forced offline, never).
 bool isNetworkOn();

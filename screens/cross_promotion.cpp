@@ -1,5 +1,6 @@
 #include "screens/cross_promotion.h"
 
+#include "app/back_key.h"
 #include "app/config.h"
 #include "app/constants.h"
 #include "app/device.h"
@@ -43,6 +44,7 @@ struct OpenList {
     engine::Stash tweens;
     engine::HttpHandle request;
     std::vector<engine::HttpHandle> downloads;
+    bool closing = false;
 };
 std::unique_ptr<OpenList> list;
 
@@ -55,7 +57,20 @@ void close() {
     if (auto layer = list->layer.lock()) layer->removeSelf();
     list.reset();
     ourGames.clear();
-    isCreateScene = false;
+    setLayerBackAction({});
+}
+
+// The back button and the back key: the layer fades out, then the list closes.
+void fadeOut() {
+    if (!list || list->closing) return;
+    auto shown = list->layer.lock();
+    if (!shown) {
+        close();
+        return;
+    }
+    list->closing = true;
+    list->tweens.keep(
+        engine::tweenTo(shown, {{{Prop::Alpha, 0}}, LAYER_FADE_MS, 0, Easing::Linear, close}));
 }
 
 // The system number the promotion service lists games for.
@@ -129,8 +144,7 @@ void addRows() {
             *tile,
             [game] {
                 logEvent("Our wall - " + game.title);
-                // The address comes from the network: only a web page is opened.
-                if (isWebAddress(game.urlApp)) engine::openURL(game.urlApp);
+                engine::openURL(game.urlApp);
             },
             list->scroller.get());
         createText(&content, game.title, 32, FONT5, 150, y - 30, Align::Left);
@@ -155,6 +169,10 @@ void fetchGames() {
             if (!list) return;
             ourGames = answer.failed() || answer.status != 200 ? std::vector<PromotedGame>{}
                                                                : readOurGames(answer.body);
+            // A game is listed to be opened: one without a store page (the address comes from
+            // the network, so only a web page counts) would lead nowhere.
+            std::erase_if(ourGames,
+                          [](const PromotedGame& game) { return !isWebAddress(game.urlApp); });
             addRows();
         });
 }
@@ -167,11 +185,7 @@ void addBackButton(engine::Group& layer) {
     back->setScale(0.000001);
     list->tweens.keep(engine::tweenTo(
         back, {{{Prop::XScale, 1}, {Prop::YScale, 1}}, 800, 1000, Easing::InOutQuad, {}}));
-    makeListControl(*back, [] {
-        auto shown = list->layer.lock();
-        list->tweens.keep(
-            engine::tweenTo(shown, {{{Prop::Alpha, 0}}, LAYER_FADE_MS, 0, Easing::Linear, close}));
-    });
+    makeListControl(*back, fadeOut);
 }
 
 // The logo drops in with a turn; then it and the heading move up out of the list's way and the
@@ -234,7 +248,7 @@ void show() {
     // A list whose layer went with the whole display tree is closed.
     close();
     list = std::make_unique<OpenList>();
-    isCreateScene = true;
+    setLayerBackAction(fadeOut);
     double w = Global.screenWidth, h = Global.screenHeight;
     double vx = Global.visakX, vy = Global.visakY;
     double fullW = w + 2 * vx, fullH = h + 2 * vy;
@@ -273,7 +287,9 @@ void show() {
     logo->name = "logo";
     logo->x = w / 2;
     logo->y = -vy - LOGO_H;
-    makeListControl(*logo, [] { engine::openURL(config.get("homepage")); });
+    // The logo opens the maker's site, when there is one to open; otherwise it only shows.
+    if (isConfigured("homepage"))
+        makeListControl(*logo, [] { engine::openURL(config.get("homepage")); });
 
     auto heading = createText(layer.get(), "More games by", 45, FONT5, w / 2, h / 2 - 160);
     heading->color = color(14, 62, 114);

@@ -14,7 +14,8 @@ extern std::vector<PromotedGame> ourGames;
 
 namespace myCrossPromotion {
 
-// Opens the list, unless it is open already. The hardware back key does nothing while it shows.
+// Opens the list, unless it is open already. While it shows, the back key closes it, as its back
+// button does, whichever screen is under it.
 void show();
 
 } // namespace myCrossPromotion

@@ -2,6 +2,7 @@
 
 #include "app/pressable.h"
 
+#include "accounts/my_facebook.h"
 #include "accounts/session.h"
 #include "app/back_key.h"
 #include "app/constants.h"
@@ -80,10 +81,12 @@ void DeclareOffline::create(engine::Group& screen, const engine::SceneParams&) {
 
     if (!noOnline) {
         double iconY = h - 20 - ICON_SIZE / 2 + Global.visakY;
-        double offset = noFacebook ? 0 : ICON_OFFSET;
+        // Every share links to the game's page: without one there is nothing to share.
+        bool share = !noFacebook && !shareLink().empty();
+        double offset = share ? ICON_OFFSET : 0;
         addControl(screen, BUTTON_ACHIEVEMENTS, ICON_SIZE, ICON_SIZE, w / 2 - offset, iconY,
                    openScoreLeaderboard);
-        if (!noFacebook)
+        if (share)
             addControl(screen, BUTTON_SHARE, ICON_SIZE, ICON_SIZE, w / 2 + offset, iconY,
                        [] { go(SCENE_SOCIAL, LEAVE_FADE_MS); });
     }

@@ -261,7 +261,7 @@ void DeclareWinner::displayScore() {
         keep(engine::tweenTo(weakArrow.lock(),
                              {{{engine::Prop::Alpha, 0}}, 1000, 300, engine::Easing::Linear, {}}));
         keep(engine::tweenTo(
-            medal_, {{{engine::Prop::Alpha, 1}}, 1000, 300 + 500, engine::Easing::Linear, [this] {
+            medal_, {{{engine::Prop::Alpha, 1}}, 1000, 500, engine::Easing::Linear, [this] {
                          keep(engine::tweenTo(
                              medal_, {{{engine::Prop::X, Global.screenWidth / 2 + m_ * MEDAL_X},
                                        {engine::Prop::Y, MEDAL_Y}},

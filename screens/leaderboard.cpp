@@ -91,7 +91,7 @@ void showError(const std::string& title, const std::string& message) {
 
 } // namespace
 
-void Leaderboard::create(engine::Group& view, const engine::SceneParams& params) {
+void Leaderboard::create(engine::Group& screen, const engine::SceneParams& params) {
     androidKeyInit([this] { back(); });
     // Create runs before the scene manager makes this scene current: the current one is the
     // scene being left.
@@ -119,11 +119,11 @@ void Leaderboard::create(engine::Group& view, const engine::SceneParams& params)
     list_->name = "list";
     list_->x = LEFT_COLUMN - 10;
     list_->y = listTop;
-    view.insert(list_);
+    screen.insert(list_);
 
-    addModeButtons(view);
-    if (loggedIn) addScopeButtons(view);
-    addHeader(view, title);
+    addModeButtons(screen);
+    if (loggedIn) addScopeButtons(screen);
+    addHeader(screen, title);
 
     readInfo();
     // Points are a player's: they wait on this device until someone logs in to take them.
@@ -156,13 +156,13 @@ void Leaderboard::back() {
     engine::scenes().gotoScene(target, {ANIM_FADE, BACK_FADE_MS, {}});
 }
 
-void Leaderboard::addHeader(engine::Group& view, const std::string& title) {
-    controls_.push_back(addHeaderBar(view, title, HELP_PAGE, LEADERBOARD));
+void Leaderboard::addHeader(engine::Group& screen, const std::string& title) {
+    controls_.push_back(addHeaderBar(screen, title, HELP_PAGE, LEADERBOARD));
     backButton_ = createBtnBack([this] { back(); });
-    view.insert(backButton_);
+    screen.insert(backButton_);
 }
 
-std::shared_ptr<engine::Group> Leaderboard::addToggle(engine::Group& view,
+std::shared_ptr<engine::Group> Leaderboard::addToggle(engine::Group& screen,
                                                       const std::string& caption, double x,
                                                       double y, double rotation, bool current) {
     auto button = createButtonG(caption, TOGGLE_WIDTH, TOGGLE_HEIGHT, LABEL_OTHER, BUTTON, {},
@@ -171,7 +171,7 @@ std::shared_ptr<engine::Group> Leaderboard::addToggle(engine::Group& view,
     button->x = x;
     button->y = y;
     setLabel(*button, current ? LABEL_CURRENT : LABEL_OTHER, current ? LABEL_GREEN : LABEL_WHITE);
-    view.insert(button);
+    screen.insert(button);
     controls_.push_back(button);
     return button;
 }
@@ -203,28 +203,28 @@ void onPressStart(engine::Group& button, std::function<void()> action) {
 
 } // namespace
 
-void Leaderboard::addModeButtons(engine::Group& view) {
+void Leaderboard::addModeButtons(engine::Group& screen) {
     double middle = HEADER_HEIGHT + (Global.screenHeight - HEADER_HEIGHT) / 2;
     double x = (LEFT_COLUMN - 10) / 2 - Global.visakX / 2;
     const std::pair<const char*, int> modes[] = {{"My position", LB_MY_POSITION},
                                                  {"Top 20", LB_TOP_20}};
     double y = middle - TOGGLE_WIDTH / 2 - 15;
     for (auto [caption, value] : modes) {
-        auto button = addToggle(view, caption, x, y, 90, value == mode_);
+        auto button = addToggle(screen, caption, x, y, 90, value == mode_);
         onPressStart(*button, [this, value = value] { pressMode(value); });
         modeButtons_.push_back({button, value});
         y += TOGGLE_WIDTH + 30;
     }
 }
 
-void Leaderboard::addScopeButtons(engine::Group& view) {
+void Leaderboard::addScopeButtons(engine::Group& screen) {
     double middle = HEADER_HEIGHT + (Global.screenHeight - HEADER_HEIGHT) / 2;
     double x = Global.screenWidth - SCOPE_MARGIN / 2 + Global.visakX / 2;
     const std::pair<const char*, bool> scopes[] = {{"World", true}, {"My country", false}};
     double y = middle - TOGGLE_WIDTH / 2 - 15;
     bool current = world.value_or(false);
     for (auto [caption, scope] : scopes) {
-        auto button = addToggle(view, caption, x, y, -90, scope == current);
+        auto button = addToggle(screen, caption, x, y, -90, scope == current);
         onPressStart(*button, [this, scope = scope] { pressScope(scope); });
         scopeButtons_.push_back({button, scope ? 1 : 0});
         y += TOGGLE_WIDTH + 30;

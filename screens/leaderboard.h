@@ -24,7 +24,7 @@ constexpr int LB_MY_POSITION = 2;
 
 class Leaderboard : public engine::Scene {
   public:
-    void create(engine::Group& view, const engine::SceneParams& params) override;
+    void create(engine::Group& screen, const engine::SceneParams& params) override;
     void enter(const engine::SceneParams& params) override;
     void exit() override;
 
@@ -34,10 +34,10 @@ class Leaderboard : public engine::Scene {
         int value;
     };
 
-    void addHeader(engine::Group& view, const std::string& title);
-    void addModeButtons(engine::Group& view);
-    void addScopeButtons(engine::Group& view);
-    std::shared_ptr<engine::Group> addToggle(engine::Group& view, const std::string& caption,
+    void addHeader(engine::Group& screen, const std::string& title);
+    void addModeButtons(engine::Group& screen);
+    void addScopeButtons(engine::Group& screen);
+    std::shared_ptr<engine::Group> addToggle(engine::Group& screen, const std::string& caption,
                                              double x, double y, double rotation, bool current);
     void pressMode(int chosen);
     void pressScope(bool chosenWorld);

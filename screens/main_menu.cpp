@@ -1,5 +1,6 @@
 #include "screens/main_menu.h"
 
+#include "accounts/my_facebook.h"
 #include "accounts/session.h"
 #include "ads/my_ads.h"
 #include "app/back_key.h"
@@ -92,10 +93,11 @@ const std::vector<MenuIcon>& iconTable() {
     static const std::vector<MenuIcon> icons = {
         {BUTTON_SETTINGS, [] { return true; }},
         {BUTTON_INFO, [] { return true; }},
-        {BUTTON_SHARE, [] { return !noOnline && !noShare && !noFacebook; }},
+        {BUTTON_SHARE, [] { return !noOnline && !noShare && !noFacebook && !shareLink().empty(); }},
         {BUTTON_ACHIEVEMENTS, [] { return !noOnline; }},
         {BUTTON_MORE_FREE_GAMES, [] { return !noOnline && !noWall; }},
-        {BUTTON_RATE, [] { return info[INFO_RATED] == 0 && info[INFO_ENTER] > 3 && !noRate; }},
+        {BUTTON_RATE,
+         [] { return info[INFO_RATED] == 0 && info[INFO_ENTER] > 3 && !noRate && canRate(); }},
         {BUTTON_REMOVE_ADS, [] { return shopSettings[SHOP_AD_FREE].value == 0 && !noCoins; }},
     };
     return icons;

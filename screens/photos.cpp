@@ -38,8 +38,20 @@ bool selectPhoto() {
         engine::ui::showAlert("Select Photo", "This device does not have a photo library.", {OK});
         return false;
     }
-    engine::choosePhoto("Select Photo", [](std::optional<std::filesystem::path> picture) {
-        if (picture) photoChosen(*picture);
+    // The library's chooser runs outside the game, which goes on meanwhile: a picture chosen
+    // after the player left the background chooser would pull them off the screen they are on.
+    engine::Weak<engine::Group> chooser;
+    if (auto* scene = engine::scenes().current()) chooser = scene->view;
+    engine::choosePhoto("Select Photo", [chooser](std::optional<std::filesystem::path> picture) {
+        if (!picture) return;
+        auto* scene = engine::scenes().current();
+        auto shown = chooser.lock();
+        if (!shown || !scene || scene->view != shown) {
+            engine::consoleLine("selectPhoto: the background chooser was left; the picture is "
+                                "not used");
+            return;
+        }
+        photoChosen(*picture);
     });
     return true;
 }

@@ -7,7 +7,8 @@
 
 // Without a camera, says so and answers false.
 bool capturePhoto();
-// Opens the photo library; a chosen picture becomes the table photo. Without a library, says so
+// Opens the photo library; a picture chosen while the player is still on the screen that asked
+// becomes the table photo, one chosen after they left it is not used. Without a library, says so
 // and answers false.
 bool selectPhoto();
 // Fits the picture to cover a `width` x `height` rectangle in the middle of the content area and

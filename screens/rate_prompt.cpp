@@ -43,16 +43,25 @@ void addButton(engine::Group& parent, const std::string& caption, engine::Color 
     makePressable(*button, Sound.sndClick[1], std::move(action));
 }
 
+// The setting of this edition's store listing.
+std::string rateKey() {
+    return freeVersion ? "rate_url_free" : "rate_url";
+}
+
 } // namespace
 
 void rateGame() {
-    engine::openURL(config.get(freeVersion ? "rate_url_free" : "rate_url"));
+    engine::openURL(config.get(rateKey()));
+}
+
+bool canRate() {
+    return isConfigured(rateKey());
 }
 
 namespace myRate {
 
 bool maybeShow() {
-    if (isChallange || info[INFO_RATED] == 1) return false;
+    if (isChallange || info[INFO_RATED] == 1 || !canRate()) return false;
     if (info[INFO_ENTER] % 5 != 0) return false;
     // Stored with the next save of the counters.
     info[INFO_ENTER] += 1;

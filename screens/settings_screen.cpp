@@ -57,7 +57,7 @@ void SettingsScreen::addSwitchRow(engine::Group& rows, double y, const std::stri
     control->y = y;
     control->onChange = [this, setting](bool on) {
         settings[setting] = on ? 1 : 0;
-        changed_ = true;
+        changed();
     };
 }
 
@@ -81,7 +81,7 @@ void SettingsScreen::addPrecisionRow(engine::Group& rows, double y) {
         int precision = static_cast<int>(value);
         settings[SETTINGS_CARD_PRECISION] = precision;
         if (auto shown = weakLabel.lock()) shown->setText(precisionLabel(precision));
-        changed_ = true;
+        changed();
     };
 }
 
@@ -105,6 +105,12 @@ void SettingsScreen::addRowScroller(engine::Group& screen, engine::Group& rows, 
     scroller->onChange = [moved](double value) { moved->y = -value; };
 }
 
+// Stored at once: the program may be closed while the screen shows.
+void SettingsScreen::changed() {
+    changed_ = true;
+    updateSettings();
+}
+
 void SettingsScreen::leave() {
     // The back button and the back key may both fire before the fade ends.
     if (leaving_) return;
@@ -112,7 +118,6 @@ void SettingsScreen::leave() {
     if (changed_) {
         logEvent("Change Settings");
         printSaving();
-        updateSettings();
     }
     engine::scenes().gotoScene(SCENE_MAIN_MENU, {ANIM_FADE, LEAVE_FADE_MS, {}});
 }

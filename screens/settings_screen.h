@@ -1,6 +1,6 @@
 #pragma once
-// The settings screen: mute all sound, mute the music and card precision. Changes take effect in
-// memory at once and are written to the database when the player leaves by the back action.
+// The settings screen: mute all sound, mute the music and card precision. Each change takes
+// effect at once and is written to the database as it is made.
 
 #include "engine/scene/scene.h"
 #include "engine/ui/controls.h"
@@ -16,6 +16,7 @@ class SettingsScreen : public engine::Scene {
     void addSwitchRow(engine::Group& rows, double y, const std::string& label, int setting);
     void addPrecisionRow(engine::Group& rows, double y);
     void addRowScroller(engine::Group& screen, engine::Group& rows, double pitch);
+    void changed();
     void leave();
 
     bool changed_ = false;

@@ -3,6 +3,7 @@
 #include "accounts/my_facebook.h"
 #include "app/back_key.h"
 #include "app/coins.h"
+#include "app/config.h"
 #include "app/constants.h"
 #include "app/device.h"
 #include "app/flags.h"
@@ -76,13 +77,15 @@ void inviteOnFacebook() {
     facebookShare(FacebookShare::Invitation);
 }
 
+// Facebook only with an app id to share through; the others close up.
 std::vector<ShareIcon> shareIcons() {
-    ShareIcon fb{"images/icons/facebook.png", 0.7, true, shareOnFacebook};
-    ShareIcon mail{"images/icons/email.png", 1, true, shareByMail};
-    ShareIcon sms{"images/icons/sms.png", 1, false, shareByTextMessage};
-    if (device.isApple)
-        return {fb, {"images/icons/twitter.png", 1, true, shareOnTwitter}, mail, sms};
-    return {fb, mail, sms};
+    std::vector<ShareIcon> icons;
+    if (isConfigured("facebook_app_id"))
+        icons.push_back({"images/icons/facebook.png", 0.7, true, shareOnFacebook});
+    if (device.isApple) icons.push_back({"images/icons/twitter.png", 1, true, shareOnTwitter});
+    icons.push_back({"images/icons/email.png", 1, true, shareByMail});
+    icons.push_back({"images/icons/sms.png", 1, false, shareByTextMessage});
+    return icons;
 }
 
 // The icon's action, or the missing connection's message when it needs one and none is up.
@@ -112,10 +115,12 @@ void Social::create(engine::Group& screen, const engine::SceneParams&) {
         auto picture = layer_->add<engine::Image>(icons[i].picture, ICON_SIZE, ICON_SIZE);
         picture->name = icons[i].picture;
         picture->alpha = icons[i].alpha;
-        picture->x = icons.size() == 4 ? w * (2 * i + 1) / 8.0 : w / 2 + 280.0 * (int(i) - 1);
+        double fromMiddle = static_cast<double>(i) - static_cast<double>(icons.size() - 1) / 2;
+        picture->x = icons.size() == 4 ? w * (2 * i + 1) / 8.0 : w / 2 + 280 * fromMiddle;
         picture->y = h / 2 + 30;
         makePressable(*picture, Sound.sndClick[1], guarded(icons[i]));
     }
+    if (!isConfigured("facebook_app_id")) return;
     auto invite = layer_->add<engine::Image>("images/buttons/fbInvite.png", 262, 84);
     invite->name = "images/buttons/fbInvite.png";
     invite->alpha = 0.7;

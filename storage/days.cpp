@@ -4,18 +4,33 @@
 #include "storage/rows.h"
 
 namespace {
+
 std::function<std::time_t()> dateClock;
+
+std::tm localDate() {
+    std::time_t now = dateClock ? dateClock() : std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
 }
+
+} // namespace
 
 void setDateClock(std::function<std::time_t()> now) {
     dateClock = std::move(now);
 }
 
 int getDateString() {
-    std::time_t now = dateClock ? dateClock() : std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local.tm_yday + 1;
+    return localDate().tm_yday + 1;
+}
+
+int getDayNumber() {
+    std::tm date = localDate();
+    std::tm midnight{};
+    midnight.tm_year = date.tm_year;
+    midnight.tm_mon = date.tm_mon;
+    midnight.tm_mday = date.tm_mday;
+    return static_cast<int>(timegm(&midnight) / 86400);
 }
 
 void updateLastEnters() {

@@ -6,6 +6,8 @@
 
 // The day of the year, 1 to 366, of the current local date.
 int getDateString();
+// The current local date as a count of days from 1 January 1970.
+int getDayNumber();
 
 // Replaces the source of the current time (tests); an empty function restores the system clock.
 void setDateClock(std::function<std::time_t()> now);

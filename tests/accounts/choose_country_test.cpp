@@ -5,6 +5,7 @@
 #include "app/country.h"
 #include "app/sound.h"
 
+#include "engine/audio/audio.h"
 #include "engine/ui/scroll_view.h"
 
 namespace {
@@ -120,9 +121,17 @@ TEST_F(ChooseCountryTest, TheBackKeyLeavesWithoutACountry) {
     EXPECT_EQ(engine::httpRequestsInFlight(), 0);
 }
 
-TEST_F(ChooseCountryTest, TheBackButtonSetsUnknownWhenNoCountryIsSet) {
+TEST_F(ChooseCountryTest, TheBackButtonSoundsOneClickAndSetsUnknownWhenNoCountryIsSet) {
     open();
+    auto plays = [] {
+        const auto& records = engine::audio().recorded();
+        return std::count_if(records.begin(), records.end(), [](const engine::AudioRecord& r) {
+            return r.kind == engine::AudioRecord::Kind::Play;
+        });
+    };
+    auto before = plays();
     tapNamed("back", 50);
+    EXPECT_EQ(plays() - before, 1);
     EXPECT_EQ(me.country, 197);
     EXPECT_EQ(savedLogin()["country"], 197);
     ASSERT_TRUE(settle());

@@ -199,6 +199,18 @@ TEST_F(OnlineMeTest, AFacebookPlayerSeesTheirPictureFromTheGraph) {
     EXPECT_FALSE(view().findByName("picFB"));
 }
 
+TEST_F(OnlineMeTest, PostToFacebookIsOfferedOnlyWithTheGamesFacebookAppId) {
+    facebookPlayer();
+    for (const std::string appId : {"", "4242"}) {
+        config.values["facebook_app_id"] = appId;
+        open();
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(visible("Post to Facebook"), !appId.empty()) << appId;
+        go(SCENE_CHALLENGE_MODE);
+        advance(400);
+    }
+}
+
 TEST_F(OnlineMeTest, PostingCapturesTheProfileWithoutItsControlsAndUploadsIt) {
     facebookPlayer();
     open();

@@ -4,6 +4,7 @@
 #include "support/screenshot_fixture.h"
 
 #include "accounts/easy_text_field.h"
+#include "app/config.h"
 #include "app/constants.h"
 #include "app/globals.h"
 
@@ -27,6 +28,7 @@ class AccountScreenshots : public ScreenshotFixture {
 };
 
 TEST_F(AccountScreenshots, LoginMenuAccountFormAndCountryChooser) {
+    config.values["facebook_app_id"] = "4242"; // the Facebook login too
     show(SCENE_LOGIN_MENU, 1500);
     capture("login_menu");
     show(SCENE_CREATE_ACCOUNT, 800);

@@ -5,10 +5,12 @@
 
 #include "ads/ad_layer.h"
 #include "ads/my_ads.h"
+#include "app/config.h"
 #include "app/constants.h"
 #include "app/flags.h"
 #include "game/camera.h"
 #include "screens/game_screen.h"
+#include "storage/days.h"
 #include "storage/mirrors.h"
 #include "storage/rows.h"
 
@@ -28,6 +30,8 @@ class AdsTest : public GameFixture {
         myAds::setCrossPromotion([this] { ++crossPromotions; });
     }
     void TearDown() override {
+        setDateClock({});
+        config.values.erase("ad_interstitial_unit");
         myAds::setCrossPromotion({});
         myAds::cleanUp();
         engine::setForcedOffline(false);
@@ -164,6 +168,41 @@ TEST_F(AdsOnTheGameScreen, WithoutBannersOnlyTheInterstitialIsAskedFor) {
     EXPECT_DOUBLE_EQ(camera().adOffset, 0);
     leave();
     EXPECT_EQ(crossPromotions, 1);
+}
+
+TEST_F(AdsOnTheGameScreen, WithoutAnAdNetworkTheListStandsInForTheInterstitialOnceADay) {
+    std::tm noon{};
+    noon.tm_year = 2027 - 1900;
+    noon.tm_mon = 2;
+    noon.tm_mday = 10;
+    noon.tm_hour = 12;
+    noon.tm_isdst = -1;
+    const std::time_t day0 = std::mktime(&noon);
+    struct Game {
+        const char* when;
+        int day;
+        std::string unit; // the configured interstitial unit
+        int lists;        // shown so far
+    };
+    const Game games[] = {
+        {"the first game of a day", 0, "", 1},
+        {"a second game that day", 0, "", 1},
+        {"the first game of the next day", 1, "", 2},
+        {"a game with an ad network configured", 1, "unit-1", 3},
+        {"another game with it", 1, "unit-1", 4},
+    };
+    for (const auto& game : games) {
+        SCOPED_TRACE(game.when);
+        setDateClock([day0, day = game.day] { return day0 + day * 24 * 3600; });
+        config.values["ad_interstitial_unit"] = game.unit;
+        play();
+        leave();
+        EXPECT_EQ(crossPromotions, game.lists);
+    }
+    // The day is kept with the counters, so a new start does not show it again that day.
+    readInfo();
+    setDateClock([day0] { return day0 + 24 * 3600; });
+    EXPECT_EQ(info[INFO_FULLSCREEN_OUT], getDayNumber());
 }
 
 } // namespace

@@ -12,11 +12,15 @@
 
 namespace {
 
-const std::string TWO_GAMES = R"json([
- {"title": "Brindle Spider", "desc": "Two suits, ten columns", "urlImg": "pictures/spider.png",
-  "urlApp": "https://store.example/spider"},
+const std::string FOUR_GAMES = R"json([
  {"title": "Brindle Golf", "desc": "Clear the table", "urlImg": "pictures/golf.png",
   "urlApp": "javascript:alert(1)"},
+ {"title": "Brindle Spider", "desc": "Two suits, ten columns", "urlImg": "pictures/spider.png",
+  "urlApp": "https://store.example/spider"},
+ {"title": "Brindle Hearts", "desc": "No store page yet", "urlImg": "pictures/hearts.png",
+  "urlApp": ""},
+ {"title": "Brindle Pyramid", "desc": "Pairs of thirteen", "urlImg": "pictures/pyramid.png",
+  "urlApp": "https://store.example/pyramid"},
  {"title": "Brindle FreeCell", "desc": "This game", "urlImg": "pictures/freecell.png",
   "urlApp": "https://store.example/freecell", "appID": 1}
 ])json";
@@ -52,7 +56,6 @@ class CrossPromotionTest : public HubTest {
 TEST_F(CrossPromotionTest, AnEmptyAnswerShowsOnlyTheLogoTheHeadingAndTheBackButton) {
     start("[]");
     myCrossPromotion::show();
-    EXPECT_TRUE(isCreateScene);
     waitForList();
     ASSERT_TRUE(layer());
     EXPECT_EQ(layer()->alpha, 1);
@@ -69,46 +72,108 @@ TEST_F(CrossPromotionTest, AnEmptyAnswerShowsOnlyTheLogoTheHeadingAndTheBackButt
     EXPECT_EQ(texts(*layer()), std::vector<std::string>{"More games by"});
     EXPECT_TRUE(ourGames.empty());
 
-    // Back fades the layer out and gives the back key back.
+    // Back fades the layer out.
     tap(*back);
     EXPECT_TRUE(layer());
     advance(520);
     EXPECT_FALSE(layer());
-    EXPECT_FALSE(isCreateScene);
 }
 
-TEST_F(CrossPromotionTest, RowsOpenOnlyWebStoreAddresses) {
-    start(TWO_GAMES);
+TEST_F(CrossPromotionTest, TheBackKeyClosesTheListWhereverItShowsAndThenActsForTheScreen) {
+    if (!engine::isConnected()) GTEST_SKIP() << "ads start only with a network interface up";
+    start("[]");
+    land(SCENE_SETTINGS);
+    struct Case {
+        const char* how;
+        std::function<void()> showList;
+        std::string screen; // under the list
+    };
+    const Case cases[] = {
+        {"over a screen entered after it",
+         [] {
+             myCrossPromotion::show();
+             go(SCENE_SETTINGS);
+         },
+         SCENE_SETTINGS},
+        // Leaving a game asks for an interstitial, which fails into the list while the menu is
+        // still fading in.
+        {"after a game",
+         [] {
+             go(SCENE_GAME);
+             go(SCENE_MAIN_MENU);
+         },
+         SCENE_MAIN_MENU},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Landing::backPresses = 0;
+        c.showList();
+        advance(1000);
+        ASSERT_TRUE(layer());
+        ASSERT_EQ(current(), c.screen);
+        backKey();
+        advance(520);
+        EXPECT_FALSE(layer());
+        EXPECT_EQ(current(), c.screen);
+        EXPECT_FALSE(engine::runtime().exitRequested());
+        EXPECT_EQ(Landing::backPresses, 0);
+        // The key is the screen's again.
+        backKey();
+        EXPECT_EQ(engine::runtime().exitRequested(), c.screen == SCENE_MAIN_MENU);
+        EXPECT_EQ(Landing::backPresses, c.screen == SCENE_SETTINGS ? 1 : 0);
+    }
+}
+
+TEST_F(CrossPromotionTest, OnlyGamesWithAWebStorePageAreListedAndTheirTilesOpenIt) {
+    start(FOUR_GAMES);
     myCrossPromotion::show();
     myCrossPromotion::show(); // one list at a time
     EXPECT_EQ(engine::runtime().stage().top()->numChildren(), 1);
     waitForList();
-    // The game itself is left out of its own list.
+    // The game itself is left out of its own list, and so is a game whose tile would lead nowhere.
     ASSERT_EQ(ourGames.size(), 2u);
     EXPECT_EQ(ourGames[0].title, "Brindle Spider");
+    EXPECT_EQ(ourGames[1].title, "Brindle Pyramid");
     EXPECT_TRUE(hasText(list().content(), "Brindle Spider"));
-    EXPECT_TRUE(hasText(list().content(), "Clear the table"));
+    EXPECT_TRUE(hasText(list().content(), "Pairs of thirteen"));
+    for (const char* hidden : {"Brindle Golf", "Brindle Hearts"})
+        EXPECT_FALSE(hasText(list().content(), hidden)) << hidden;
     auto first = list().content().findByName("tile1");
     auto second = list().content().findByName("tile2");
     ASSERT_TRUE(first && second);
+    EXPECT_FALSE(list().content().findByName("tile3"));
     EXPECT_EQ(first->y, 80);
     EXPECT_EQ(second->y, 230);
 
     tap(*second);
-    EXPECT_TRUE(engine::openedURLs().empty());
     tap(*first);
-    EXPECT_EQ(engine::openedURLs(), std::vector<std::string>{"https://store.example/spider"});
+    EXPECT_EQ(engine::openedURLs(), (std::vector<std::string>{"https://store.example/pyramid",
+                                                              "https://store.example/spider"}));
 
     // A drag that starts on a tile scrolls the list and opens nothing.
     auto p = centre(*first);
     engine::runtime().touch(engine::TouchPhase::Began, p.x, p.y);
     engine::runtime().touch(engine::TouchPhase::Moved, p.x, p.y - 30);
     engine::runtime().touch(engine::TouchPhase::Ended, p.x, p.y - 30);
-    EXPECT_EQ(engine::openedURLs().size(), 1u);
+    EXPECT_EQ(engine::openedURLs().size(), 2u);
+}
 
-    // The logo opens the maker's site.
-    tap(*layer()->findByName("logo"));
-    EXPECT_EQ(engine::openedURLs().back(), config.get("homepage"));
+TEST_F(CrossPromotionTest, TheLogoOpensTheMakersSiteOnlyWhenOneIsConfigured) {
+    start("[]");
+    for (const std::string homepage : {"https://maker.example/", ""}) {
+        SCOPED_TRACE(homepage);
+        engine::clearOpenedURLs();
+        config.values["homepage"] = homepage;
+        myCrossPromotion::show();
+        waitForList();
+        auto logo = layer()->findByName("logo");
+        ASSERT_TRUE(logo) << "the list says whose games they are";
+        tap(*logo);
+        EXPECT_EQ(engine::openedURLs(),
+                  homepage.empty() ? std::vector<std::string>{} : std::vector{homepage});
+        backKey();
+        advance(520);
+    }
 }
 
 TEST_F(CrossPromotionTest, AnUnusableAnswerLeavesTheListEmpty) {

@@ -33,12 +33,21 @@ struct Landing : engine::Scene {
     void enter(const engine::SceneParams&) override { isCreateScene = false; }
 };
 
+// The addresses and the app id the hub's controls lead to, as an operator configures them.
+inline const std::vector<std::string> CONFIGURED_ADDRESSES = {
+    "homepage=https://maker.example/",
+    "rate_url=https://store.example/freecell",
+    "rate_url_free=https://store.example/freecell-free",
+    "game_page=https://maker.example/freecell/",
+    "share_picture=https://maker.example/icon256.png",
+    "facebook_app_id=4242"};
+
 class HubTest : public GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
         keepConsole();
-        config = testConfig();
+        config = testConfig(CONFIGURED_ADDRESSES);
         startUp();
         Landing::given.clear();
         Landing::backPresses = 0;

@@ -238,6 +238,35 @@ TEST_F(MainMenuTest, WithoutAConnectionTheOnlineButtonsOnlyShowAMessageBox) {
     }
 }
 
+TEST_F(MainMenuTest, WithOnlyLoopbackUpAServerOnThisMachineCountsAsReachable) {
+    GameServer server(folder / "server", "[]");
+    engine::setInterfaceCheck([] { return false; });
+    std::string local = server.url("/ourGames/ourGames3.php");
+    std::string byName = local;
+    byName.replace(byName.find("127.0.0.1"), 9, "localhost");
+    const std::pair<std::string, bool> cases[] = {
+        {local, true}, {byName, true}, {"http://192.0.2.10/ourGames/ourGames3.php", false}};
+    for (const auto& [address, reachable] : cases) {
+        SCOPED_TRACE(address);
+        config.values["server_url"] = address.substr(0, address.find("/ourGames"));
+        config.values["promo_url"] = address;
+        showMenu();
+        tap(view(), BUTTON_MORE_FREE_GAMES);
+        advance(300);
+        auto list = engine::runtime().stage().top()->findByName("myCrossPromotion");
+        EXPECT_EQ(list != nullptr, reachable);
+        EXPECT_EQ(box() != nullptr, !reachable);
+        if (box()) {
+            EXPECT_TRUE(hasText(*box(), NO_NET + "?"));
+            press(OK);
+        }
+        if (list) {
+            backKey();
+            advance(600);
+        }
+    }
+}
+
 TEST_F(MainMenuTest, TheChallengeButtonLeadsAPlayerNotLoggedInToTheLoginScreens) {
     if (!engine::isConnected()) GTEST_SKIP() << "this machine has no network interface up";
     land(SCENE_LOGIN_MENU);

@@ -22,7 +22,7 @@ class HubScreenshot : public HubTest {
         keepConsole();
         const auto& window = screenshotWindow();
         startRuntime(window.width, window.height);
-        config = testConfig();
+        config = testConfig(CONFIGURED_ADDRESSES);
         startUp(thisMachine(window.width, window.height));
     }
     static void capture(const std::string& name) {
@@ -70,19 +70,46 @@ TEST_F(HubScreenshot, RatePrompt) {
     myRate::cleanUp();
 }
 
-TEST_F(HubScreenshot, CrossPromotionList) {
-    GameServer server(folder / "server", R"([
+// The list of other games, the login menu and the main menu with every address and app id
+// configured, and out of the box, where nothing is and the promoted games have no store pages.
+TEST_F(HubScreenshot, ConfiguredAndOutOfTheBox) {
+    // The games as an operator lists them, and as the sample file does, without store pages.
+    const std::string games = R"([
  {"title": "Brindle Spider Solitaire", "desc": "Two suits, ten columns, one calm evening",
   "urlImg": "pictures/cards/c1_14.png", "urlApp": "https://store.example/spider"},
  {"title": "Brindle Golf Solitaire", "desc": "Clear the table one card higher or lower",
-  "urlImg": "pictures/cards/c2_13.png", "urlApp": "https://store.example/golf"}])",
-                      {"--promo-pictures", std::string(BRINDLE_RESOURCE_DIR) + "/images"});
-    config.values["promo_url"] = server.url("/ourGames/ourGames3.php");
-    myCrossPromotion::show();
-    for (int i = 0; i < 200 && engine::httpRequestsInFlight() > 0; ++i)
-        advance(50);
-    advance(4500);
-    capture("cross_promotion");
+  "urlImg": "pictures/cards/c2_13.png", "urlApp": "https://store.example/golf"}])";
+    const std::string withoutStorePages = R"([
+ {"title": "Brindle Spider Solitaire", "desc": "Two suits, ten columns, one calm evening",
+  "urlImg": "pictures/cards/c1_14.png", "urlApp": ""},
+ {"title": "Brindle Golf Solitaire", "desc": "Clear the table one card higher or lower",
+  "urlImg": "pictures/cards/c2_13.png", "urlApp": ""}])";
+    const std::string pictures = std::string(BRINDLE_RESOURCE_DIR) + "/images";
+    for (bool configured : {true, false}) {
+        std::string suffix = configured ? "_configured" : "_out_of_the_box";
+        config = testConfig(configured ? CONFIGURED_ADDRESSES : std::vector<std::string>{});
+        GameServer server(folder / ("server" + suffix), configured ? games : withoutStorePages,
+                          {"--promo-pictures", pictures});
+        config.values["promo_url"] = server.url("/ourGames/ourGames3.php");
+        info[INFO_ENTER] = 4; // the Rate icon, where it shows, and no prompt over the menu
+        info[INFO_RATED] = 0;
+        go(SCENE_MAIN_MENU);
+        advance(4200);
+        capture("main_menu" + suffix);
+
+        // Over the menu, as the More games icon opens it.
+        myCrossPromotion::show();
+        for (int i = 0; i < 200 && engine::httpRequestsInFlight() > 0; ++i)
+            advance(50);
+        advance(4500);
+        capture("cross_promotion" + suffix);
+        backKey();
+        advance(600);
+
+        go(SCENE_LOGIN_MENU);
+        advance(1500);
+        capture("login_menu" + suffix);
+    }
 }
 
 } // namespace

@@ -97,6 +97,27 @@ TEST_F(SettingsTest, SwitchingOnAndOffAgainStillCountsAsAChange) {
     EXPECT_EQ(stored(), (std::vector<int>{0, 0, 70}));
 }
 
+TEST_F(SettingsTest, EachChangeIsStoredAsItIsMadeSoClosingTheProgramOnTheScreenKeepsIt) {
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        std::vector<int> stored;
+    };
+    const Case cases[] = {
+        {"mute all", [] { toggle(LBL_SETTINGS_MUTE_ALL); }, {1, 0, 70}},
+        {"mute music", [] { toggle(LBL_SETTINGS_MUTE_MUSIC); }, {1, 1, 70}},
+        {"card precision", [] { dragPrecision(0.37); }, {1, 1, 40}},
+    };
+    for (const auto& c : cases) {
+        c.make();
+        EXPECT_EQ(stored(), c.stored) << c.change;
+        EXPECT_EQ(current(), SCENE_SETTINGS);
+    }
+    // The program closes with the screen still showing.
+    engine::runtime().sendSystemEvent(engine::SystemEvent::Exit);
+    EXPECT_EQ(stored(), (std::vector<int>{1, 1, 40}));
+}
+
 TEST_F(SettingsTest, ThePrecisionSliderTakesOnlyMultiplesOfTen) {
     const std::pair<double, int> drags[] = {{0.37, 40}, {0.04, 0}, {0.96, 100}, {0.57, 60}};
     for (const auto& [along, value] : drags) {

@@ -109,6 +109,21 @@ TEST_F(DeclareWinnerTest, EachCaseRevealsOrShowsTheResultAsItStands) {
     }
 }
 
+TEST_F(DeclareWinnerTest, TheMedalOfARevealFadesInHalfASecondAfterTheArrowHasTurned) {
+    GameRow row; // won, not seen yet
+    row.saw = 0;
+    open(row);
+    // In 250 ms; the arrow comes up in 1000 ms and turns for 2000 ms after 500.
+    advance(250 + 3500);
+    auto medal = view().findByName(ACHIEVED_ICON);
+    ASSERT_TRUE(medal);
+    const std::pair<engine::Millis, double> alphas[] = {{400, 0}, {600, 0.5}, {500, 1}};
+    for (const auto& [later, alpha] : alphas) {
+        advance(later);
+        EXPECT_NEAR(medal->alpha, alpha, 0.05) << later;
+    }
+}
+
 TEST_F(DeclareWinnerTest, TheTableShowsPointsScoresAndRatingsOfBothSides) {
     GameRow row; // the player joined and won, +8
     row.saw = 1;

@@ -4,6 +4,7 @@
 #include "support/game_fixture.h"
 #include "support/landing.h"
 
+#include "app/config.h"
 #include "app/constants.h"
 #include "app/flags.h"
 #include "app/globals.h"
@@ -33,6 +34,7 @@ class DeclareOfflineTest : public GameFixture {
         engine::scenes().reset();
         engine::scenes().registerScene(SCENE_DECLARE_OFFLINE,
                                        [] { return std::make_unique<DeclareOffline>(); });
+        config.values["game_page"] = "https://maker.example/freecell/";
     }
 
     static void advance(engine::Millis ms) { engine::runtime().advance(ms); }
@@ -100,22 +102,27 @@ TEST_F(DeclareOfflineTest, RowsShowPointsTimeAndAScoreNeverBelowZero) {
 TEST_F(DeclareOfflineTest, BuildFlagsDecideTheOnlineIcons) {
     struct Case {
         bool noOnline, noFacebook;
+        std::string gamePage; // what every share links to
         bool leaderboard, share;
         double leaderboardOffset;
     };
-    const Case cases[] = {{false, false, true, true, -55},
-                          {false, true, true, false, 0},
-                          {true, false, false, false, 0},
-                          {true, true, false, false, 0}};
+    const std::string page = "https://maker.example/freecell/";
+    const Case cases[] = {{false, false, page, true, true, -55},
+                          {false, false, "", true, false, 0},
+                          {false, true, page, true, false, 0},
+                          {true, false, page, false, false, 0},
+                          {true, true, page, false, false, 0}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.noOnline << c.noFacebook << " " << c.gamePage);
         noOnline = c.noOnline;
         noFacebook = c.noFacebook;
+        config.values["game_page"] = c.gamePage;
         showResult(10, 5);
         double middle = Global.screenWidth / 2;
         auto board = control(BUTTON_ACHIEVEMENTS);
         auto share = control(BUTTON_SHARE);
-        ASSERT_EQ(board != nullptr, c.leaderboard) << c.noOnline << c.noFacebook;
-        ASSERT_EQ(share != nullptr, c.share) << c.noOnline << c.noFacebook;
+        ASSERT_EQ(board != nullptr, c.leaderboard);
+        ASSERT_EQ(share != nullptr, c.share);
         if (board) {
             EXPECT_EQ(board->x, middle + c.leaderboardOffset);
             EXPECT_EQ(board->width, 90);

@@ -65,6 +65,10 @@ class PhotosTest : public ShopFixture {
         engine::scenes().registerScene(SCENE_BACKGROUNDS,
                                        [] { return std::make_unique<Backgrounds>(); });
         engine::scenes().registerScene(SCENE_DUMMY, [] { return std::make_unique<Dummy>(); });
+        engine::scenes().registerScene(SCENE_MAIN_MENU,
+                                       [] { return std::make_unique<Elsewhere>(); });
+        // The player asks for a photo on the background chooser.
+        goTo(SCENE_BACKGROUNDS);
     }
     void TearDown() override {
         ::setenv("PATH", path.c_str(), 1);
@@ -73,6 +77,13 @@ class PhotosTest : public ShopFixture {
         for (const auto& [name, value] : environment)
             ::setenv(name.c_str(), value.c_str(), 1);
         ShopFixture::TearDown();
+    }
+    struct Elsewhere : engine::Scene {
+        void create(engine::Group&, const engine::SceneParams&) override {}
+    };
+    static void goTo(const std::string& scene) {
+        ASSERT_TRUE(engine::scenes().gotoScene(scene, {engine::Transition::Fade, 250, {}}));
+        advance(300);
     }
     static void onBus(const FakePortal& bus) {
         ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
@@ -86,11 +97,22 @@ class PhotosTest : public ShopFixture {
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
         ::setenv("PATH", bin.c_str(), 1);
     }
+    // The same, but only once `gate` exists; it leaves `done` behind as it ends.
+    void chooserAnswersWhenTold(const std::string& chosen) {
+        auto script = bin / "zenity";
+        std::ofstream(script) << "#!/bin/sh\nPATH=/usr/bin:/bin\nfor i in $(seq 200); do [ -e '"
+                              << gate().string()
+                              << "' ] && break; sleep 0.05; done\nprintf '%s\\n' '" << chosen
+                              << "'\ntouch '" << (folder / "done").string() << "'\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        ::setenv("PATH", bin.c_str(), 1);
+    }
+    std::filesystem::path gate() const { return folder / "gate"; }
     void noChooser() { ::setenv("PATH", bin.c_str(), 1); }
 
     // Lets the chooser program run to its end.
-    static void waitForChooser(const std::function<bool()>& done) {
-        for (int i = 0; i < 200 && !done(); ++i) {
+    static void waitForChooser(const std::function<bool()>& done, int rounds = 200) {
+        for (int i = 0; i < rounds && !done(); ++i) {
             advance(50);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -226,6 +248,31 @@ TEST_F(PhotosTest, APictureChosenInTheLibraryBecomesTheCurrentBackground) {
     EXPECT_NE(args.find("--file-selection"), std::string::npos);
     advance(600);
     EXPECT_EQ(engine::scenes().currentName(), SCENE_BACKGROUNDS);
+}
+
+TEST_F(PhotosTest, APictureChosenAfterThePlayerLeftTheChooserIsNotUsed) {
+    auto source = folder / "holiday.png";
+    writeThirds(source, 400, 300);
+    const std::pair<const char*, std::vector<std::string>> walks[] = {
+        {"to the main menu", {SCENE_MAIN_MENU}},
+        {"away and back to the chooser", {SCENE_MAIN_MENU, SCENE_BACKGROUNDS}},
+    };
+    for (const auto& [walk, scenes] : walks) {
+        SCOPED_TRACE(walk);
+        goTo(SCENE_BACKGROUNDS);
+        std::filesystem::remove(gate());
+        std::filesystem::remove(folder / "done");
+        chooserAnswersWhenTold(source.string());
+        ASSERT_TRUE(selectPhoto());
+        for (const auto& scene : scenes)
+            goTo(scene);
+        std::ofstream(gate()).close();
+        waitForChooser([this] { return std::filesystem::exists(folder / "done"); });
+        waitForChooser([] { return false; }, 10); // the game reads the chooser's answer
+        EXPECT_EQ(engine::scenes().currentName(), scenes.back());
+        EXPECT_FALSE(std::filesystem::exists(photo()));
+        EXPECT_EQ(storedInfo(INFO_BACKGROUND), SHOP_GREEN_CASINO);
+    }
 }
 
 TEST_F(PhotosTest, ACancelledChoiceChangesNothingAndAFileThatIsNoPictureIsRefused) {

@@ -174,6 +174,32 @@ TEST_F(SocialTest, WithoutAConnectionFacebookMailAndTheInvitationOnlySaySo) {
     EXPECT_EQ(info[INFO_COINS], 0);
 }
 
+TEST_F(SocialTest, WithoutAFacebookAppIdMailAndTextMessagesCloseUp) {
+    config.values["facebook_app_id"] = "";
+    open();
+    double w = Global.screenWidth;
+    const std::pair<std::string, double> icons[] = {{"images/icons/email.png", w / 2 - 140},
+                                                    {"images/icons/sms.png", w / 2 + 140}};
+    for (const auto& [picture, x] : icons) {
+        auto icon = view().findByName(picture);
+        ASSERT_TRUE(icon) << picture;
+        EXPECT_DOUBLE_EQ(icon->x, x);
+    }
+    EXPECT_FALSE(view().findByName("images/icons/facebook.png"));
+    EXPECT_FALSE(view().findByName("images/buttons/fbInvite.png"));
+}
+
+TEST_F(SocialTest, WithoutASharePictureThePostCarriesNone) {
+    config.values["share_picture"] = "";
+    facebook.confirm(FB_ID, "Fay");
+    open();
+    tapIcon("images/icons/facebook.png");
+    finishLogin();
+    ASSERT_EQ(engine::openedURLs().size(), 2u);
+    EXPECT_EQ(engine::openedURLs()[1].rfind("https://dialog.example/feed?app_id=4242&", 0), 0u);
+    EXPECT_EQ(engine::openedURLs()[1].find("picture="), std::string::npos);
+}
+
 TEST_F(SocialTest, TheShareAndTheInvitationAskToPublishAndOpenTheirDialogsInTheBrowser) {
     facebook.confirm(FB_ID, "Fay");
     open();

@@ -216,7 +216,34 @@ TEST(Connection, UpOnlyWithAnAddressedInterfaceOtherThanLoopback) {
 TEST(Connection, ForcedOfflineIsDown) {
     engine::setForcedOffline(true);
     EXPECT_FALSE(engine::isConnected());
+    EXPECT_FALSE(engine::canReach("http://127.0.0.1:8080/"));
     engine::setForcedOffline(false);
+}
+
+TEST(Connection, AServerOnThisMachineIsReachableWithoutAnInterfaceUp) {
+    const std::pair<const char*, bool> cases[] = {
+        {"http://127.0.0.1:8080/", true},
+        {"http://127.1.2.3/BrindleSolitaire/", true},
+        {"https://LOCALHOST/", true},
+        {"http://localhost:8080/ourGames/ourGames3.php?x=1", true},
+        {"http://[::1]:8080/", true},
+        {"http://player@127.0.0.1/", true},
+        {"http://127.0.0.1.example/", false},
+        {"http://localhost.example/", false},
+        {"http://127.0.0.1@192.0.2.1/", false},
+        {"http://192.0.2.1/", false},
+        {"http://[::2]/", false},
+        {"127.0.0.1:8080", false},
+        {"", false},
+    };
+    engine::setInterfaceCheck([] { return false; });
+    for (const auto& [url, reachable] : cases) {
+        EXPECT_EQ(engine::isOnThisMachine(url), reachable) << url;
+        EXPECT_EQ(engine::canReach(url), reachable) << url;
+    }
+    engine::setInterfaceCheck([] { return true; });
+    EXPECT_TRUE(engine::canReach("http://192.0.2.1/"));
+    engine::setInterfaceCheck({});
 }
 
 } // namespace

@@ -11,6 +11,17 @@ TEST_F(StorageTest, DayOfYearFollowsTheLocalDate) {
     }
 }
 
+TEST_F(StorageTest, DayNumbersCountOnAcrossTheTurnOfAYear) {
+    auto numberOf = [](std::time_t now) {
+        setDateClock([now] { return now; });
+        return getDayNumber();
+    };
+    EXPECT_EQ(numberOf(dayOfYear(2027, 1)) - numberOf(dayOfYear(2026, 365)), 1);
+    EXPECT_EQ(numberOf(dayOfYear(2029, 1)) - numberOf(dayOfYear(2028, 1)), 366);
+    EXPECT_EQ(numberOf(dayOfYear(1970, 1)), 0);
+    setDateClock({});
+}
+
 struct EntersCase {
     const char* name;
     int last;

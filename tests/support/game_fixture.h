@@ -35,6 +35,7 @@ class GameFixture : public ::testing::Test {
 
     void TearDown() override {
         engine::setForcedOffline(false);
+        engine::setInterfaceCheck({});
         engine::setConsoleSink({});
         closeDB();
         engine::scenes().reset();
