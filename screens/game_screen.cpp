@@ -16,6 +16,7 @@
 #include "game/deck.h"
 #include "game/effects.h"
 #include "game/play_session.h"
+#include "game/quick_deals.h"
 #include "storage/mirrors.h"
 #include "storage/offline_game.h"
 #include "storage/rows.h"
@@ -150,13 +151,7 @@ void GameScreen::buildSideMenu(engine::Group& screen) {
 void GameScreen::enter(const engine::SceneParams&) {
     isCreateScene = false;
     engine::scenes().removeHidden();
-    if (!isChallange) {
-        makeDeck();
-        if (fixedQuickDeal)
-            setPileFromDeck(*fixedQuickDeal);
-        else
-            shuffle(52);
-    }
+    if (!isChallange) prepareQuickDeal();
     if (info[INFO_ENTER_CASINO] <= 5) {
         tipText_ = printFall2("DRAG AND DROP OR TAP CARD...", {.yOffset = CAPTION_TOP,
                                                                .outDelay = CAPTION_STAYS,
