@@ -15,6 +15,7 @@
 #include "app/widget_theme.h"
 #include "game/deck.h"
 #include "game/play_session.h"
+#include "game/quick_deals.h"
 #include "online/game_server.h"
 #include "online/offline_games.h"
 #include "screens/cross_promotion.h"
@@ -59,6 +60,7 @@ void runLoadSteps(const LaunchSettings& launch) {
     fixedSeed = launch.fixedSeed;
     fixedQuickDeal = launch.fixedDeal;
     quickDeal = {.chosen = launch.dealNumber};
+    forgetDealAhead();
     // 1-2: no status bar on the desktop; the scene manager always discards a leaving scene's view.
     setDefaultBuildFlags();
     // 4: the constants module's tables.

@@ -1,9 +1,11 @@
 #include "engine/platform/background.h"
 
+#include "engine/anim/clock.h"
 #include "engine/anim/timer.h"
 #include "engine/platform/guard.h"
 #include "engine/runtime.h"
 
+#include <chrono>
 #include <thread>
 
 namespace engine {
@@ -12,12 +14,23 @@ namespace {
 
 constexpr Millis POLL_MS = 16;
 
+// On the virtual clock nothing else paces the loop: each look waits up to a frame in real time
+// for the work, so virtual time runs no faster than the work can finish, as for network answers.
+bool finishedWithinAFrame(const detail::BackgroundState& state) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(POLL_MS);
+    while (!state.finished.load(std::memory_order_acquire)) {
+        if (!isVirtualClock() || std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 // One look each frame: the result is delivered once the work has finished; a cancelled job is
 // looked at no more. Each look is a one-shot that books the next, so nothing holds the job but
 // the look to come and the thread.
 void poll(const std::shared_ptr<detail::BackgroundState>& state) {
     if (state->stop.load()) return;
-    if (!state->finished.load(std::memory_order_acquire)) {
+    if (!finishedWithinAFrame(*state)) {
         performQuietly(POLL_MS, [state] { poll(state); });
         return;
     }
