@@ -13,9 +13,6 @@
 
 namespace {
 
-// The solver's own moves that make one card change its place (tests 0 and 1 send top cards
-// home; A to E are the atomic moves between columns and free cells).
-constexpr const char* SINGLE_CARD_MOVES = "[01][ABCDE]";
 // How many iterations the search makes between looks at the clock and the stop flag.
 constexpr long long ITERATIONS_PER_LOOK = 2000;
 
@@ -42,45 +39,52 @@ TableModel dealtTable(const protocol::Deck& deck) {
     return model;
 }
 
-// The solver's move in our piles: its columns and free cells count from 0 in the board's order;
-// a card going home goes to the home cell of its suit.
-bool translate(const fcs_move_t& move, SolutionMove& out) {
+// One move of the solver's solution, in our piles: a single card, or a run of `cards` from
+// column to column.
+struct SolverStep {
+    SolutionMove move;
+    int cards = 1;
+};
+
+// The solver's columns and free cells count from 0 in the board's order; a card going home goes
+// to the home cell of its suit (found when it is played).
+bool translate(const fcs_move_t& move, SolverStep& out) {
     int src = fcs_move_get_src_stack(move) + 1, dest = fcs_move_get_dest_stack(move) + 1;
     switch (fcs_move_get_type(move)) {
     case FCS_MOVE_TYPE_STACK_TO_STACK:
-        out = {{Area::Column, src}, {Area::Column, dest}};
-        return fcs_move_get_num_cards_in_seq(move) == 1;
+        out = {{{Area::Column, src}, {Area::Column, dest}}, fcs_move_get_num_cards_in_seq(move)};
+        return out.cards >= 1;
     case FCS_MOVE_TYPE_STACK_TO_FREECELL:
-        out = {{Area::Column, src}, {Area::FreeCell, dest}};
+        out = {{{Area::Column, src}, {Area::FreeCell, dest}}};
         return true;
     case FCS_MOVE_TYPE_FREECELL_TO_STACK:
-        out = {{Area::FreeCell, src}, {Area::Column, dest}};
+        out = {{{Area::FreeCell, src}, {Area::Column, dest}}};
         return true;
     case FCS_MOVE_TYPE_FREECELL_TO_FREECELL:
-        out = {{Area::FreeCell, src}, {Area::FreeCell, dest}};
+        out = {{{Area::FreeCell, src}, {Area::FreeCell, dest}}};
         return true;
     case FCS_MOVE_TYPE_STACK_TO_FOUNDATION:
-        out = {{Area::Column, src}, {Area::HomeCell, 0}};
+        out = {{{Area::Column, src}, {Area::HomeCell, 0}}};
         return true;
     case FCS_MOVE_TYPE_FREECELL_TO_FOUNDATION:
-        out = {{Area::FreeCell, src}, {Area::HomeCell, 0}};
+        out = {{{Area::FreeCell, src}, {Area::HomeCell, 0}}};
         return true;
     default:
-        return false; // a move of several cards at once, or another game's
+        return false; // another game's move
     }
 }
 
-// The moves of the solution found; false when one is not a single-card move we know.
-bool readSolution(void* solver, std::vector<SolutionMove>& solution) {
+// The moves of the solution found; false when one is not a move of this game.
+bool readSolution(void* solver, std::vector<SolverStep>& steps) {
     fcs_move_t move;
     while (freecell_solver_user_get_next_move(solver, &move) == 0) {
         auto type = fcs_move_get_type(move);
         if (type == FCS_MOVE_TYPE_CANONIZE || type == FCS_MOVE_TYPE_SEPARATOR ||
             type == FCS_MOVE_TYPE_NULL)
             continue;
-        SolutionMove ours;
-        if (!translate(move, ours)) return false;
-        solution.push_back(ours);
+        SolverStep step;
+        if (!translate(move, step)) return false;
+        steps.push_back(step);
     }
     return true;
 }
@@ -103,36 +107,87 @@ bool takes(const TableModel& model, Pile to) {
     return false;
 }
 
+// A table that takes single-card moves only as the rules allow them, and keeps those it took.
+class Replay {
+  public:
+    explicit Replay(const protocol::Deck& deck) : model_(dealtTable(deck)) {}
+
+    // Plays one card; false when the rules refuse it.
+    bool play(SolutionMove move) {
+        if (won_ || !valid(move.from) || move.from.area == Area::HomeCell) return false;
+        int m = move.from.area == Area::Column ? columnTop(model_, move.from.idx)
+                                               : cardInCell(model_, move.from);
+        if (m == 0 || runLength(model_, m) != 1) return false;
+        if (move.to.area == Area::HomeCell) move.to = {Area::HomeCell, firstHomeFor(model_, m)};
+        if (!valid(move.to)) return false;
+        liftCard(model_, m);
+        if (!takes(model_, move.to)) return false;
+        won_ = placeCard(model_, move.to).gameWon;
+        played_.push_back(move);
+        return true;
+    }
+
+    // Moves the top `cards` of column `from` onto column `to` card by card, through the empty
+    // free cells and the empty columns other than the two, as a player would.
+    bool playRun(int cards, int from, int to) {
+        std::vector<int> emptyColumns;
+        for (int c = 1; c <= 8; ++c)
+            if (c != from && c != to && model_.columns[c].empty()) emptyColumns.push_back(c);
+        return moveRun(cards, from, to, emptyColumns);
+    }
+
+    bool won() const { return won_; }
+    std::vector<SolutionMove> played() && { return std::move(played_); }
+
+  private:
+    static bool valid(Pile pile) {
+        int last = pile.area == Area::Column ? 8 : 4;
+        return pile.area != Area::None && pile.idx >= 1 && pile.idx <= last;
+    }
+
+    bool moveRun(int cards, int from, int to, std::vector<int> emptyColumns) {
+        std::vector<int> freeCells;
+        for (int f = 1; f <= 4; ++f)
+            if (model_.freeCells[f] == 0) freeCells.push_back(f);
+        int viaCells = static_cast<int>(freeCells.size()) + 1;
+        if (cards <= viaCells) {
+            for (int k = 0; k < cards - 1; ++k)
+                if (!play({{Area::Column, from}, {Area::FreeCell, freeCells[k]}})) return false;
+            if (!play({{Area::Column, from}, {Area::Column, to}})) return false;
+            for (int k = cards - 2; k >= 0; --k)
+                if (!play({{Area::FreeCell, freeCells[k]}, {Area::Column, to}})) return false;
+            return true;
+        }
+        if (emptyColumns.empty()) return false;
+        // The upper part waits in an empty column while the lower part moves, then follows it.
+        int aside = emptyColumns.back();
+        emptyColumns.pop_back();
+        int upper = std::min(cards - 1, viaCells << emptyColumns.size());
+        return moveRun(upper, from, aside, emptyColumns) &&
+               moveRun(cards - upper, from, to, emptyColumns) &&
+               moveRun(upper, aside, to, emptyColumns);
+    }
+
+    TableModel model_;
+    std::vector<SolutionMove> played_;
+    bool won_ = false;
+};
+
 } // namespace
 
 bool replaysToAWin(const protocol::Deck& deck, const std::vector<SolutionMove>& solution) {
-    TableModel model = dealtTable(deck);
-    for (const SolutionMove& move : solution) {
-        bool fromColumn = move.from.area == Area::Column;
-        if (move.from.idx < 1 || move.from.idx > (fromColumn ? 8 : 4)) return false;
-        int m = fromColumn ? columnTop(model, move.from.idx) : cardInCell(model, move.from);
-        if (m == 0 || move.from.area == Area::HomeCell || runLength(model, m) != 1) return false;
-        Pile to =
-            move.to.area == Area::HomeCell ? Pile{Area::HomeCell, firstHomeFor(model, m)} : move.to;
-        int last = to.area == Area::Column ? 8 : 4;
-        if (to.idx < 1 || to.idx > last) return false;
-        liftCard(model, m);
-        if (!takes(model, to)) return false;
-        if (placeCard(model, to).gameWon) return &move == &solution.back();
-    }
-    return false;
+    Replay replay(deck);
+    for (const SolutionMove& move : solution)
+        if (!replay.play(move)) return false;
+    return replay.won();
 }
 
 Judgement judgeDeal(const protocol::Deck& deck, const VerdictBounds& bounds,
                     const std::atomic<bool>& stop) {
-    Judgement judgement{.verdict = Verdict::NotDecided};
+    Judgement judgement;
+    judgement.verdict = Verdict::NotDecided;
     SolverInstance solver;
     if (!solver.handle) return judgement;
-    char* error = nullptr;
-    if (freecell_solver_user_set_tests_order(solver.handle, SINGLE_CARD_MOVES, &error) != 0) {
-        std::free(error);
-        return judgement;
-    }
     auto deadline = std::chrono::steady_clock::now() + bounds.time;
     long long limit = std::min(ITERATIONS_PER_LOOK, bounds.iterations);
     freecell_solver_user_limit_iterations_long(solver.handle, limit);
@@ -146,12 +201,21 @@ Judgement judgeDeal(const protocol::Deck& deck, const VerdictBounds& bounds,
     judgement.iterations = freecell_solver_user_get_num_times_long(solver.handle);
     if (state == FCS_STATE_IS_NOT_SOLVEABLE) {
         judgement.verdict = Verdict::NotWinnable;
-    } else if (state == FCS_STATE_WAS_SOLVED && readSolution(solver.handle, judgement.solution) &&
-               replaysToAWin(deck, judgement.solution)) {
-        judgement.verdict = Verdict::Winnable;
-    } else {
-        judgement.solution.clear();
+        return judgement;
     }
+    std::vector<SolverStep> steps;
+    if (state != FCS_STATE_WAS_SOLVED || !readSolution(solver.handle, steps)) return judgement;
+    // Believed only once our rules have played it to a win, card by card.
+    Replay replay(deck);
+    for (const SolverStep& step : steps) {
+        bool played = step.cards == 1
+                          ? replay.play(step.move)
+                          : replay.playRun(step.cards, step.move.from.idx, step.move.to.idx);
+        if (!played) return judgement;
+    }
+    if (!replay.won()) return judgement;
+    judgement.verdict = Verdict::Winnable;
+    judgement.solution = std::move(replay).played();
     return judgement;
 }
 

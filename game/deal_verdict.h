@@ -1,9 +1,10 @@
 #pragma once
 // A solver's verdict on a deal, by this game's rules. Single-card moves suffice (to a free cell,
-// a column or a home cell), so the search makes only those, and any run our rules let a player
-// move is a shortcut of them. The search is bounded in iterations and time; a solution it finds is
-// believed only once our own rules have replayed it to a win. The judging touches nothing shared,
-// so it runs on a thread of its own; `DealVerdict` hands its result to the engine's thread.
+// a column or a home cell): a run the solver moves at once is played card by card through the
+// empty free cells and columns, as a player would. The search is bounded in iterations and time;
+// a solution it finds is believed only once our own rules have replayed it to a win, card by
+// card. The judging touches nothing shared, so it runs on a thread of its own; `DealVerdict` hands
+// its result to the engine's thread.
 
 #include "game/table_model.h"
 #include "protocol/deck_text.h"
@@ -31,7 +32,7 @@ struct SolutionMove {
 
 struct Judgement {
     Verdict verdict = Verdict::Unknown;
-    std::vector<SolutionMove> solution; // replayed to a win by our rules when winnable
+    std::vector<SolutionMove> solution; // single-card moves our rules replayed to a win
     long long iterations = 0;
 };
 
