@@ -19,8 +19,10 @@
 
 enum class Verdict { Unknown, Winnable, NotWinnable, NotDecided };
 
+// The search keeps every position it has seen, about 1 kB each: the iteration bound is also its
+// bound in memory (about 100 MB).
 struct VerdictBounds {
-    long long iterations = 1'000'000;
+    long long iterations = 100'000;
     std::chrono::milliseconds time{2000};
 };
 

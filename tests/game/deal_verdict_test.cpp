@@ -6,7 +6,8 @@
 namespace {
 
 // Wide enough that a slow sanitizer build reaches the same verdicts as the game.
-constexpr VerdictBounds TEST_BOUNDS{.iterations = 1'000'000, .time = std::chrono::minutes(2)};
+constexpr VerdictBounds TEST_BOUNDS{.iterations = VerdictBounds{}.iterations,
+                                    .time = std::chrono::minutes(2)};
 
 Judgement judge(int number, const VerdictBounds& bounds = TEST_BOUNDS) {
     std::atomic<bool> stop{false};
