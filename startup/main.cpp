@@ -42,7 +42,7 @@ bool prepareFolder(const std::filesystem::path& folder) {
     return true;
 }
 
-// The layout the start would deal: the given one, or the deal a first quick game draws.
+// The layout the start would deal: the given one, or a random classic deal from the seed.
 protocol::Deck dealToPrint(const Options& options) {
     if (options.deal) return *options.deal;
     if (options.dealNumber) return protocol::classicDeal(*options.dealNumber);

@@ -66,7 +66,7 @@ std::string usageText() {
            "                         the 52 card indices); every quick game of the run deals it\n"
            "  --deal-number N        start in a quick game on classic deal N (1 to 1000000)\n"
            "  --print-deal           print the layout that would be dealt (with --deal,\n"
-           "                         --deal-number, or else the random one), one column a\n"
+           "                         --deal-number, or else a random one), one column a\n"
            "                         line, and exit\n"
            "  --screenshot FILE      write a PNG of the screen after --after MS, then exit\n"
            "  --after MS             milliseconds of game time before the screenshot\n"
