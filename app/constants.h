@@ -88,6 +88,7 @@ inline const std::string BUY_ITEM = "Buy this item?";
 inline const std::string LBL_SETTINGS_MUTE_ALL = "Mute all sounds";
 inline const std::string LBL_SETTINGS_MUTE_MUSIC = "Mute music";
 inline const std::string LBL_SETTINGS_CARD_PRECISION = "Card precision";
+inline const std::string LBL_SETTINGS_WINNABLE_ONLY = "Winnable deals only";
 
 // Images.
 inline const std::string BUTTON_FACEBOOK2 = "images/icons/facebook2.png";

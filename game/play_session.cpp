@@ -50,6 +50,7 @@ void PlaySession::end() {
     particleCleanUp();
     input.stop();
     deal.stopDeal();
+    verdict.stop();
     removeCaptions();
     win.clearWinSequence();
     hooks = {};

@@ -9,6 +9,7 @@
 #include "game/camera.h"
 #include "game/card_input.h"
 #include "game/deal.h"
+#include "game/deal_verdict.h"
 #include "game/play_hooks.h"
 #include "game/scoring.h"
 #include "game/table.h"
@@ -40,6 +41,7 @@ class PlaySession {
     WinSequence win{table, *camera, scoring};
     CardInput input{table, *camera, hooks,
                     [this](const TableCardRef& moved) { commitMove(moved); }};
+    DealVerdict verdict; // the solver's, judged while the deal runs
 
   private:
     bool ended_ = false;

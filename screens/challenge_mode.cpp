@@ -164,6 +164,7 @@ void ChallengeMode::enter(const engine::SceneParams&) {
 
 void ChallengeMode::exit() {
     countDownCancel();
+    hostDeal_.stop();
     clearLocalTransitionsStash(tweens_);
     // The list leaves to the right while the next screen comes in.
     std::weak_ptr<engine::ui::ScrollView> list = list_;
@@ -297,11 +298,26 @@ bool ChallengeMode::onEyeTouch(engine::TouchEvent&, const std::shared_ptr<Challe
 
 void ChallengeMode::startGame() {
     setButtonsEnabled(false);
+    showLoading(CONNECTING);
+    drawHostDeal();
+}
+
+// No challenge is lost to the deal: the shuffle a host would deal is drawn again until the solver
+// has won it.
+void ChallengeMode::drawHostDeal() {
     makeDeck();
     shuffle(protocol::DECK_SIZE);
-    dealText_ = protocol::encodeDeck(pileAsDeck());
-    showLoading(CONNECTING);
-    insertGame();
+    protocol::Deck deck = pileAsDeck();
+    std::weak_ptr<bool> alive = alive_;
+    hostDeal_.judge(deck, [this, alive, deck](Verdict verdict) {
+        if (alive.expired()) return;
+        if (verdict != Verdict::Winnable) {
+            drawHostDeal();
+            return;
+        }
+        dealText_ = protocol::encodeDeck(deck);
+        insertGame();
+    });
 }
 
 void ChallengeMode::insertGame() {

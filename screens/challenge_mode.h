@@ -4,6 +4,7 @@
 // server either makes the player host of a new game with a fresh deal or joins the player to a
 // waiting game with its host's deal, and a count-down opens the game screen.
 
+#include "game/deal_verdict.h"
 #include "online/challenge_games.h"
 #include "online/challenge_requests.h"
 
@@ -56,11 +57,13 @@ class ChallengeMode : public engine::Scene {
     void pulse(const std::shared_ptr<engine::DisplayObject>& word, double baseX, double baseY,
                bool grow);
     void startGame();
+    void drawHostDeal();
     bool isCurrent() const;
 
     std::vector<std::shared_ptr<ChallengeGame>> games_;
     std::string oppNot_;
     std::string dealText_;
+    DealVerdict hostDeal_; // the verdict on the shuffle drawn for hosting
     bool starting_ = false;
     std::vector<Button> buttons_;
     std::shared_ptr<BackButton> back_;

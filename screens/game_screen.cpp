@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "app/message_box.h"
 #include "app/pressable.h"
+#include "app/quick_deal.h"
 #include "app/screen_kit.h"
 #include "app/screen_kit_setup.h"
 #include "app/shared.h"
@@ -16,6 +17,7 @@
 #include "game/deck.h"
 #include "game/effects.h"
 #include "game/play_session.h"
+#include "game/quick_deals.h"
 #include "storage/mirrors.h"
 #include "storage/offline_game.h"
 #include "storage/rows.h"
@@ -150,13 +152,7 @@ void GameScreen::buildSideMenu(engine::Group& screen) {
 void GameScreen::enter(const engine::SceneParams&) {
     isCreateScene = false;
     engine::scenes().removeHidden();
-    if (!isChallange) {
-        makeDeck();
-        if (fixedQuickDeal)
-            setPileFromDeck(*fixedQuickDeal);
-        else
-            shuffle(52);
-    }
+    Verdict known = isChallange ? Verdict::Unknown : prepareQuickDeal();
     if (info[INFO_ENTER_CASINO] <= 5) {
         tipText_ = printFall2("DRAG AND DROP OR TAP CARD...", {.yOffset = CAPTION_TOP,
                                                                .outDelay = CAPTION_STAYS,
@@ -169,7 +165,29 @@ void GameScreen::enter(const engine::SceneParams&) {
         info[INFO_ENTER_CASINO] += 1;
         updateInfo();
     }
+    showDealFacts(known);
     startDeal();
+}
+
+// The solver judges the deal while it is dealt, unless it was judged ahead.
+void GameScreen::showDealFacts(Verdict known) {
+    double top = -(Global.screenHeight - 2 * Global.bannerHeight) / 2;
+    if (!isChallange && quickDeal.number > 0)
+        createText(sideMenu_.get(), "DEAL #" + std::to_string(quickDeal.number), 36, FONT7, -160,
+                   top + 210, Align::Left)
+            ->name = "dealNumber";
+    auto text = createText(sideMenu_.get(), "", 30, FONT7, 0, -top - 40);
+    text->name = "verdict";
+    verdictText_ = text;
+    auto shown = [this](Verdict verdict) {
+        if (auto caption = verdictText_.lock()) caption->setText(verdictCaption(verdict));
+    };
+    if (known != Verdict::Unknown) {
+        session_->verdict.settle(known);
+        shown(known);
+    } else {
+        session_->verdict.judge(pileAsDeck(), shown);
+    }
 }
 
 void GameScreen::startDeal() {

@@ -34,6 +34,8 @@ class GameScreen : public engine::Scene, public PlayingScene {
     void buildMenuButton(engine::Group& screen);
     void buildSideMenu(engine::Group& screen);
     void startDeal();
+    // The deal's number and the solver's verdict, in the side menu.
+    void showDealFacts(Verdict known);
     void dealt();
     void menuMaybeMove();
     void moveMenuButton(double y, bool down);
@@ -57,6 +59,7 @@ class GameScreen : public engine::Scene, public PlayingScene {
     std::shared_ptr<engine::Image> menuButton_;
     std::shared_ptr<engine::DisplayObject> tipText_;
     std::vector<engine::Weak<engine::DisplayObject>> menuValues_;
+    engine::Weak<engine::Text> verdictText_;
     double menuOpenX_ = 0;
     bool menuOpen_ = false;
     bool toggling_ = false;

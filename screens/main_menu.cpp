@@ -12,6 +12,7 @@
 #include "app/screen_kit.h"
 #include "app/shared.h"
 #include "app/sound.h"
+#include "game/quick_deals.h"
 #include "online/offline_games.h"
 #include "screens/cross_promotion.h"
 #include "screens/menu_particles.h"
@@ -138,6 +139,8 @@ void MainMenu::enter(const engine::SceneParams&) {
     engine::scenes().removeHidden();
     if (!noRate) myRate::maybeShow();
     playMenuMusic();
+    // The next random quick game begins at once on a deal already judged.
+    judgeNextDealAhead();
     if (me.send) {
         me.send = false;
         scoreGame(me.gameID, me.bankroll, me.hands, me.id.value_or(""), false, true);

@@ -35,6 +35,8 @@ void SettingsScreen::create(engine::Group& screen, const engine::SceneParams&) {
     addSwitchRow(*rows, FIRST_ROW_Y, LBL_SETTINGS_MUTE_ALL, SETTINGS_MUTE_ALL);
     addSwitchRow(*rows, FIRST_ROW_Y + pitch, LBL_SETTINGS_MUTE_MUSIC, SETTINGS_MUTE_MUSIC);
     addPrecisionRow(*rows, FIRST_ROW_Y + 2 * pitch);
+    addSwitchRow(*rows, FIRST_ROW_Y + 3 * pitch, LBL_SETTINGS_WINNABLE_ONLY,
+                 SETTINGS_WINNABLE_ONLY);
     addRowScroller(screen, *rows, pitch);
 
     addHeaderBar(screen, "SETTINGS");

@@ -8,12 +8,14 @@
 #include "app/country.h"
 #include "app/flags.h"
 #include "app/globals.h"
+#include "app/quick_deal.h"
 #include "app/screen_kit_setup.h"
 #include "app/shop_catalogue.h"
 #include "app/sound.h"
 #include "app/widget_theme.h"
 #include "game/deck.h"
 #include "game/play_session.h"
+#include "game/quick_deals.h"
 #include "online/game_server.h"
 #include "online/offline_games.h"
 #include "screens/cross_promotion.h"
@@ -37,9 +39,11 @@ namespace {
 std::optional<std::uint64_t> fixedSeed;
 int keyListener = 0;
 
-void seedFromClock() {
-    if (fixedSeed) {
-        engine::seedRandom(*fixedSeed);
+} // namespace
+
+void seedFromClock(std::optional<std::uint64_t> seed) {
+    if (seed) {
+        engine::seedRandom(*seed);
         return;
     }
     auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
@@ -48,15 +52,15 @@ void seedFromClock() {
     engine::seedRandom(static_cast<std::uint64_t>(seconds));
 }
 
-} // namespace
-
 std::string startScene() {
-    return fixedQuickDeal ? SCENE_GAME : SCENE_MAIN_MENU;
+    return fixedQuickDeal || quickDeal.chosen ? SCENE_GAME : SCENE_MAIN_MENU;
 }
 
 void runLoadSteps(const LaunchSettings& launch) {
     fixedSeed = launch.fixedSeed;
     fixedQuickDeal = launch.fixedDeal;
+    quickDeal = {.chosen = launch.dealNumber};
+    forgetDealAhead();
     // 1-2: no status bar on the desktop; the scene manager always discards a leaving scene's view.
     setDefaultBuildFlags();
     // 4: the constants module's tables.
@@ -111,7 +115,7 @@ void startOrResume() {
     if (!noNet) isNetworkAvailable(true);
     info[INFO_ENTER] += 1;
     updateInfo();
-    seedFromClock();
+    seedFromClock(fixedSeed);
     engine::runtime().keepScreenAwake(true);
     reserveChannels();
     setSoundLevel();

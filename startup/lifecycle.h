@@ -16,6 +16,8 @@ struct LaunchSettings {
     std::optional<std::uint64_t> fixedSeed;
     // Every quick game of the run deals this order, and the start goes straight into one.
     std::optional<protocol::Deck> fixedDeal = std::nullopt;
+    // The start goes straight into a quick game on this classic deal.
+    std::optional<int> dealNumber = std::nullopt;
 };
 
 // The load steps, in order, to completion; the start event comes after them.
@@ -23,5 +25,7 @@ void runLoadSteps(const LaunchSettings& launch);
 void onSystemEvent(engine::SystemEvent event);
 void startOrResume();
 void applicationEnd();
+// Seeds the one generator from the clock, or with the fixed seed.
+void seedFromClock(std::optional<std::uint64_t> fixedSeed);
 // The scene the start event goes to.
 std::string startScene();

@@ -3,6 +3,8 @@
 
 #include "app/config.h"
 #include "app/device.h"
+#include "game/quick_deals.h"
+#include "protocol/deal_number.h"
 #include "startup/lifecycle.h"
 #include "startup/options.h"
 #include "storage/db.h"
@@ -40,6 +42,14 @@ bool prepareFolder(const std::filesystem::path& folder) {
     return true;
 }
 
+// The layout the start would deal: the given one, or a random classic deal from the seed.
+protocol::Deck dealToPrint(const Options& options) {
+    if (options.deal) return *options.deal;
+    if (options.dealNumber) return protocol::classicDeal(*options.dealNumber);
+    seedFromClock(options.seed);
+    return protocol::classicDeal(drawDealNumber());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -59,6 +69,10 @@ int main(int argc, char** argv) {
     }
     if (options->version) {
         std::cout << APP_NAME << " " << BRINDLE_VERSION << "\n";
+        return 0;
+    }
+    if (options->printDeal) {
+        std::cout << protocol::boardText(dealToPrint(*options));
         return 0;
     }
     engine::setForcedOffline(options->offline);
@@ -108,8 +122,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    runLoadSteps(
-        {thisMachine(options->windowWidth, options->windowHeight), options->seed, options->deal});
+    runLoadSteps({thisMachine(options->windowWidth, options->windowHeight), options->seed,
+                  options->deal, options->dealNumber});
 
     int screenshotStatus = 0;
     if (options->screenshot) {

@@ -1,5 +1,7 @@
 #include "startup/options.h"
 
+#include "protocol/deal_number.h"
+
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -62,6 +64,10 @@ std::string usageText() {
            "clock\n"
            "  --deal DECK|@FILE      start in a quick game dealing this order (a JSON array of\n"
            "                         the 52 card indices); every quick game of the run deals it\n"
+           "  --deal-number N        start in a quick game on classic deal N (1 to 1000000)\n"
+           "  --print-deal           print the layout that would be dealt (with --deal,\n"
+           "                         --deal-number, or else a random one), one column a\n"
+           "                         line, and exit\n"
            "  --screenshot FILE      write a PNG of the screen after --after MS, then exit\n"
            "  --after MS             milliseconds of game time before the screenshot\n"
            "  --create-init-db FILE  build the initial database and exit\n";
@@ -129,7 +135,18 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             protocol::Deck deck{};
             if (!value(v) || !parseDeal(v, deck, error)) return std::nullopt;
             o.deal = deck;
-        } else if (a == "--after") {
+        } else if (a == "--deal-number") {
+            if (!value(v)) return std::nullopt;
+            o.dealNumber = protocol::parseDealNumber(v);
+            if (!o.dealNumber) {
+                error = "--deal-number takes a deal number from " +
+                        std::to_string(protocol::DEAL_NUMBER_MIN) + " to " +
+                        std::to_string(protocol::DEAL_NUMBER_MAX);
+                return std::nullopt;
+            }
+        } else if (a == "--print-deal")
+            o.printDeal = true;
+        else if (a == "--after") {
             if (!value(v)) return std::nullopt;
             if (!parseNumber(v, o.screenshotAfter) || o.screenshotAfter < 0) {
                 error = "--after takes a whole number of milliseconds";
@@ -140,6 +157,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             error = "unknown option " + a;
             return std::nullopt;
         }
+    }
+    if (o.deal && o.dealNumber) {
+        error = "--deal and --deal-number cannot go together";
+        return std::nullopt;
     }
     if (afterGiven && !o.screenshot) {
         error = "--after goes with --screenshot";

@@ -19,6 +19,8 @@ struct Options {
     std::optional<std::string> documents, temporary, resources, settingsFile;
     std::optional<std::uint64_t> seed;
     std::optional<protocol::Deck> deal; // every quick game deals this order
+    std::optional<int> dealNumber;      // the start goes into a quick game on this classic deal
+    bool printDeal = false;             // print the layout that would be dealt, and exit
     std::optional<std::string> screenshot;
     long long screenshotAfter = 0;
     std::optional<std::string> createInitDb;

@@ -51,7 +51,7 @@ bool fillAchievements(sqlite3* handle) {
 }
 
 bool buildInitialRows(sqlite3* handle) {
-    const std::vector<std::int64_t> settingsRows{0, 0, 0, 0, 0, 70};
+    const std::vector<std::int64_t> settingsRows(INITIAL_SETTINGS.begin(), INITIAL_SETTINGS.end());
     const std::vector<std::int64_t> shopRows{0, 1, 1, 1, 1, 1, 1, 1};
     const std::vector<std::string_view> onlineRows{"", "", "ON"};
     if (!createTables(handle) || !execute(handle, "BEGIN")) return false;

@@ -1,6 +1,7 @@
 #pragma once
 // The row indices of the stored tables and the database's file names.
 
+#include <array>
 #include <string>
 
 // Row indices of the SETTINGS table.
@@ -10,6 +11,9 @@ constexpr int SETTINGS_DISPLAY_TIME = 3;
 constexpr int SETTINGS_DISPLAY_MOVES = 4;
 constexpr int SETTINGS_DISPLAY_POINTS = 5;
 constexpr int SETTINGS_CARD_PRECISION = 6;
+constexpr int SETTINGS_WINNABLE_ONLY = 7; // a random quick game is a deal known to be winnable
+// The SETTINGS table's first filling, row 1 first.
+constexpr std::array<int, 7> INITIAL_SETTINGS{0, 0, 0, 0, 0, 70, 1};
 
 // Row indices of the SHOP table; entries past SHOP_UNDERWATER live in memory only.
 constexpr int SHOP_AD_FREE = 1;

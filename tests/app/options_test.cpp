@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -84,6 +85,64 @@ TEST(Options, RefuseAMalformedDealWithTheDecodersReason) {
     int status = ::pclose(pipe);
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_NE(output.find("--deal: deck text has 2 entries"), std::string::npos) << output;
+}
+
+// What the game prints and its exit status, for these arguments.
+std::pair<std::string, int> runGame(const std::string& args) {
+    std::string command = std::string(BRINDLE_GAME_BINARY) + " " + args + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string output;
+    char buffer[256];
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    int status = pipe ? ::pclose(pipe) : -1;
+    return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST(Options, TakeADealNumberInItsRangeOnly) {
+    std::string error;
+    auto o = parseOptions({"--deal-number", "11982", "--print-deal"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->dealNumber, 11982);
+    EXPECT_TRUE(o->printDeal);
+    for (const char* wrong : {"0", "1000001", "-3", "12x", ""}) {
+        EXPECT_FALSE(parseOptions({"--deal-number", wrong}, error)) << wrong;
+        EXPECT_EQ(error, "--deal-number takes a deal number from 1 to 1000000");
+    }
+    EXPECT_FALSE(parseOptions({"--deal-number"}, error));
+    protocol::Deck deck{};
+    std::iota(deck.begin(), deck.end(), 1);
+    EXPECT_FALSE(parseOptions({"--deal", protocol::encodeDeck(deck), "--deal-number", "5"}, error));
+    EXPECT_EQ(error, "--deal and --deal-number cannot go together");
+
+    auto [output, status] = runGame("--deal-number 1000001");
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(output.find("--deal-number takes a deal number from 1 to 1000000"), std::string::npos)
+        << output;
+}
+
+TEST(Options, PrintTheDealThatWouldBeDealtAndExit) {
+    auto [numbered, status] = runGame("--print-deal --deal-number 11982");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(numbered, "AH 3D KD JC 6C JD KC\n"
+                        "AS 3H 6H 5D 2C 7D 8D\n"
+                        "4H QS 5S 5C TH 8H 2S\n"
+                        "AC QC 4D 8C QH 9C 3S\n"
+                        "2D 8S 9H 9D 6D 2H\n"
+                        "6S 7H JH TD TC QD\n"
+                        "TS AD 9S KH 4S 4C\n"
+                        "JS KS 3C 7C 7S 5H\n");
+    // Deck index 1 is the two of spades, 52 the king of clubs.
+    protocol::Deck deck{};
+    std::iota(deck.begin(), deck.end(), 1);
+    auto [given, givenStatus] = runGame("--print-deal --deal '" + protocol::encodeDeck(deck) + "'");
+    EXPECT_EQ(givenStatus, 0);
+    EXPECT_EQ(given.substr(0, given.find('\n')), "2S TS 5H QH 8D 3C AC");
+    // The random one follows the seed.
+    auto first = runGame("--print-deal --seed 5").first;
+    EXPECT_EQ(runGame("--print-deal --seed 5").first, first);
+    EXPECT_NE(runGame("--print-deal --seed 6").first, first);
+    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 8) << first;
 }
 
 TEST(Options, ResourcesDefaultToTheBuildFolderElseTheInstalledLayout) {

@@ -6,6 +6,7 @@
 
 #include "app/countdown.h"
 #include "app/screen_kit.h"
+#include "game/deal_verdict.h"
 #include "game/deck.h"
 #include "protocol/deck_text.h"
 
@@ -13,6 +14,9 @@
 #include "engine/ui/window.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <memory>
 #include <numeric>
 
 namespace {
@@ -273,6 +277,35 @@ TEST_F(ChallengeModeTest, HostingStartsTheDealJustMadeAfterTheCountDown) {
     advance(6000);
     EXPECT_EQ(current(), SCENE_GAME);
     EXPECT_TRUE(engine::param(Landing::given, "isChallange", false));
+}
+
+TEST_F(ChallengeModeTest, AHostsDealIsAlwaysOneTheSolverHasWon) {
+    // The first shuffle cannot be won and the second is not decided; the third is sent.
+    struct Judged {
+        std::atomic<int> calls{0};
+        std::array<protocol::Deck, 3> decks{};
+    };
+    auto judged = std::make_shared<Judged>();
+    setDealJudge([judged](const protocol::Deck& deck, const std::atomic<bool>&) {
+        int call = judged->calls++;
+        if (call < 3) judged->decks[call] = deck;
+        return Judgement{.verdict = call == 0   ? Verdict::NotWinnable
+                                    : call == 1 ? Verdict::NotDecided
+                                                : Verdict::Winnable,
+                         .solution = {}};
+    });
+    openLobby(json::array());
+    server->answer(INSERT, "[1, 57]");
+    press("START GAME");
+    settle();
+    setDealJudge({});
+    ASSERT_EQ(judged->calls, 3);
+    auto sent = server->requests(INSERT);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(*sent[0].find("deck"), protocol::encodeDeck(judged->decks[2]));
+    EXPECT_NE(judged->decks[0], judged->decks[2]);
+    EXPECT_EQ(pileAsDeck(), judged->decks[2]);
+    EXPECT_EQ(me.isHost, 1);
 }
 
 TEST_F(ChallengeModeTest, JoiningDealsTheHostsDealCardForCard) {

@@ -8,14 +8,18 @@
 #include "app/constants.h"
 #include "app/flags.h"
 #include "app/globals.h"
+#include "app/message_box.h"
+#include "app/quick_deal.h"
 #include "app/screen_kit.h"
 #include "app/sound.h"
+#include "screens/deal_chooser.h"
 #include "screens/declare_offline.h"
 #include "storage/rows.h"
 
 #include "engine/audio/audio.h"
 #include "engine/net/connection.h"
 #include "engine/platform/console.h"
+#include "engine/ui/text_field.h"
 #include "engine/ui/window.h"
 
 #include <fstream>
@@ -76,7 +80,8 @@ TEST_F(DeclareOfflineTest, RowsShowPointsTimeAndAScoreNeverBelowZero) {
         showResult(c.points, c.seconds);
         std::vector<const engine::Text*> texts;
         collectTexts(view(), texts);
-        ASSERT_EQ(texts.size(), 6u);
+        // Three rows of two, then the deal chooser's field and its button.
+        ASSERT_EQ(texts.size(), 8u);
         const char* labels[] = {"POINTS", "TIME", "SCORE"};
         for (int row = 0; row < 3; ++row) {
             const auto* label = texts[2 * row];
@@ -165,6 +170,56 @@ TEST_F(DeclareOfflineTest, ButtonsGoToTheirScreensByName) {
     EXPECT_TRUE(engine::scenes().inTransition());
     advance(70);
     EXPECT_FALSE(engine::scenes().inTransition());
+}
+
+// The words of the message box, when one is open.
+std::vector<std::string> messageBoxWords() {
+    std::vector<std::string> words;
+    auto box = engine::ui::findWindow(MSGBOX);
+    if (!box) return words;
+    std::vector<const engine::Text*> texts;
+    collectTexts(*box, texts);
+    for (const auto* t : texts)
+        words.push_back(t->text());
+    return words;
+}
+
+TEST_F(DeclareOfflineTest, TheSameDealAgainOrADealByItsNumber) {
+    land(SCENE_GAME);
+    quickDeal = {.number = 617};
+    showResult(500, 60);
+    tap("REPLAY DEAL #617");
+    EXPECT_EQ(current(), SCENE_GAME);
+    EXPECT_EQ(quickDeal.chosen, 617);
+
+    quickDeal = {.number = 617};
+    showResult(500, 60);
+    auto field = std::dynamic_pointer_cast<engine::ui::TextField>(control("dealNumberField"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->shownText(), "DEAL #");
+    for (const char* wrong : {"", "0", "1000001", "12a"}) {
+        field->setText(wrong);
+        tap("PLAY DEAL");
+        EXPECT_EQ(current(), SCENE_DECLARE_OFFLINE) << wrong;
+        auto words = messageBoxWords();
+        EXPECT_NE(std::find(words.begin(), words.end(), DEAL_NUMBER_WRONG), words.end()) << wrong;
+        EXPECT_EQ(quickDeal.chosen, std::nullopt);
+        closeConfirm();
+        advance(400);
+    }
+    field->setText("11982");
+    tap("PLAY DEAL");
+    EXPECT_EQ(current(), SCENE_GAME);
+    EXPECT_EQ(quickDeal.chosen, 11982);
+
+    // A deal without a number (a fixed one) has no button to replay it.
+    quickDeal = {};
+    showResult(500, 60);
+    EXPECT_FALSE(control("REPLAY DEAL #0"));
+    std::vector<const engine::Text*> texts;
+    collectTexts(view(), texts);
+    for (const auto* t : texts)
+        EXPECT_EQ(t->text().find("REPLAY"), std::string::npos);
 }
 
 TEST_F(DeclareOfflineTest, AReleaseOffTheButtonStillActsButAMissedPressDoesNothing) {

@@ -1,5 +1,7 @@
 #include "storage_fixture.h"
 
+#include "storage/statement.h"
+
 namespace {
 
 int traceStatement(unsigned, void* log, void* statement, void*) {
@@ -62,6 +64,20 @@ TEST_F(StorageTest, OneChangedSettingWritesExactlyOneRowInOneTransaction) {
     restart();
     EXPECT_EQ(settings[SETTINGS_CARD_PRECISION], 40);
     EXPECT_EQ(settings[SETTINGS_MUTE_ALL], 0);
+}
+
+TEST_F(StorageTest, ASettingAddedSinceAnOlderDatabaseGetsItsFirstFilling) {
+    startUp();
+    settings[SETTINGS_CARD_PRECISION] = 40;
+    updateSettings();
+    ASSERT_TRUE(execute(db, "DELETE FROM SETTINGS WHERE ID = 7"));
+    restart();
+    EXPECT_EQ(settings[SETTINGS_WINNABLE_ONLY], 1);
+    EXPECT_EQ(settings[SETTINGS_CARD_PRECISION], 40);
+    settings[SETTINGS_WINNABLE_ONLY] = 0;
+    updateSettings();
+    restart();
+    EXPECT_EQ(settings[SETTINGS_WINNABLE_ONLY], 0) << "the added row is stored like the others";
 }
 
 TEST_F(StorageTest, SeveralChangesShareOneTransaction) {

@@ -1,0 +1,3 @@
+#include "app/quick_deal.h"
+
+QuickDeal quickDeal;
