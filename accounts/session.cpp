@@ -3,6 +3,7 @@
 #include "accounts/account_requests.h"
 #include "app/constants.h"
 #include "app/globals.h"
+#include "engine/platform/bounded_file.h"
 #include "online/open_leaderboard.h"
 #include "storage/atomic_file.h"
 
@@ -13,8 +14,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -68,11 +67,9 @@ void parseSessionTokenSave() {
 }
 
 void parseSessionTokenLoad() {
-    std::ifstream file(savedLoginPath(), std::ios::binary);
+    auto file = engine::readBoundedFile(savedLoginPath(), engine::SMALL_RECORD_LIMIT);
     if (!file) return;
-    std::stringstream text;
-    text << file.rdbuf();
-    nlohmann::json saved = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json saved = nlohmann::json::parse(file.bytes, nullptr, false);
     if (!saved.is_object()) return;
     auto field = [&saved](const char* key) {
         auto found = saved.find(key);

@@ -1,5 +1,6 @@
 #include "storage/db.h"
 
+#include "engine/platform/bounded_file.h"
 #include "engine/platform/console.h"
 #include "engine/platform/folders.h"
 #include "storage/atomic_file.h"
@@ -8,9 +9,7 @@
 #include "storage/statement.h"
 
 #include <ctime>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 sqlite3* db = nullptr;
@@ -20,15 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readWholeFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 bool copyInitialDatabase(const fs::path& target) {
-    std::string bytes = readWholeFile(engine::pathFor(DB_INIT, engine::Folder::Resource));
+    std::string bytes = engine::readBoundedFile(engine::pathFor(DB_INIT, engine::Folder::Resource),
+                                                engine::DATABASE_LIMIT)
+                            .bytes;
     if (bytes.empty()) {
         engine::consoleLine("read error!");
         return false;
@@ -100,6 +94,9 @@ std::optional<fs::path> setAside(const fs::path& file) {
 }
 
 sqlite3* openExisting(const fs::path& file) {
+    // The player's alone, whatever made it: SQLite gives its journal the same permissions.
+    std::error_code error;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, error);
     sqlite3* handle = nullptr;
     if (sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(handle);

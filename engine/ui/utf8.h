@@ -11,5 +11,9 @@ namespace engine::ui {
 size_t lastCharacterLength(const std::string& text);
 size_t characterCount(const std::string& text);
 bool validUtf8(const std::string& text);
+// The first `count` characters of `text` (all of it when it has fewer).
+std::string firstCharacters(const std::string& text, size_t count);
+// Where the character before byte `end` starts (0 at the start).
+size_t previousCharacterStart(const std::string& text, size_t end);
 
 } // namespace engine::ui

@@ -1,5 +1,6 @@
 #include "support/game_fixture.h"
 
+#include "accounts/session.h"
 #include "app/constants.h"
 #include "app/flags.h"
 #include "app/globals.h"
@@ -7,6 +8,7 @@
 #include "storage/mirrors.h"
 #include "storage/offline_game.h"
 #include "storage/rows.h"
+#include "storage/saved_data.h"
 
 #include "engine/backend/sdl/key_names.h"
 #include "engine/backend/sdl/window_lifecycle.h"
@@ -15,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -185,6 +188,44 @@ TEST_F(Lifecycle, SuspendRewritesTheRunningChallengesRecordOnly) {
     EXPECT_EQ(getOfflineGame()[0].score, 120);
     EXPECT_EQ(getOfflineGame()[0].hands, 0);
     isChallange = false;
+}
+
+TEST_F(Lifecycle, AFileTooLargeForWhatItHoldsIsNotReadAtStart) {
+    // Each file is what it should be but for a padding that takes it past its bound: read, it
+    // would change what the start shows.
+    std::string padding(100 * 1024, ' ');
+    struct Case {
+        std::string file, text;
+    };
+    const Case files[] = {{"lq_st.txt", R"({"username":"dora","id":"17","loginMethod":1})"},
+                          {"data.txt", R"({"world":false})"}};
+    me = {};
+    world.reset();
+    for (const Case& c : files)
+        std::ofstream(documents() / c.file, std::ios::binary) << c.text + padding;
+    launch();
+    EXPECT_FALSE(me.username);
+    EXPECT_FALSE(world);
+
+    // At their own size the same files are read.
+    for (const Case& c : files)
+        std::ofstream(documents() / c.file, std::ios::binary) << c.text;
+    parseSessionTokenLoad();
+    loadData();
+    EXPECT_EQ(me.username, "dora");
+    EXPECT_EQ(world, false);
+}
+
+TEST_F(Lifecycle, WhatTheGameStoresIsThePlayersAlone) {
+    launch();
+    me.username = "dora", me.id = "17", me.session = "token";
+    parseSessionTokenSave();
+    send(engine::SystemEvent::Suspend);
+    for (const char* file : {"lq_st.txt", "data.txt", DB_NAME.c_str()}) {
+        struct stat info {};
+        ASSERT_EQ(::stat((documents() / file).c_str(), &info), 0) << file;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
+    }
 }
 
 } // namespace

@@ -53,6 +53,25 @@ TEST_F(GameScreenTest, AWholeQuickGameFromTheStartButtonToTheResult) {
     }
 }
 
+TEST_F(GameScreenTest, AWonQuickGameIsStoredTheMomentItIsWonAndOnlyThen) {
+    // A crash during the win show loses nothing: what the database holds at the last card is
+    // what leaving the game stores, and leaving stores it no second time.
+    noCoins = false;
+    int pointsBefore = storedPoints(), coinsBefore = storedInfo(INFO_COINS);
+    startQuickGame();
+    playToTheWin();
+    int score = 1378 - scoring().gameClock;
+    EXPECT_EQ(storedPoints(), pointsBefore + score);
+    EXPECT_EQ(storedInfo(INFO_COINS), coinsBefore + score / 100);
+
+    advance(3100);
+    engine::runtime().tap(200, 300);
+    advance(400);
+    ASSERT_EQ(current(), SCENE_DECLARE_OFFLINE);
+    EXPECT_EQ(storedPoints(), pointsBefore + score);
+    EXPECT_EQ(storedInfo(INFO_COINS), coinsBefore + score / 100);
+}
+
 TEST_F(GameScreenTest, AFixedDealStartsStraightInAQuickGame) {
     EXPECT_EQ(startScene(), SCENE_GAME);
     fixedQuickDeal.reset();
