@@ -38,7 +38,7 @@ class PlaySession {
     Scoring scoring;
     Deal deal{table};
     WinSequence win{table, *camera, scoring};
-    CardInput input{table, *camera, hooks,
+    CardInput input{table, *camera, hooks, deal,
                     [this](const TableCardRef& moved) { commitMove(moved); }};
 
   private:
