@@ -19,6 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::function<void(const std::string&)> storeFailureHandler;
+bool storeFailureReported = false;
+
 bool copyInitialDatabase(const fs::path& target) {
     std::string bytes = engine::readBoundedFile(engine::pathFor(DB_INIT, engine::Folder::Resource),
                                                 engine::DATABASE_LIMIT)
@@ -93,6 +96,31 @@ std::optional<fs::path> setAside(const fs::path& file) {
     return aside;
 }
 
+// Rows the initial database has and this one lacks (a damaged or edited file) are put back with
+// their initial values, so every mirror entry has its row again; the rows there are kept as they
+// are.
+void restoreMissingRows(sqlite3* handle) {
+    fs::path initial = engine::pathFor(DB_INIT, engine::Folder::Resource);
+    std::error_code error;
+    if (!fs::is_regular_file(initial, error)) return;
+    Statement attach(handle, "ATTACH DATABASE ? AS initial");
+    attach.bind(1, initial.string());
+    if (!attach.run()) return;
+    if (execute(handle, "BEGIN")) {
+        bool ok = true;
+        for (const TableSchema& table : GAME_TABLES) {
+            if (table.rows.empty()) continue;
+            std::string name(table.name), rows(table.rows);
+            std::string restore =
+                "INSERT INTO main." + name + " (" + rows + ") SELECT " + rows + " FROM initial." +
+                name + " WHERE ID NOT IN (SELECT ID FROM main." + name + " WHERE ID IS NOT NULL)";
+            ok = ok && execute(handle, restore.c_str());
+        }
+        if (!ok || !execute(handle, "COMMIT")) execute(handle, "ROLLBACK");
+    }
+    execute(handle, "DETACH DATABASE initial");
+}
+
 sqlite3* openExisting(const fs::path& file) {
     // The player's alone, whatever made it: SQLite gives its journal the same permissions.
     std::error_code error;
@@ -103,6 +131,16 @@ sqlite3* openExisting(const fs::path& file) {
         return nullptr;
     }
     return handle;
+}
+
+// The open database made whole and checked for writing.
+bool ready(const fs::path& file) {
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        reportStoreFailure(file.string() + " is read-only");
+        return true;
+    }
+    restoreMissingRows(db);
+    return true;
 }
 
 } // namespace
@@ -119,9 +157,12 @@ bool openDB() {
     if (!fs::exists(file, error)) installInitialDatabase(file);
 
     db = openExisting(file);
-    if (!db) return false;
+    if (!db) {
+        reportStoreFailure(file.string() + " cannot be opened");
+        return false;
+    }
     std::optional<std::string> reason = unusableReason(db);
-    if (!reason) return true;
+    if (!reason) return ready(file);
 
     closeDB();
     std::optional<fs::path> aside = setAside(file);
@@ -133,7 +174,23 @@ bool openDB() {
                         aside->filename().string() + " and started afresh");
     installInitialDatabase(file);
     db = openExisting(file);
-    return db != nullptr;
+    if (!db) {
+        reportStoreFailure(file.string() + " cannot be opened");
+        return false;
+    }
+    return ready(file);
+}
+
+void setStoreFailureHandler(std::function<void(const std::string&)> handler) {
+    storeFailureHandler = std::move(handler);
+    storeFailureReported = false;
+}
+
+void reportStoreFailure(const std::string& reason) {
+    engine::consoleLine("cannot store: " + reason);
+    if (storeFailureReported) return;
+    storeFailureReported = true;
+    if (storeFailureHandler) storeFailureHandler(reason);
 }
 
 void closeDB() {
