@@ -183,6 +183,8 @@ void DeclareWinner::fetchPicture(const std::string& fbID, int side) {
         // A late picture belongs to a screen that is gone.
         if (response.failed() || engine::scenes().current() != this) return;
         if (response.status < 200 || response.status >= 300) return;
+        // A picture that does not decode leaves the placeholder in its place.
+        if (!engine::pictureSize(file.string())) return;
         double x = pictureX(side);
         auto picture = pictures_->add<engine::Image>(file.string(), PICTURE_SIZE, PICTURE_SIZE);
         picture->name = side == 0 ? "playerPicture" : "opponentPicture";
