@@ -33,9 +33,12 @@ void CreateAccount::create(engine::Group& screen, const engine::SceneParams&) {
     androidKeyInit(back);
     addHeaderBar(screen, "Create new account");
     screen.insert(createBtnBack(back));
-    username_ = addFormField(screen, {"Username", 50, 140, 220, false}, NATIVE_WIDTH);
-    password_ = addFormField(screen, {"Password", 50, 300, 380, true}, NATIVE_WIDTH);
-    repeat_ = addFormField(screen, {"Repeat password", 50, 460, 540, true}, NATIVE_WIDTH);
+    username_ =
+        addFormField(screen, {"Username", 50, 140, 220, false, USERNAME_MAX_LENGTH}, NATIVE_WIDTH);
+    password_ =
+        addFormField(screen, {"Password", 50, 300, 380, true, PASSWORD_MAX_LENGTH}, NATIVE_WIDTH);
+    repeat_ = addFormField(screen, {"Repeat password", 50, 460, 540, true, PASSWORD_MAX_LENGTH},
+                           NATIVE_WIDTH);
     fields_ = {username_, password_, repeat_};
     addFormButton(
         screen, "Create", HALF_ROUND_BUTTON, Global.screenWidth - 250, Global.screenHeight / 2,

@@ -80,6 +80,7 @@ void Field::buildNative(double fieldWidth, double fieldHeight) {
     fieldOptions.isSecure = isSecure;
     fieldOptions.placeholder = placeholder;
     fieldOptions.fontSize = options_.fontSize;
+    fieldOptions.maxLength = options_.maxLength;
     native_ = add<engine::ui::TextField>(fieldOptions);
     native_->listener = [this](engine::ui::TextField&, const engine::ui::TextFieldEvent& event) {
         if (event.phase == engine::ui::TextFieldPhase::Editing) text = event.text;
@@ -184,6 +185,7 @@ bool Field::onKey(const engine::KeyEvent& key) {
 }
 
 void Field::type(const std::string& typed) {
+    if (engine::ui::characterCount(text) >= options_.maxLength) return;
     text += typed;
     notify("editing");
 }

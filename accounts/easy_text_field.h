@@ -33,7 +33,8 @@ struct Options {
     engine::Color fill{0.753, 0.753, 0.753, 1};
     engine::Color selStroke{0, 1, 0, 1};
     double selStrokeWidth = 2;
-    double fontSize = 0; // 0: the height x 0.6, rounded up
+    double fontSize = 0;                                         // 0: the height x 0.6, rounded up
+    size_t maxLength = engine::ui::TextFieldOptions{}.maxLength; // characters; more are dropped
 };
 
 class Field : public engine::Group {

@@ -20,6 +20,7 @@ std::shared_ptr<easyTextField::Field> addFormField(engine::Group& view, const Fo
                "W");
     easyTextField::Options options;
     options.isSecure = place.secure;
+    options.maxLength = place.maxLength;
     options.fill = {1, 1, 1, 1};
     options.selStroke = {0, 1, 0, 1};
     options.selStrokeWidth = 4;

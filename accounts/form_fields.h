@@ -15,7 +15,13 @@ struct FormFieldPlace {
     double labelSize = 55;
     double labelY = 0, fieldY = 0;
     bool secure = false;
+    size_t maxLength = engine::ui::TextFieldOptions{}.maxLength; // characters
 };
+
+// What the forms' fields hold: a user name the server takes (at most 100 bytes), a password of
+// any sensible length (only its digest is sent).
+constexpr size_t USERNAME_MAX_LENGTH = 100;
+constexpr size_t PASSWORD_MAX_LENGTH = 128;
 
 // The label, and under it a field centred across the screen: `nativeWidth` x 100 for the native
 // kind, 600 x 70 for the emulated one (white, with a green frame when focused).

@@ -23,8 +23,10 @@ void Login::create(engine::Group& screen, const engine::SceneParams&) {
     androidKeyInit(back);
     addHeaderBar(screen, "Custom login");
     screen.insert(createBtnBack(back));
-    username_ = addFormField(screen, {"Username", 55, 160, 240, false}, NATIVE_WIDTH);
-    password_ = addFormField(screen, {"Password", 55, 320, 400, true}, NATIVE_WIDTH);
+    username_ =
+        addFormField(screen, {"Username", 55, 160, 240, false, USERNAME_MAX_LENGTH}, NATIVE_WIDTH);
+    password_ =
+        addFormField(screen, {"Password", 55, 320, 400, true, PASSWORD_MAX_LENGTH}, NATIVE_WIDTH);
     fields_ = {username_, password_};
     username_->setReturnField(password_);
     addFormButton(screen, "Login", FULL_ROUND_BUTTON, Global.screenWidth / 2 - 200, 480,

@@ -281,6 +281,8 @@ void OnlineMe::fetchFacebookPicture() {
         engine::httpDownload(*url, file, [this, alive, file](const engine::HttpResponse& answer) {
             if (alive.expired() || answer.failed() || answer.status / 100 != 2) return;
             if (engine::scenes().current() != this) return;
+            // A picture that does not decode leaves the screen as it is.
+            if (!engine::pictureSize(file.string())) return;
             auto frame = view_->add<engine::Image>("images/rest/frame.png", 135, 135);
             frame->x = 195;
             frame->y = 180;

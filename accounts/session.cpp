@@ -5,6 +5,7 @@
 #include "app/flags.h"
 #include "app/globals.h"
 #include "app/message_box.h"
+#include "engine/platform/bounded_file.h"
 #include "online/answer_values.h"
 #include "online/open_leaderboard.h"
 #include "storage/atomic_file.h"
@@ -16,8 +17,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -73,11 +72,9 @@ void parseSessionTokenSave() {
 }
 
 void parseSessionTokenLoad() {
-    std::ifstream file(savedLoginPath(), std::ios::binary);
+    auto file = engine::readBoundedFile(savedLoginPath(), engine::SMALL_RECORD_LIMIT);
     if (!file) return;
-    std::stringstream text;
-    text << file.rdbuf();
-    nlohmann::json saved = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json saved = nlohmann::json::parse(file.bytes, nullptr, false);
     if (!saved.is_object()) return;
     auto field = [&saved](const char* key) {
         auto found = saved.find(key);

@@ -1,11 +1,12 @@
 #include "app/config.h"
 
+#include "engine/platform/bounded_file.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 
 Config config;
 
@@ -70,9 +71,13 @@ Config loadConfig(const std::string& settingsFile, const std::vector<std::string
     Config c;
     c.values = defaults;
     if (!settingsFile.empty()) {
-        std::ifstream in(settingsFile);
+        auto in = engine::readBoundedFile(settingsFile, engine::DOCUMENT_LIMIT);
+        if (in.result == engine::FileRead::TooLarge) {
+            error = "settings file " + settingsFile + " is too large";
+            return c;
+        }
         if (in) {
-            auto parsed = nlohmann::json::parse(in, nullptr, false);
+            auto parsed = nlohmann::json::parse(in.bytes, nullptr, false);
             if (!parsed.is_object()) {
                 error = "settings file " + settingsFile + " is not a JSON object";
                 return c;

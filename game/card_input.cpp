@@ -100,8 +100,8 @@ void gatherRun(TableState& table, const TableCardRef& m) {
 } // namespace
 
 CardInput::CardInput(TableState& table, const TableCamera& camera, const PlayHooks& hooks,
-                     std::function<void(const TableCardRef&)> commit)
-    : table_(table), camera_(camera), hooks_(hooks), commit_(std::move(commit)) {}
+                     const Deal& deal, std::function<void(const TableCardRef&)> commit)
+    : table_(table), camera_(camera), hooks_(hooks), deal_(deal), commit_(std::move(commit)) {}
 
 // Takes the card off its place and brings it to the front; with `highlight` an empty-column
 // marker it leaves is tinted as the current target.
@@ -195,9 +195,9 @@ void CardInput::ended(const engine::TouchEvent& e) {
     double travel = std::hypot(e.x - e.xStart, e.y - e.yStart);
     drag_.scale.cancel();
     engine::Point at = landingPosition(table_, closestCard);
-    at.y += dealJitter();
+    at.y += deal_.dealJitter();
     std::optional<double> turn;
-    if (drag_.run == 1) turn = dealJitter();
+    if (drag_.run == 1) turn = deal_.dealJitter();
     int run = drag_.run;
     engine::Millis start = drag_.start;
     flyTo(table_, m, at, turn, DROP_TIME, [this, m, run, start, travel] {

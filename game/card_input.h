@@ -5,6 +5,7 @@
 // ends. One game's input: its play session owns it and commits the moves it makes.
 
 #include "game/camera.h"
+#include "game/deal.h"
 #include "game/play_hooks.h"
 #include "game/rules.h"
 #include "game/table.h"
@@ -37,7 +38,7 @@ class CardInput {
     // target down on closestCard (and tells the others); `hooks` says what the first touch of
     // the game sets off.
     CardInput(TableState& table, const TableCamera& camera, const PlayHooks& hooks,
-              std::function<void(const TableCardRef&)> commit);
+              const Deal& deal, std::function<void(const TableCardRef&)> commit);
     ~CardInput() { stop(); }
     CardInput(const CardInput&) = delete;
     CardInput& operator=(const CardInput&) = delete;
@@ -90,6 +91,7 @@ class CardInput {
     TableState& table_;
     const TableCamera& camera_;
     const PlayHooks& hooks_;
+    const Deal& deal_; // its precision places a dropped card
     std::function<void(const TableCardRef&)> commit_;
     Drag drag_;
     // The place a run too long for the capacity came from: its only drop target.

@@ -11,11 +11,6 @@
 
 #include <cmath>
 
-double dealUnPrecision = 2.4;
-int dealSpeed = 550;
-int dealFlipTime = 200;
-int dealSwirl = 0;
-
 void Deal::dealStep(int column, int row) {
     int cardIndex = cardPile[topPileCardIndex];
     cardPile[topPileCardIndex] = -1;
@@ -31,7 +26,7 @@ void Deal::dealStep(int column, int row) {
     if (last && hooks_.onLastStep) hooks_.onLastStep();
 }
 
-int dealJitter() {
+int Deal::dealJitter() const {
     int bound = static_cast<int>(std::floor(dealUnPrecision));
     return engine::randomInt(-bound, bound);
 }

@@ -8,11 +8,6 @@
 #include <functional>
 #include <utility>
 
-extern double dealUnPrecision; // jitter bound, from the card-precision setting
-extern int dealSpeed;          // ms of a card's travel
-extern int dealFlipTime;       // ms of half a flip
-extern int dealSwirl;          // extra degrees of turn
-
 // What happens at the 52nd step and when the last card lands.
 struct DealHooks {
     std::function<void()> onLastStep{};
@@ -20,9 +15,6 @@ struct DealHooks {
     // Each table card as soon as its images exist (card input arms its face here).
     std::function<void(const TableCardRef&)> onCardMade{};
 };
-
-// A uniformly random whole number within the card-precision jitter bound, either way.
-int dealJitter();
 
 // The deal of one table: its steps to come and the flights under way are its own, stopped when
 // it is stopped or goes.
@@ -43,6 +35,17 @@ class Deal {
     // The flight of a dealt card to table position (x, y).
     void moveCard(const TableCardRef& tableCard, double x, double y, bool faceUp,
                   std::function<void()> onDone);
+    // A uniformly random whole number within the card-precision jitter bound, either way.
+    int dealJitter() const;
+
+    // This game's deal: its timings, set from the card-precision setting as it starts, and how
+    // far it has come.
+    double dealUnPrecision = 2.4; // jitter bound
+    int dealSpeed = 550;          // ms of a card's travel
+    int dealFlipTime = 200;       // ms of half a flip
+    int dealSwirl = 0;            // extra degrees of turn
+    int topPileCardIndex = 1;     // the next entry of cardPile to deal
+    int cardsDealt = 0;
 
   private:
     void dealStep(int column, int row);

@@ -6,8 +6,6 @@
 
 Mirror<Card> card;
 Mirror<int> cardPile;
-int topPileCardIndex = 1;
-int cardsDealt = 0;
 
 namespace {
 Mirror<int> shuffleOrder;

@@ -14,8 +14,6 @@ struct Card {
 
 extern Mirror<Card> card;    // 1..52, index (suit - 1) * 13 + (value - 1)
 extern Mirror<int> cardPile; // 1..52: the card dealt i-th; -1 once dealt
-extern int topPileCardIndex; // the next entry to deal
-extern int cardsDealt;
 
 void makeDeck();
 // Fills entries 1..count of cardPile with a uniformly random permutation of 1..count.

@@ -20,7 +20,10 @@ void celebrateHome(const TableCardRef& m, const Placement& placed, TableState& t
     table.moves.keep(engine::tweenTo(
         m,
         {.to = {{engine::Prop::Rotation, 360}}, .time = 800, .easing = engine::Easing::OutExpo}));
-    printFall("+" + std::to_string(table.model.cardsHome), onScreen.x, onScreen.y);
+    // Appended, not "+" + text: GCC 12 warns falsely of overlapping copies (-Wrestrict) there.
+    std::string gained = "+";
+    gained += std::to_string(table.model.cardsHome);
+    printFall(gained, onScreen.x, onScreen.y);
     if (placed.suitDone && hooks.suitCompleted) hooks.suitCompleted(m);
     if (placed.gameWon && hooks.startWinSequence) hooks.startWinSequence();
 }

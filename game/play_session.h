@@ -39,7 +39,7 @@ class PlaySession {
     Scoring scoring;
     Deal deal{table};
     WinSequence win{table, *camera, scoring};
-    CardInput input{table, *camera, hooks,
+    CardInput input{table, *camera, hooks, deal,
                     [this](const TableCardRef& moved) { commitMove(moved); }};
     DealVerdict verdict; // the solver's, judged while the deal runs
 

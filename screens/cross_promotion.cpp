@@ -121,7 +121,8 @@ void makeListControl(engine::DisplayObject& object, std::function<void()> action
 }
 
 void showPicture(int row, const std::filesystem::path& file) {
-    if (!list) return;
+    // A picture that does not decode leaves the row as it is.
+    if (!list || !engine::pictureSize(file.string())) return;
     auto picture =
         list->scroller->content().add<engine::Image>(file.string(), PICTURE_SIZE, PICTURE_SIZE);
     picture->x = 77;

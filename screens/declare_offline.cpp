@@ -115,8 +115,11 @@ void DeclareOffline::addResultRows(engine::Group& screen) {
         const char* label;
         std::string value;
     };
+    // Appended, not "-" + text: GCC 12 warns falsely of overlapping copies (-Wrestrict) there.
+    std::string time = "-";
+    time += std::to_string(gameTime);
     const Row rows[] = {{"POINTS", std::to_string(gamePoints)},
-                        {"TIME", "-" + std::to_string(gameTime)},
+                        {"TIME", time},
                         {"SCORE", std::to_string(declaredScore(gamePoints, gameTime))}};
     std::vector<std::shared_ptr<engine::Text>> texts;
     double labelWidth = 0, valueWidth = 0;

@@ -185,6 +185,8 @@ void DeclareWinner::fetchPicture(const std::string& fbID, int side) {
         engine::httpDownload(*url, file, [this, file, side](const engine::HttpResponse& response) {
             if (response.failed() || engine::scenes().current() != this) return;
             if (response.status < 200 || response.status >= 300) return;
+            // A picture that does not decode leaves the placeholder in its place.
+            if (!engine::pictureSize(file.string())) return;
             double x = pictureX(side);
             auto picture = pictures_->add<engine::Image>(file.string(), PICTURE_SIZE, PICTURE_SIZE);
             picture->name = side == 0 ? "playerPicture" : "opponentPicture";

@@ -109,7 +109,12 @@ void GameScreen::create(engine::Group& screen, const engine::SceneParams& params
         .firstCardTouch = [this] { sendTipAway(); },
         .menuMaybeMove = [this] { menuMaybeMove(); },
         .suitCompleted = [this](const TableCardRef& king) { session_->win.suitCompleted(king); },
-        .startWinSequence = [this] { session_->win.startWinSequence(); },
+        .startWinSequence =
+            [this] {
+                session_->win.startWinSequence();
+                // Stored at once: the win show that follows may be cut short by a crash.
+                if (!isChallange) storeResultsOnce();
+            },
         .challengeTimeUp = [this] { endGame(); }};
 }
 
@@ -280,8 +285,10 @@ void GameScreen::toggleSideMenu() {
 void GameScreen::showMenuValues() {
     double top = -(Global.screenHeight - 2 * Global.bannerHeight) / 2;
     auto value = [this](int number, double y) {
-        auto text = createText(sideMenu_.get(), " " + std::to_string(number), 36, FONT7, 160, y,
-                               Align::Right);
+        // Appended, not " " + text: GCC 12 warns falsely of overlapping copies (-Wrestrict) there.
+        std::string shown = " ";
+        shown += std::to_string(number);
+        auto text = createText(sideMenu_.get(), shown, 36, FONT7, 160, y, Align::Right);
         text->name = "value";
         menuValues_.push_back(text);
     };
@@ -341,6 +348,7 @@ void GameScreen::endGame() {
     }
     // The result screen is built before this one is left, so the results must be in first.
     storeResultsOnce();
+    showEarnedCoins();
     engine::scenes().gotoScene(SCENE_DECLARE_OFFLINE, {ANIM_FADE, 250, {}});
 }
 
@@ -355,9 +363,18 @@ void GameScreen::endChallengeGame() {
 void GameScreen::storeResultsOnce() {
     if (resultsStored_) return;
     resultsStored_ = true;
-    // The coins fly in at the right of the screen.
-    if (int coins = session_->scoring.storeGameResults(); coins > 0)
-        shopCoinEarn(coins, Global.screenWidth - 200, Global.screenHeight / 2, true);
+    earnedCoins_ = session_->scoring.storeGameResults();
+    if (earnedCoins_ > 0 && coinsOn()) {
+        info[INFO_COINS] += earnedCoins_;
+        updateInfo();
+    }
+}
+
+// The coins the game earned, already paid, fly in at the right of the screen as it is left.
+void GameScreen::showEarnedCoins() {
+    if (earnedCoins_ > 0)
+        shopCoinEarn(earnedCoins_, Global.screenWidth - 200, Global.screenHeight / 2, false);
+    earnedCoins_ = 0;
 }
 
 void GameScreen::exit() {
@@ -367,6 +384,7 @@ void GameScreen::exit() {
     if (tipText_) tipText_->removeSelf();
     tipText_.reset();
     storeResultsOnce();
+    showEarnedCoins();
     myAds::setBannerRoomListener({});
     if (session_) session_->end();
     session_.reset();

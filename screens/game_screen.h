@@ -47,7 +47,9 @@ class GameScreen : public engine::Scene, public PlayingScene {
     void endGame();
     // A challenge ends (won, finished, or out of time).
     void endChallengeGame();
+    // The results of a quick game, stored once: when it is won, or else when it is left.
     void storeResultsOnce();
+    void showEarnedCoins();
     void keep(engine::Tween tween);
 
     std::optional<PlaySession> session_; // the game, from create to exit
@@ -66,4 +68,5 @@ class GameScreen : public engine::Scene, public PlayingScene {
     bool menuDown_ = false;
     bool ended_ = false;
     bool resultsStored_ = false;
+    int earnedCoins_ = 0; // paid, not yet shown flying in
 };

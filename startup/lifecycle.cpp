@@ -31,6 +31,7 @@
 #include "engine/platform/random.h"
 #include "engine/runtime.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/alert.h"
 
 #include <chrono>
 
@@ -38,6 +39,12 @@ namespace {
 
 std::optional<std::uint64_t> fixedSeed;
 int keyListener = 0;
+
+// Told once: the game goes on, but nothing the player does is kept.
+void tellStoreFailure(const std::string& reason) {
+    engine::ui::showAlert(STORE_FAILURE_TITLE, "Your progress cannot be saved: " + reason + ".",
+                          {OK});
+}
 
 } // namespace
 
@@ -85,6 +92,7 @@ void runLoadSteps(const LaunchSettings& launch) {
     // 14: errors that nothing caught are handled, so only the failing handler stops.
     engine::setUnhandledErrorHandler([](const std::string&) { return true; });
     // 15
+    setStoreFailureHandler(tellStoreFailure);
     openDB();
     readSettings();
     readShop();

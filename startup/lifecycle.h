@@ -20,6 +20,9 @@ struct LaunchSettings {
     std::optional<int> dealNumber = std::nullopt;
 };
 
+// The title of the alert that says the game cannot store the player's progress.
+inline const std::string STORE_FAILURE_TITLE = "CANNOT SAVE";
+
 // The load steps, in order, to completion; the start event comes after them.
 void runLoadSteps(const LaunchSettings& launch);
 void onSystemEvent(engine::SystemEvent event);

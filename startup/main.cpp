@@ -7,6 +7,7 @@
 #include "protocol/deal_number.h"
 #include "startup/lifecycle.h"
 #include "startup/options.h"
+#include "startup/resource_check.h"
 #include "storage/db.h"
 
 #include "engine/anim/timer.h"
@@ -95,6 +96,12 @@ int main(int argc, char** argv) {
     if (!std::filesystem::is_directory(resources)) {
         std::cerr << APP_NAME << ": no resource folder at " << resources
                   << " (give one with --resources DIR)\n";
+        return 1;
+    }
+    if (auto missing = missingResources(resources); !missing.empty()) {
+        std::cerr << APP_NAME << ": the resource folder " << resources << " lacks "
+                  << missing.size() << " of the game's files, among them " << missing.front()
+                  << " (reinstall the game, or give its folder with --resources DIR)\n";
         return 1;
     }
     if (!prepareFolder(documents) || !prepareFolder(temporary)) return 1;

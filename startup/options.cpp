@@ -1,10 +1,9 @@
 #include "startup/options.h"
 
+#include "engine/platform/bounded_file.h"
 #include "protocol/deal_number.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 #include <variant>
 
 namespace {
@@ -25,13 +24,12 @@ bool parseSize(const std::string& text, int& w, int& h) {
 bool parseDeal(const std::string& text, protocol::Deck& deck, std::string& error) {
     std::string deckText = text;
     if (!text.empty() && text.front() == '@') {
-        std::ifstream in(text.substr(1), std::ios::binary);
-        std::ostringstream content;
-        if (!in || !(content << in.rdbuf())) {
+        auto content = engine::readBoundedFile(text.substr(1), engine::SMALL_RECORD_LIMIT);
+        if (!content) {
             error = "--deal cannot read " + text.substr(1);
             return false;
         }
-        deckText = content.str();
+        deckText = content.bytes;
     }
     auto decoded = protocol::decodeDeck(deckText);
     if (auto* refused = std::get_if<protocol::DeckError>(&decoded)) {

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -34,7 +33,6 @@ FileWrite writeFileAtomically(const std::filesystem::path& target, std::string_v
     std::string temp = target.string() + ".tmp-XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) return FileWrite::OpenFailed;
-    ::fchmod(fd, 0644); // mkstemp creates 0600; the file is an ordinary one of the game's
     bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {

@@ -1,5 +1,6 @@
 #include "storage/db.h"
 
+#include "engine/platform/bounded_file.h"
 #include "engine/platform/console.h"
 #include "engine/platform/folders.h"
 #include "storage/atomic_file.h"
@@ -8,9 +9,7 @@
 #include "storage/statement.h"
 
 #include <ctime>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 sqlite3* db = nullptr;
@@ -20,15 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readWholeFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+std::function<void(const std::string&)> storeFailureHandler;
+bool storeFailureReported = false;
 
 bool copyInitialDatabase(const fs::path& target) {
-    std::string bytes = readWholeFile(engine::pathFor(DB_INIT, engine::Folder::Resource));
+    std::string bytes = engine::readBoundedFile(engine::pathFor(DB_INIT, engine::Folder::Resource),
+                                                engine::DATABASE_LIMIT)
+                            .bytes;
     if (bytes.empty()) {
         engine::consoleLine("read error!");
         return false;
@@ -99,13 +96,51 @@ std::optional<fs::path> setAside(const fs::path& file) {
     return aside;
 }
 
+// Rows the initial database has and this one lacks (a damaged or edited file) are put back with
+// their initial values, so every mirror entry has its row again; the rows there are kept as they
+// are.
+void restoreMissingRows(sqlite3* handle) {
+    fs::path initial = engine::pathFor(DB_INIT, engine::Folder::Resource);
+    std::error_code error;
+    if (!fs::is_regular_file(initial, error)) return;
+    Statement attach(handle, "ATTACH DATABASE ? AS initial");
+    attach.bind(1, initial.string());
+    if (!attach.run()) return;
+    if (execute(handle, "BEGIN")) {
+        bool ok = true;
+        for (const TableSchema& table : GAME_TABLES) {
+            if (table.rows.empty()) continue;
+            std::string name(table.name), rows(table.rows);
+            std::string restore =
+                "INSERT INTO main." + name + " (" + rows + ") SELECT " + rows + " FROM initial." +
+                name + " WHERE ID NOT IN (SELECT ID FROM main." + name + " WHERE ID IS NOT NULL)";
+            ok = ok && execute(handle, restore.c_str());
+        }
+        if (!ok || !execute(handle, "COMMIT")) execute(handle, "ROLLBACK");
+    }
+    execute(handle, "DETACH DATABASE initial");
+}
+
 sqlite3* openExisting(const fs::path& file) {
+    // The player's alone, whatever made it: SQLite gives its journal the same permissions.
+    std::error_code error;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, error);
     sqlite3* handle = nullptr;
     if (sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(handle);
         return nullptr;
     }
     return handle;
+}
+
+// The open database made whole and checked for writing.
+bool ready(const fs::path& file) {
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        reportStoreFailure(file.string() + " is read-only");
+        return true;
+    }
+    restoreMissingRows(db);
+    return true;
 }
 
 } // namespace
@@ -122,9 +157,12 @@ bool openDB() {
     if (!fs::exists(file, error)) installInitialDatabase(file);
 
     db = openExisting(file);
-    if (!db) return false;
+    if (!db) {
+        reportStoreFailure(file.string() + " cannot be opened");
+        return false;
+    }
     std::optional<std::string> reason = unusableReason(db);
-    if (!reason) return true;
+    if (!reason) return ready(file);
 
     closeDB();
     std::optional<fs::path> aside = setAside(file);
@@ -136,7 +174,23 @@ bool openDB() {
                         aside->filename().string() + " and started afresh");
     installInitialDatabase(file);
     db = openExisting(file);
-    return db != nullptr;
+    if (!db) {
+        reportStoreFailure(file.string() + " cannot be opened");
+        return false;
+    }
+    return ready(file);
+}
+
+void setStoreFailureHandler(std::function<void(const std::string&)> handler) {
+    storeFailureHandler = std::move(handler);
+    storeFailureReported = false;
+}
+
+void reportStoreFailure(const std::string& reason) {
+    engine::consoleLine("cannot store: " + reason);
+    if (storeFailureReported) return;
+    storeFailureReported = true;
+    if (storeFailureHandler) storeFailureHandler(reason);
 }
 
 void closeDB() {

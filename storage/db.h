@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
 
 // Open from openDB to closeDB; null while no database could be opened.
 extern sqlite3* db;
@@ -19,6 +21,11 @@ extern bool createInit;
 // Returns whether a database is open.
 bool openDB();
 void closeDB();
+
+// Told the first time the game finds it cannot store its progress (no database could be opened,
+// it cannot be written, a write failed), with the reason; later failures say nothing more.
+void setStoreFailureHandler(std::function<void(const std::string& reason)> handler);
+void reportStoreFailure(const std::string& reason);
 
 // Builds the initial database as DB_INIT in the documents folder, or at `file`.
 bool createInitDB();

@@ -5,6 +5,7 @@
 #include "storage/statement.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,31 +54,49 @@ template <> struct Stored<Achievement> {
     }
 };
 
-template <class Row> std::vector<Row> storedRows(std::string_view table) {
+// What the last failed statement says, and of which file.
+std::string storeError() {
+    if (!db) return "no database is open";
+    const char* file = sqlite3_db_filename(db, "main");
+    return std::string(file ? file : DB_NAME) + ": " + sqlite3_errmsg(db);
+}
+
+// The table's rows in ID order; nothing when they cannot be read.
+template <class Row> std::optional<std::vector<Row>> storedRows(std::string_view table) {
     std::vector<Row> rows;
     Statement select(db, "SELECT " + std::string(Stored<Row>::columns) + " FROM " +
                              std::string(table) + " ORDER BY ID");
     while (select.nextRow())
         rows.push_back(Stored<Row>::read(select));
+    if (select.result() != SQLITE_DONE) return std::nullopt;
     return rows;
 }
 
 // `entry(k)` is the mirror's field for row k.
 template <class Row, class Entry> void readMirror(std::string_view table, Entry entry) {
-    std::vector<Row> rows = storedRows<Row>(table);
+    std::vector<Row> rows = storedRows<Row>(table).value_or(std::vector<Row>{});
     for (size_t k = 0; k < rows.size(); ++k)
         entry(static_cast<int>(k) + 1) = rows[k];
 }
 
 template <class Row, class Entry>
 void writeBack(std::string_view table, int mirrorSize, Entry entry) {
-    std::vector<Row> stored = storedRows<Row>(table);
+    std::optional<std::vector<Row>> read = storedRows<Row>(table);
+    if (!read) {
+        reportStoreFailure(storeError());
+        return;
+    }
+    const std::vector<Row>& stored = *read;
     std::vector<int> differing;
     int comparable = std::min(mirrorSize, static_cast<int>(stored.size()));
     for (int k = 1; k <= comparable; ++k) {
         if (!Stored<Row>::same(entry(k), stored[k - 1])) differing.push_back(k);
     }
-    if (differing.empty() || !execute(db, "BEGIN")) return;
+    if (differing.empty()) return;
+    if (!execute(db, "BEGIN")) {
+        reportStoreFailure(storeError());
+        return;
+    }
     Statement update(db, "UPDATE " + std::string(table) + " SET " +
                              std::string(Stored<Row>::assignments) + " WHERE ID = ?");
     bool ok = static_cast<bool>(update);
@@ -88,7 +107,9 @@ void writeBack(std::string_view table, int mirrorSize, Entry entry) {
         ok = update.run();
     }
     // A failed batch leaves the table as it was; the next write-back tries again.
-    if (!ok || !execute(db, "COMMIT")) execute(db, "ROLLBACK");
+    if (ok && execute(db, "COMMIT")) return;
+    reportStoreFailure(storeError());
+    execute(db, "ROLLBACK");
 }
 
 int& settingsEntry(int k) {

@@ -1,12 +1,10 @@
 #include "storage/saved_data.h"
 
+#include "engine/platform/bounded_file.h"
 #include "engine/platform/folders.h"
 #include "storage/atomic_file.h"
 
 #include <nlohmann/json.hpp>
-
-#include <fstream>
-#include <sstream>
 
 std::optional<std::string> type_current;
 std::optional<bool> world;
@@ -27,11 +25,9 @@ void saveData() {
 }
 
 void loadData() {
-    std::ifstream file(savedDataPath(), std::ios::binary);
+    auto file = engine::readBoundedFile(savedDataPath(), engine::SMALL_RECORD_LIMIT);
     if (!file) return;
-    std::stringstream text;
-    text << file.rdbuf();
-    nlohmann::json saved = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json saved = nlohmann::json::parse(file.bytes, nullptr, false);
     if (!saved.is_object()) return;
     if (auto key = saved.find("type_current"); key != saved.end() && key->is_string()) {
         type_current = key->get<std::string>();

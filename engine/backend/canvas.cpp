@@ -1,5 +1,6 @@
 #include "engine/backend/canvas.h"
 
+#include "engine/platform/bounded_file.h"
 #include "engine/platform/console.h"
 #include "engine/platform/folders.h"
 
@@ -19,6 +20,26 @@ namespace {
 std::map<std::pair<std::string, int>, TTF_Font*>& fonts() {
     static auto* cache = new std::map<std::pair<std::string, int>, TTF_Font*>;
     return *cache;
+}
+
+// A font file's bytes, read once and kept with the fonts made from them: a face opened from a file
+// holds a descriptor for as long as it lives, one for every size drawn (a text growing in a tween
+// passes through dozens), until the descriptors run out and pictures no longer open.
+const std::string* fontBytes(const std::filesystem::path& file) {
+    static auto* files = new std::map<std::filesystem::path, std::optional<std::string>>;
+    auto [it, added] = files->try_emplace(file);
+    if (added) {
+        auto read = readBoundedFile(file, FONT_LIMIT);
+        if (read) it->second = std::move(read.bytes);
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+TTF_Font* openFontFile(const std::filesystem::path& file, int pixelSize) {
+    const std::string* bytes = fontBytes(file);
+    if (!bytes) return nullptr;
+    SDL_RWops* source = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    return source ? TTF_OpenFontRW(source, 1, pixelSize) : nullptr;
 }
 
 int wrappedAlign(TextAlign align) {
@@ -149,13 +170,10 @@ TTF_Font* openFont(const std::string& name, int pixelSize) {
     auto key = std::make_pair(name, pixelSize);
     auto& cache = fonts();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    TTF_Font* font = nullptr;
-    auto own = resolveResource("fonts/" + name);
-    std::error_code ec;
-    if (std::filesystem::exists(own, ec)) font = TTF_OpenFont(own.c_str(), pixelSize);
+    TTF_Font* font = openFontFile(resolveResource("fonts/" + name), pixelSize);
     for (const char* fallback : fallbackFonts) {
         if (font) break;
-        font = TTF_OpenFont(fallback, pixelSize);
+        font = openFontFile(fallback, pixelSize);
     }
     cache[key] = font;
     return font;
@@ -233,24 +251,48 @@ SDL_Texture* Canvas::texture(const std::string& path, double pixelWidth, double 
         return {fx, fy};
     };
     auto it = textures_.find(path);
+    bool failedBefore = false;
     if (it != textures_.end()) {
         auto& e = it->second;
         SDL_Texture* shown = e.texture ? e.texture : e.tinted;
-        auto [fx, fy] = wanted(e.sourceW, e.sourceH);
-        if (!shown || (fx <= slack * e.factorX && fy <= slack * e.factorY)) return shown;
+        if (!shown) {
+            // A load that failed is tried again a second later (a file being replaced, a
+            // passing shortage), never kept as a failure for good.
+            if (frame_ - e.failedAt < RETRY_FRAMES) return nullptr;
+            failedBefore = true;
+        } else {
+            auto [fx, fy] = wanted(e.sourceW, e.sourceH);
+            if (fx <= slack * e.factorX && fy <= slack * e.factorY) return shown;
+        }
         destroyTexture(e);
         textures_.erase(it);
     }
     TextureEntry& entry = textures_[path];
     load(path, entry, wanted);
-    if (!entry.texture) consoleLine("missing image: " + path);
+    if (!entry.texture) {
+        entry.failedAt = frame_;
+        if (!failedBefore) consoleLine("missing image: " + path);
+    }
     return entry.texture;
 }
 
+namespace {
+
+// A picture file decoded from its bytes, read whole and bounded first: the decoder never sees a
+// short read, and a file of many megabytes is refused before it is decoded.
+SDL_Surface* loadPicture(const std::filesystem::path& file) {
+    auto bytes = readBoundedFile(file, PICTURE_LIMIT);
+    if (!bytes) return nullptr;
+    SDL_RWops* source =
+        SDL_RWFromConstMem(bytes.bytes.data(), static_cast<int>(bytes.bytes.size()));
+    return source ? IMG_Load_RW(source, 1) : nullptr;
+}
+
+} // namespace
+
 void Canvas::load(const std::string& path, TextureEntry& entry,
                   const std::function<std::pair<double, double>(int, int)>& factors) {
-    auto file = resolveResource(path);
-    SDL_Surface* loaded = IMG_Load(file.c_str());
+    SDL_Surface* loaded = loadPicture(resolveResource(path));
     if (!loaded) return;
     entry.opaque = loaded->format->Amask == 0 && !SDL_HasColorKey(loaded);
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -584,7 +626,7 @@ bool Canvas::capture(Stage& stage, const ContentArea& area, const std::filesyste
 }
 
 std::optional<std::pair<int, int>> pictureSize(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(resolveResource(path).c_str());
+    SDL_Surface* loaded = loadPicture(resolveResource(path));
     if (!loaded) return std::nullopt;
     std::pair<int, int> size{loaded->w, loaded->h};
     SDL_FreeSurface(loaded);

@@ -43,6 +43,8 @@ class Canvas {
     void forget(const std::string& path);
     // The pixel size a picture is held at for drawing, if it is loaded.
     std::optional<std::pair<int, int>> loadedSize(const std::string& path) const;
+    // A picture that could not be loaded is tried again after this many frames.
+    static constexpr std::uint64_t RETRY_FRAMES = 60;
 
   private:
     void drawObject(const DisplayObject& object, const Matrix& parent, double alpha, Color tint);
@@ -68,7 +70,8 @@ class Canvas {
         int lastAlpha = -1;         // the strength it was last drawn at
         std::uint64_t baseUsed = 0; // the frame the untinted picture was last needed
         int sourceW = 0, sourceH = 0;
-        bool opaque = false; // the file has no alpha channel
+        bool opaque = false;        // the file has no alpha channel
+        std::uint64_t failedAt = 0; // the frame its load last failed
     };
     std::map<std::string, TextureEntry> textures_;
     void load(const std::string& path, TextureEntry& entry,

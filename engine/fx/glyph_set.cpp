@@ -1,11 +1,11 @@
 #include "engine/fx/glyph_set.h"
 
+#include "engine/platform/bounded_file.h"
 #include "engine/platform/folders.h"
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 
 namespace engine::fx {
 namespace {
@@ -67,12 +67,12 @@ bool registerGlyphSet(const std::string& name, const GlyphSetDescription& descri
     std::filesystem::path dataFile(description.dataFile);
     std::filesystem::path file =
         dataFile.is_absolute() ? dataFile : folderPath(Folder::Resource) / dataFile;
-    std::ifstream in(file, std::ios::binary);
+    auto in = readBoundedFile(file, DOCUMENT_LIMIT);
     if (!in) {
         error = "cannot read glyph data " + file.string();
         return false;
     }
-    auto data = nlohmann::json::parse(in, nullptr, false);
+    auto data = nlohmann::json::parse(in.bytes, nullptr, false);
     if (data.is_discarded() || !data.is_object() || data.value("version", 0) != 1 ||
         !data.contains("glyphs") || !data["glyphs"].is_array() || !data.contains("image") ||
         !data["image"].is_string()) {

@@ -1,6 +1,7 @@
 #include "engine/ui/page_container.h"
 
 #include "engine/backend/canvas.h"
+#include "engine/platform/bounded_file.h"
 #include "engine/ui/master_css.h"
 #include "engine/ui/theme.h"
 
@@ -8,8 +9,6 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace engine::ui {
 namespace {
@@ -328,10 +327,7 @@ void PageContainer::transform_text(litehtml::tstring& text, litehtml::text_trans
 void PageContainer::import_css(litehtml::tstring& text, const litehtml::tstring& url,
                                litehtml::tstring&) {
     // Style sheets come only from local files beside the page.
-    std::ifstream in(resolve(url, nullptr));
-    std::stringstream css;
-    css << in.rdbuf();
-    text = css.str();
+    text = readBoundedFile(resolve(url, nullptr), DOCUMENT_LIMIT).bytes;
 }
 
 void PageContainer::set_clip(const litehtml::position&, const litehtml::border_radiuses&, bool,

@@ -61,7 +61,7 @@ TextField::~TextField() {
 }
 
 void TextField::setText(std::string text) {
-    text_ = validUtf8(text) ? std::move(text) : std::string();
+    text_ = validUtf8(text) ? firstCharacters(text, options_.maxLength) : std::string();
     refresh();
 }
 
@@ -84,7 +84,9 @@ void TextField::notify(TextFieldPhase phase) {
 
 void TextField::type(const std::string& typed) {
     if (typed.empty() || !validUtf8(typed)) return;
-    text_ += typed;
+    size_t held = characterCount(text_);
+    if (held >= options_.maxLength) return;
+    text_ += firstCharacters(typed, options_.maxLength - held);
     refresh();
     notify(TextFieldPhase::Editing);
 }
@@ -119,15 +121,20 @@ void TextField::refresh() {
         }
         label_->color = {0.08, 0.08, 0.10, 1};
     }
-    // A text longer than the field shows its end, where the typing happens.
+    // A text longer than the field shows its end, where the typing happens: characters are taken
+    // from the end while they fit, so the measuring follows what the field can show, not the
+    // length of the text.
     const double room = options_.width - 20;
     label_->setText(shown);
-    while (!shown.empty() && label_->width > room) {
-        size_t first = 1;
-        while (first < shown.size() && (static_cast<unsigned char>(shown[first]) & 0xC0) == 0x80)
-            ++first;
-        shown.erase(0, first);
-        label_->setText(shown);
+    if (label_->width > room) {
+        size_t start = shown.size();
+        while (start > 0) {
+            size_t before = previousCharacterStart(shown, start);
+            label_->setText(shown.substr(before));
+            if (label_->width > room) break;
+            start = before;
+        }
+        label_->setText(shown.substr(start));
     }
     caret_->x = label_->x + (text_.empty() ? 0 : label_->width) + 2;
     runtime().invalidate();

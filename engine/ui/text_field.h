@@ -16,6 +16,9 @@ struct TextFieldOptions {
     bool isSecure = false;
     std::string placeholder;
     double fontSize = 0; // 0 = 55 % of the height
+    // The most characters the field holds; what is typed past it is dropped. Forms set what
+    // suits their fields; no field is without a bound.
+    size_t maxLength = 256;
 };
 
 enum class TextFieldPhase { Began, Editing, Ended, Submitted };

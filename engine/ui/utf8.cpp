@@ -38,9 +38,18 @@ bool validUtf8(const std::string& text) {
 
 std::string firstCharacters(const std::string& text, size_t count) {
     size_t end = 0;
-    for (size_t seen = 0; end < text.size(); ++end)
+    for (size_t seen = 0; end < text.size(); ++end) {
         if (!continues(text[end]) && seen++ == count) break;
+    }
     return text.substr(0, end);
+}
+
+size_t previousCharacterStart(const std::string& text, size_t end) {
+    if (end == 0) return 0;
+    size_t start = end - 1;
+    while (start > 0 && continues(text[start]))
+        --start;
+    return start;
 }
 
 } // namespace engine::ui

@@ -1,6 +1,6 @@
 #pragma once
-// The few UTF-8 facts the text fields and the screens need: where characters start, how many
-// there are, whether typed bytes are well formed, and the start of a text cut by characters.
+// The few UTF-8 facts the text fields need: where characters start, how many there are, and
+// whether typed bytes are well formed.
 
 #include <cstddef>
 #include <string>
@@ -11,7 +11,9 @@ namespace engine::ui {
 size_t lastCharacterLength(const std::string& text);
 size_t characterCount(const std::string& text);
 bool validUtf8(const std::string& text);
-// At most the first `count` characters of `text`, never part of one.
+// The first `count` characters of `text` (all of it when it has fewer).
 std::string firstCharacters(const std::string& text, size_t count);
+// Where the character before byte `end` starts (0 at the start).
+size_t previousCharacterStart(const std::string& text, size_t end);
 
 } // namespace engine::ui

@@ -1,13 +1,11 @@
 #include "engine/ui/web_view.h"
 
 #include "engine/backend/canvas.h"
+#include "engine/platform/bounded_file.h"
 #include "engine/platform/console.h"
 #include "engine/runtime.h"
 #include "engine/ui/page_container.h"
 #include "engine/ui/scroll_view.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace engine::ui {
 namespace {
@@ -66,18 +64,16 @@ bool WebView::open(const std::string& url, bool addToHistory) {
     auto [pagePart, anchor] = splitAnchor(url);
     std::filesystem::path file =
         pagePart.empty() ? page_ : resolveResource(pagePart).lexically_normal();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    auto html = readBoundedFile(file, DOCUMENT_LIMIT);
+    if (!html) {
         consoleLine("web view: cannot open " + file.string());
         return false;
     }
-    std::stringstream html;
-    html << in.rdbuf();
     if (history_.empty()) root_ = file.parent_path();
     page_ = file;
     if (addToHistory) history_.push_back(url);
     if (onStartedLoading) onStartedLoading(url);
-    container_->parse(html.str(), file.parent_path());
+    container_->parse(html.bytes, file.parent_path());
     layout();
     scroll_->scrollTo(0, 0);
     if (!anchor.empty()) scrollToAnchor(anchor);

@@ -25,8 +25,11 @@ class SeededPlayers {
     // Ids are 16 digits: a 7, the seed's own four digits, the player's number.
     std::string idOf(int i) const {
         std::string digits = std::to_string(i);
-        return "7" + std::to_string(seed_ % 1000 + 1000) + std::string(12 - digits.size(), '0') +
-               digits;
+        // Appended, not "7" + text: GCC 12 warns falsely of overlapping copies (-Wrestrict) there.
+        std::string id = "7";
+        id += std::to_string(seed_ % 1000 + 1000);
+        id.append(12 - digits.size(), '0');
+        return id + digits;
     }
 
     // The players in order: the i-th call makes player i.

@@ -4,6 +4,7 @@
 #include "account_screens_fixture.h"
 
 #include "accounts/create_account.h"
+#include "accounts/form_fields.h"
 #include "accounts/login_form.h"
 #include "accounts/login_menus.h"
 #include "app/device.h"
@@ -237,6 +238,24 @@ TEST_F(LoginScreens, WhereThePlatformIsWinTheFormsTypeFromKeysWithTabBetweenFiel
     press("Create");
     ASSERT_TRUE(advanceUntil([] { return current() == SCENE_CHOOSE_COUNTRY; }));
     EXPECT_EQ(serverLogin("Finn", "pw1").substr(0, 7), "[[\"Finn");
+}
+
+TEST_F(LoginScreens, EachFormFieldHoldsWhatSuitsIt) {
+    struct Case {
+        std::string scene, field;
+        size_t limit;
+    };
+    for (const Case& c : {Case{SCENE_LOGIN, "Username", USERNAME_MAX_LENGTH},
+                          Case{SCENE_LOGIN, "Password", PASSWORD_MAX_LENGTH},
+                          Case{SCENE_CREATE_ACCOUNT, "Username", USERNAME_MAX_LENGTH},
+                          Case{SCENE_CREATE_ACCOUNT, "Password", PASSWORD_MAX_LENGTH},
+                          Case{SCENE_CREATE_ACCOUNT, "Repeat password", PASSWORD_MAX_LENGTH}}) {
+        open(c.scene);
+        type(c.field, std::string(5000, 'x'));
+        auto field = std::dynamic_pointer_cast<easyTextField::Field>(view().findByName(c.field));
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->getText(), std::string(c.limit, 'x')) << c.scene << " " << c.field;
+    }
 }
 
 } // namespace

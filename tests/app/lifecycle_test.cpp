@@ -1,5 +1,6 @@
 #include "support/game_fixture.h"
 
+#include "accounts/session.h"
 #include "app/constants.h"
 #include "app/flags.h"
 #include "app/globals.h"
@@ -7,6 +8,8 @@
 #include "storage/mirrors.h"
 #include "storage/offline_game.h"
 #include "storage/rows.h"
+#include "storage/saved_data.h"
+#include "support/display_texts.h"
 
 #include "engine/backend/sdl/key_names.h"
 #include "engine/backend/sdl/window_lifecycle.h"
@@ -15,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -185,6 +189,127 @@ TEST_F(Lifecycle, SuspendRewritesTheRunningChallengesRecordOnly) {
     EXPECT_EQ(getOfflineGame()[0].score, 120);
     EXPECT_EQ(getOfflineGame()[0].hands, 0);
     isChallange = false;
+}
+
+TEST_F(Lifecycle, AFileTooLargeForWhatItHoldsIsNotReadAtStart) {
+    // Each file is what it should be but for a padding that takes it past its bound: read, it
+    // would change what the start shows.
+    std::string padding(100 * 1024, ' ');
+    struct Case {
+        std::string file, text;
+    };
+    const Case files[] = {{"lq_st.txt", R"({"username":"dora","id":"17","loginMethod":1})"},
+                          {"data.txt", R"({"world":false})"}};
+    me = {};
+    world.reset();
+    for (const Case& c : files)
+        std::ofstream(documents() / c.file, std::ios::binary) << c.text + padding;
+    launch();
+    EXPECT_FALSE(me.username);
+    EXPECT_FALSE(world);
+
+    // At their own size the same files are read.
+    for (const Case& c : files)
+        std::ofstream(documents() / c.file, std::ios::binary) << c.text;
+    parseSessionTokenLoad();
+    loadData();
+    EXPECT_EQ(me.username, "dora");
+    EXPECT_EQ(world, false);
+}
+
+TEST_F(Lifecycle, WhatTheGameStoresIsThePlayersAlone) {
+    launch();
+    me.username = "dora", me.id = "17", me.session = "token";
+    parseSessionTokenSave();
+    send(engine::SystemEvent::Suspend);
+    for (const char* file : {"lq_st.txt", "data.txt", DB_NAME.c_str()}) {
+        struct stat info {};
+        ASSERT_EQ(::stat((documents() / file).c_str(), &info), 0) << file;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
+    }
+}
+
+// Runs statements on the database file before the game opens it.
+void editDatabase(const std::filesystem::path& file, const char* sql) {
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(handle, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(handle);
+}
+
+// The words of each alert shown, title and message.
+std::vector<std::string> alertsShown() {
+    std::vector<std::string> shown;
+    for (const auto& alert : engine::runtime().stage().alerts()->children()) {
+        std::vector<const engine::Text*> texts;
+        collectTexts(static_cast<const engine::Group&>(*alert), texts);
+        std::string words;
+        for (auto* text : texts)
+            words += text->text() + "|";
+        shown.push_back(words);
+    }
+    return shown;
+}
+
+TEST_F(Lifecycle, ADatabaseTheGameCannotWriteIsSaidOnceWithItsReason) {
+    struct Case {
+        const char* blocked; // a folder where the game needs a file
+        const char* reason;
+    };
+    for (const Case& c : {Case{"freecell.sqlite", "cannot be opened"},
+                          Case{"freecell.sqlite-journal", "disk I/O error"}}) {
+        SCOPED_TRACE(c.blocked);
+        std::filesystem::remove_all(documents());
+        std::filesystem::create_directories(documents() / c.blocked);
+        keepConsole();
+        launch();
+        engine::runtime().advance(1000);
+        // Each change the player makes is written back, and fails.
+        for (int change = 1; change <= 2; ++change) {
+            info[INFO_COINS] += change;
+            updateInfo();
+        }
+        engine::runtime().advance(500);
+        auto alerts = alertsShown();
+        ASSERT_EQ(alerts.size(), 1u) << ::testing::PrintToString(console);
+        EXPECT_NE(alerts[0].find(STORE_FAILURE_TITLE), std::string::npos) << alerts[0];
+        EXPECT_NE(alerts[0].find(c.reason), std::string::npos) << alerts[0];
+        engine::runtime().stage().alerts()->removeAll();
+        closeDB();
+        engine::scenes().reset();
+        startRuntime(960, 640);
+    }
+}
+
+TEST_F(Lifecycle, MissingSettingsAndInfoRowsArePutBackAndTheRowsThereKept) {
+    std::filesystem::copy_file(std::filesystem::path(BRINDLE_RESOURCE_DIR) / DB_INIT,
+                               documents() / DB_NAME);
+    editDatabase(documents() / DB_NAME, "UPDATE SETTINGS SET Value = 1 WHERE ID = 1;"
+                                        "DELETE FROM SETTINGS WHERE ID > 2;"
+                                        "UPDATE INFO SET Value = 250 WHERE ID = 3;"
+                                        "DELETE FROM INFO WHERE ID IN (2, 7, 16);");
+    launch();
+    EXPECT_EQ(settings[SETTINGS_MUTE_ALL], 1);
+    EXPECT_EQ(settings[SETTINGS_CARD_PRECISION], 70);
+    EXPECT_EQ(info[INFO_COINS], 250);
+    EXPECT_EQ(info[INFO_BACKGROUND], 3);
+    EXPECT_EQ(info[INFO_POINTS], 0);
+    // And what changes is stored.
+    settings[SETTINGS_CARD_PRECISION] = 40;
+    updateSettings();
+    info[INFO_POINTS] = 900;
+    updateInfo();
+    EXPECT_EQ(storedInfo(INFO_POINTS), 900);
+    sqlite3* handle = nullptr;
+    sqlite3_open_v2((documents() / DB_NAME).c_str(), &handle, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(handle, "SELECT COUNT(*), SUM(Value) FROM SETTINGS", -1, &statement,
+                       nullptr);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(statement, 0), 6);
+    EXPECT_EQ(sqlite3_column_int(statement, 1), 1 + 40);
+    sqlite3_finalize(statement);
+    sqlite3_close(handle);
 }
 
 } // namespace

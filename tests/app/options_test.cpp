@@ -55,7 +55,8 @@ TEST(Options, TakeADealAsTextOrFromAFile) {
     std::string text = protocol::encodeDeck(deck);
     auto file = std::filesystem::temp_directory_path() / ("deal-" + std::to_string(::getpid()));
     std::ofstream(file) << text << "\n";
-    for (const std::string& given : {text, "@" + file.string()}) {
+    // Appended, not "@" + text: GCC 12 warns falsely of overlapping copies (-Wrestrict) there.
+    for (const std::string& given : {text, std::string("@").append(file.string())}) {
         std::string error;
         auto o = parseOptions({"--deal", given}, error);
         ASSERT_TRUE(o) << error;

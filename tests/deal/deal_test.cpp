@@ -62,8 +62,8 @@ TEST_F(Deal, LaysEveryCardInItsColumnAndRow) {
     deal(100);
     for (int i = 1; i <= 52; ++i)
         EXPECT_EQ(cardPile[i], -1);
-    EXPECT_EQ(topPileCardIndex, 53);
-    EXPECT_EQ(cardsDealt, 52);
+    EXPECT_EQ(dealing.topPileCardIndex, 53);
+    EXPECT_EQ(dealing.cardsDealt, 52);
     for (int column = 1; column <= 8; ++column) {
         auto cards = columnCards(column);
         ASSERT_EQ(cards.size(), column <= 4 ? 7u : 6u) << column;
@@ -101,6 +101,33 @@ TEST_F(Deal, FullPrecisionLandsCardsExactlyAndUnturned) {
             EXPECT_DOUBLE_EQ(c->xScale, 1);
             EXPECT_DOUBLE_EQ(c->face->width, cardSettings.width);
             EXPECT_FALSE(c->back->isVisible);
+        }
+    }
+}
+
+TEST_F(Deal, ADealKeepsItsOwnCountersAndTimingsWhateverAnotherDealDoes) {
+    // Another game's deal started (and stopped) while this one runs, at another precision.
+    makeDeck();
+    shuffle(52);
+    settings[SETTINGS_CARD_PRECISION] = 100;
+    dealing.initialDeal1({});
+    engine::runtime().advance(1000);
+    TableState otherTable;
+    buildTable(*centre, 1, otherTable);
+    ::Deal other{otherTable};
+    settings[SETTINGS_CARD_PRECISION] = 0;
+    other.initialDeal1({});
+    other.stopDeal();
+    EXPECT_EQ(other.cardsDealt, 0);
+    engine::runtime().advance(6000);
+    EXPECT_EQ(dealing.cardsDealt, 52);
+    EXPECT_EQ(dealing.topPileCardIndex, 53);
+    for (int column = 1; column <= 8; ++column) {
+        auto cards = columnCards(column);
+        ASSERT_EQ(cards.size(), column <= 4 ? 7u : 6u) << column;
+        for (auto& c : cards) {
+            EXPECT_DOUBLE_EQ(c->y, cardPosition(column, table.model.spots[c->cardIndex].row).y);
+            EXPECT_DOUBLE_EQ(c->rotation, 0);
         }
     }
 }
@@ -154,11 +181,11 @@ TEST_F(Deal, StoppingCancelsThePendingStepsAndFlights) {
     settings[SETTINGS_CARD_PRECISION] = 70;
     dealing.initialDeal1({});
     engine::runtime().advance(1000);
-    int dealtSoFar = cardsDealt;
+    int dealtSoFar = dealing.cardsDealt;
     dealing.stopDeal();
     EXPECT_FALSE(engine::tweens().busy());
     engine::runtime().advance(5000);
-    EXPECT_EQ(cardsDealt, dealtSoFar);
+    EXPECT_EQ(dealing.cardsDealt, dealtSoFar);
     EXPECT_LT(dealtSoFar, 52);
 }
 

@@ -3,12 +3,14 @@
 #include "engine/backend/canvas.h"
 #include "engine/display/display.h"
 #include "engine/display/stage.h"
+#include "engine/platform/folders.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <random>
 
 namespace {
@@ -143,6 +145,28 @@ TEST_F(CanvasTest, OnlyWhatCoversTheScreenDrawsIntoTheLetterboxBands) {
     canvas->draw(stage, area);
     for (auto [x, y] : {std::pair{0, 0}, {39, 39}, {0, 39}, {20, 20}})
         EXPECT_EQ(pixel(x, y), 255) << x << "," << y;
+}
+
+TEST_F(CanvasTest, APictureThatCouldNotBeReadIsTriedAgainNotKeptMissing) {
+    auto aside = picture;
+    aside += ".aside";
+    std::filesystem::rename(picture, aside);
+    EXPECT_NE(redAfter(1), 255); // the placeholder
+    std::filesystem::rename(aside, picture);
+    EXPECT_EQ(redAfter(engine::Canvas::RETRY_FRAMES + 1), 255);
+}
+
+TEST_F(CanvasTest, FontsOfEverySizeHoldNoFileOpen) {
+    // A text growing in a tween is drawn at dozens of sizes, each a font of its own.
+    engine::setFolder(engine::Folder::Resource, BRINDLE_RESOURCE_DIR);
+    auto openFiles = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                             std::filesystem::directory_iterator{});
+    };
+    auto before = openFiles();
+    for (int size = 10; size < 110; ++size)
+        ASSERT_TRUE(engine::openFont("sing.ttf", size)) << size;
+    EXPECT_LE(openFiles(), before + 1);
 }
 
 } // namespace

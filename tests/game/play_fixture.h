@@ -104,7 +104,7 @@ class PlayTest : public ::testing::Test, public TableTouches {
     // row 1 up, the free cells, the home piles from the ace up (so each top card lies in front).
     void layOut(const FixedTable& fixed) {
         buildScene();
-        dealUnPrecision = 0;
+        session->deal.dealUnPrecision = 0;
         const TableModel& model = table().model = layTable(fixed);
         for (int c = 1; c <= 8; ++c)
             for (int index : model.columns[c])

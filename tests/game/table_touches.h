@@ -61,7 +61,8 @@ class TableTouches {
                            : pile.area == Area::FreeCell ? "f"
                            : pile.area == Area::HomeCell ? "h"
                                                          : "";
-        return area + std::to_string(pile.idx);
+        // Appended, not area + text: GCC 12 warns falsely of overlapping copies (-Wrestrict).
+        return std::string(area).append(std::to_string(pile.idx));
     }
     // The card `c` lies on in its column.
     TableCardRef below(const TableCardRef& c) {

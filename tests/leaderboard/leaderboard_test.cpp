@@ -207,7 +207,9 @@ TEST_F(LeaderboardTest, TiesInTheTopShareTheirPlaceAndItsMedal) {
 // stand apart in every row, and the value still ends at its place by the flag.
 TEST_F(LeaderboardTest, LongPlacesAndLongValuesDoNotRunIntoEachOther) {
     for (int i = 1; i <= 24; ++i)
-        makePlayer(std::to_string(700 + i), "q" + std::to_string(i), 9900000 - 1000 * i);
+        // Appended, not "q" + text: GCC 12 warns falsely of overlapping copies (-Wrestrict).
+        makePlayer(std::to_string(700 + i), std::string("q").append(std::to_string(i)),
+                   9900000 - 1000 * i);
     logIn("722", "q22");
     open(SCORE_BOARD);
     ASSERT_GT(rowCount(), 10);
@@ -225,7 +227,9 @@ TEST_F(LeaderboardTest, LongPlacesAndLongValuesDoNotRunIntoEachOther) {
 // Eighty players of one country, scores 8000 down to 10; the player stands at rank 66.
 TEST_F(LeaderboardTest, MyPositionShowsTheServersRanksTheOwnRowAndStartsOnTheCountry) {
     for (int i = 1; i <= 80; ++i)
-        makePlayer(std::to_string(1000 + i), "p" + std::to_string(i), 8010 - 100 * i);
+        // Appended, not "p" + text: GCC 12 warns falsely of overlapping copies (-Wrestrict).
+        makePlayer(std::to_string(1000 + i), std::string("p").append(std::to_string(i)),
+                   8010 - 100 * i);
     logIn("1066", "p66");
     world.reset(); // no saved scope
     open(SCORE_BOARD);

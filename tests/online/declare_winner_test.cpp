@@ -18,6 +18,10 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 using nlohmann::json;
@@ -239,23 +243,40 @@ TEST_F(DeclareWinnerTest, FlagsAndPicturesTakeOnlyPlainNumbers) {
 }
 
 TEST_F(DeclareWinnerTest, ProfilePicturesFadeInOverThePlaceholders) {
-    me.fbID = "555";
-    GameRow row;
-    row.saw = 1;
-    row.opponentFB_id = "777";
-    server->answer("picture", std::string(64, 'x'));
-    open(row);
-    settle();
-    advance(1000);
-    // Both downloads run at once, so they may reach the server in either order.
-    EXPECT_THAT(server->downloads(),
-                ::testing::UnorderedElementsAre("/graph/555/picture?width=150&height=150",
-                                                "/graph/777/picture?width=150&height=150"));
-    for (const char* name : {"playerPicture", "opponentPicture"}) {
-        auto picture = view().findByName(name);
-        ASSERT_TRUE(picture) << name;
-        EXPECT_EQ(picture->width, 114);
-        EXPECT_EQ(picture->alpha, 1);
+    auto bytesOf = [](const char* resource) {
+        std::ifstream file(std::filesystem::path(BRINDLE_RESOURCE_DIR) / resource,
+                           std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), {});
+    };
+    const std::string photo = bytesOf("images/flags/5.jpg"), png = bytesOf("images/rest/frame.png");
+    ASSERT_GT(photo.size(), 100u);
+    ASSERT_GT(png.size(), 100u);
+    struct Case {
+        std::string answer;
+        bool shown; // else the placeholders stay as they are
+    };
+    for (const Case& c : {Case{photo, true}, Case{std::string(64, 'x'), false},
+                          Case{png.substr(0, png.size() / 3), false}}) {
+        me.fbID = "555";
+        GameRow row;
+        row.saw = 1;
+        row.opponentFB_id = "777";
+        server->answer("picture", c.answer);
+        open(row);
+        settle();
+        advance(1000);
+        // Both downloads run at once, so they may reach the server in either order.
+        EXPECT_THAT(server->downloads(),
+                    ::testing::IsSupersetOf({"/graph/555/picture?width=150&height=150",
+                                             "/graph/777/picture?width=150&height=150"}));
+        for (const char* name : {"playerPicture", "opponentPicture"}) {
+            auto shown = view().findByName(name);
+            EXPECT_EQ(static_cast<bool>(shown), c.shown) << name << " " << c.answer.size();
+            if (shown) {
+                EXPECT_EQ(shown->alpha, 1);
+            }
+        }
+        EXPECT_TRUE(view().findByName("playerFrame"));
     }
 }
 

@@ -154,7 +154,9 @@ class GameScreenTest : public GameFixture, public TableTouches {
     }
 
     // info[INFO_POINTS] as the database file holds it.
-    int storedPoints() const {
+    int storedPoints() const { return storedInfo(INFO_POINTS); }
+    // An info row as the database file holds it.
+    int storedInfo(int id) const {
         sqlite3* connection = nullptr;
         int value = -1;
         std::string file = (documents() / DB_NAME).string();
@@ -163,7 +165,7 @@ class GameScreenTest : public GameFixture, public TableTouches {
             sqlite3_stmt* statement = nullptr;
             sqlite3_prepare_v2(connection, "SELECT Value FROM INFO WHERE ID = ?", -1, &statement,
                                nullptr);
-            sqlite3_bind_int(statement, 1, INFO_POINTS);
+            sqlite3_bind_int(statement, 1, id);
             if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int(statement, 0);
             sqlite3_finalize(statement);
         }

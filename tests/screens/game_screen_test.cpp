@@ -53,6 +53,25 @@ TEST_F(GameScreenTest, AWholeQuickGameFromTheStartButtonToTheResult) {
     }
 }
 
+TEST_F(GameScreenTest, AWonQuickGameIsStoredTheMomentItIsWonAndOnlyThen) {
+    // A crash during the win show loses nothing: what the database holds at the last card is
+    // what leaving the game stores, and leaving stores it no second time.
+    noCoins = false;
+    int pointsBefore = storedPoints(), coinsBefore = storedInfo(INFO_COINS);
+    startQuickGame();
+    playToTheWin();
+    int score = 1378 - scoring().gameClock;
+    EXPECT_EQ(storedPoints(), pointsBefore + score);
+    EXPECT_EQ(storedInfo(INFO_COINS), coinsBefore + score / 100);
+
+    advance(3100);
+    engine::runtime().tap(200, 300);
+    advance(400);
+    ASSERT_EQ(current(), SCENE_DECLARE_OFFLINE);
+    EXPECT_EQ(storedPoints(), pointsBefore + score);
+    EXPECT_EQ(storedInfo(INFO_COINS), coinsBefore + score / 100);
+}
+
 TEST_F(GameScreenTest, AFixedDealStartsStraightInAQuickGame) {
     EXPECT_EQ(startScene(), SCENE_GAME);
     fixedQuickDeal.reset();
@@ -171,21 +190,20 @@ TEST_F(GameScreenTest, LeavingDuringTheDealLeavesNothingOfItBehind) {
     advance(300);
     auto window = engine::ui::findWindow(CONFIRM_FINISH);
     ASSERT_TRUE(window);
-    tapText(*window, YES);
-    int dealt = cardsDealt;
+    int dealt = play().deal.cardsDealt;
     ASSERT_GT(dealt, 0);
     ASSERT_LT(dealt, 52);
+    tapText(*window, YES);
     advance(6000);
     EXPECT_EQ(current(), SCENE_DECLARE_OFFLINE);
-    // No step dealt another card, and no card of the game is left anywhere.
-    EXPECT_EQ(cardsDealt, dealt);
+    // No step dealt another card: no card of the game is left anywhere.
     EXPECT_EQ(tableCardsOn(engine::runtime().stage().root()), 0);
 
     // The next game deals its own 52 cards and nothing more.
     tapOn(named("images/buttons/playAgain.png"));
     advance(300 + 4500);
     ASSERT_EQ(current(), SCENE_GAME);
-    EXPECT_EQ(cardsDealt, 52);
+    EXPECT_EQ(play().deal.cardsDealt, 52);
     EXPECT_EQ(tableCardsOn(engine::runtime().stage().root()), 52);
 }
 

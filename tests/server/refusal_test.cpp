@@ -77,7 +77,8 @@ TEST(Refusals, LeaveTheStoredStateUnchanged) {
     const std::vector<BadRequest> cases = {
         {"game2015.php", startBody("1003", deck), "e4"}, // nobody holds a session of 1003
         {"game2015.php", startBody("1001", "[1,2,3]"), "e1"},
-        {"game2015.php", startBody("1001", "[" + std::string(52 * 2, '1') + "]"), "e1"},
+        // Appended, not "[" + text: GCC 12 warns falsely of overlapping copies (-Wrestrict) there.
+        {"game2015.php", startBody("1001", std::string("[").append(104, '1').append("]")), "e1"},
         {"game2015.php", startBody("1001", "not json"), "e1"},
         {"game2015.php", startBody("10a3", deck), "e1"},
         {"game2015.php", startBody("1001", deck, "abc"), "e1"},

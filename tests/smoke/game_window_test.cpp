@@ -4,7 +4,10 @@
 
 #include "window_run.h"
 
+#include "storage/rows.h"
+
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <random>
@@ -37,6 +40,33 @@ TEST(GameWindow, AQuickGameOnAFixedDealInTheRealWindow) {
         EXPECT_EQ(stderrText.find("missing image"), std::string::npos) << stderrText;
         EXPECT_GT(std::filesystem::file_size(png), 50000u) << name;
     }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(GameWindow, SigtermDuringAQuickGameEndsTheGameCleanlyWithWhatItStored) {
+    // The window's textures are let go before their renderer: a SIGTERM once the deal is done
+    // (turned cards hold turned copies) ends the game as the exit event says, never in a crash.
+    if (!haveVirtualX()) GTEST_SKIP() << "xvfb-run is not installed";
+    std::random_device seed;
+    auto folder =
+        std::filesystem::temp_directory_path() / ("brindle-sigterm-" + std::to_string(seed()));
+    std::filesystem::create_directories(folder);
+    auto [status, stderrText] = terminateInWindow("1280x720", "--deal '" + DEAL + "'", folder, 7);
+    EXPECT_EQ(status, 0) << stderrText;
+    // The exit wrote the saved data; the quick game counted itself when it began.
+    EXPECT_TRUE(std::filesystem::exists(folder / "d" / "data.txt"));
+    sqlite3* handle = nullptr;
+    int gamesStarted = -1;
+    auto file = folder / "d" / DB_NAME;
+    if (sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(handle, "SELECT Value FROM Info WHERE ID = ?", -1, &statement, nullptr);
+        sqlite3_bind_int(statement, 1, INFO_ENTER_CASINO);
+        if (sqlite3_step(statement) == SQLITE_ROW) gamesStarted = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(handle);
+    EXPECT_EQ(gamesStarted, 1);
     std::filesystem::remove_all(folder);
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/wait.h>
 
 struct WindowRun {
     int status = 0;
@@ -29,6 +30,25 @@ inline WindowRun runInWindow(const std::string& size, const std::string& argumen
                           (folder / "stderr.txt").string();
     WindowRun run;
     run.status = std::system(command.c_str());
+    std::ifstream errors(folder / "stderr.txt");
+    run.stderrText.assign(std::istreambuf_iterator<char>(errors), {});
+    return run;
+}
+
+// As runInWindow, but the game is sent SIGTERM (as a desktop's logout sends it) `seconds` after it
+// started; `status` is then the game's own exit status (128 + the signal when one killed it).
+inline WindowRun terminateInWindow(const std::string& size, const std::string& arguments,
+                                   const std::filesystem::path& folder, int seconds) {
+    std::string game = std::string(BRINDLE_GAME_BINARY) + " --window " + size + " " + arguments +
+                       " --documents " + (folder / "d").string() + " --temporary " +
+                       (folder / "t").string() + " --resources " + BRINDLE_RESOURCE_DIR + " 2>" +
+                       (folder / "stderr.txt").string();
+    std::string script = game + " & game=\\$!; sleep " + std::to_string(seconds) +
+                         "; kill -TERM \\$game; wait \\$game";
+    std::string command = "xvfb-run -a -s '-screen 0 " + size + "x24' sh -c \"" + script + "\"";
+    WindowRun run;
+    int status = std::system(command.c_str());
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream errors(folder / "stderr.txt");
     run.stderrText.assign(std::istreambuf_iterator<char>(errors), {});
     return run;

@@ -173,7 +173,9 @@ TEST_F(StorageTest, UnwritableDocumentsFolderLeavesTheGameRunningWithoutStorage)
     writeBytes(root / "blocked", "a file where a folder should be");
     engine::setFolder(engine::Folder::Documents, root / "blocked" / "documents");
     EXPECT_FALSE(openDB());
-    EXPECT_EQ(console, std::vector<std::string>{"writeFileName open error!"});
+    ASSERT_EQ(console.size(), 2u);
+    EXPECT_EQ(console[0], "writeFileName open error!");
+    EXPECT_EQ(console[1].rfind("cannot store: ", 0), 0u) << console[1];
 
     settings[SETTINGS_CARD_PRECISION] = 40;
     readSettings();

@@ -81,9 +81,13 @@ FakeFacebook::FakeFacebook() : running_(std::make_unique<Running>()) {
                  [&r](const httplib::Request& request, httplib::Response& response) {
                      std::lock_guard lock(r.mutex);
                      std::string query;
+                     // Appended piece by piece: GCC 12 warns falsely of overlapping copies
+                     // (-Wrestrict) on a literal + std::string here.
                      for (const auto& name : {"width", "height"})
-                         query += (query.empty() ? "?" : "&") + std::string(name) + "=" +
-                                  request.get_param_value(name);
+                         query.append(query.empty() ? "?" : "&")
+                             .append(name)
+                             .append("=")
+                             .append(request.get_param_value(name));
                      r.pictureRequests.push_back(request.path + query);
                      response.set_content(r.picture, "image/jpeg");
                  });

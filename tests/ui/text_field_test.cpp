@@ -2,6 +2,9 @@
 
 #include "app/input_box.h"
 
+#include "engine/backend/canvas.h"
+#include "engine/ui/text_field.h"
+
 namespace {
 
 using engine::KeyEvent;
@@ -73,6 +76,52 @@ TEST_F(UiTest, ReturnMovesTheKeyboardToTheNextFieldThenClosesIt) {
     EXPECT_EQ(log, (std::vector<std::string>{"user began", "user submitted", "user ended",
                                              "password began", "password editing",
                                              "password submitted", "password ended"}));
+}
+
+TEST_F(UiTest, ALongTextCostsAFieldTheMeasuringOfWhatItShows) {
+    // Ten units a character: the 380 units of room show the last 38 characters.
+    size_t measured = 0;
+    engine::setTextMeasurer([&measured](const engine::Text& text, double& w, double& h) {
+        measured += text.text().size();
+        w = 10.0 * text.text().size();
+        h = 20;
+    });
+    engine::ui::TextFieldOptions options;
+    options.width = 400;
+    options.maxLength = 1000;
+    auto field = engine::runtime().stage().root().add<engine::ui::TextField>(options);
+    engine::ui::setKeyboardFocus(field);
+    engine::ui::typeText(std::string(999, 'a'));
+    measured = 0;
+    engine::ui::typeText("z");
+    EXPECT_EQ(field->shownText(), std::string(37, 'a') + "z");
+    // The whole text once, then the characters that fit, one more each time.
+    EXPECT_LE(measured, 1000u + 40 * 41);
+    engine::installFontMeasurer();
+}
+
+TEST_F(UiTest, AFieldHoldsNoMoreCharactersThanItsLimit) {
+    struct Case {
+        std::vector<std::string> typed;
+        std::string held;
+    };
+    const std::string euro = "\xE2\x82\xAC";
+    for (const Case& c :
+         {Case{{"abcdefgh"}, "abcde"}, Case{{"abc", "defg", "h"}, "abcde"},
+          Case{{euro + euro + euro + euro + euro + euro}, euro + euro + euro + euro + euro},
+          Case{{"ab" + euro + "cdef"}, "ab" + euro + "cd"}}) {
+        engine::ui::TextFieldOptions options;
+        options.maxLength = 5;
+        auto field = engine::runtime().stage().root().add<engine::ui::TextField>(options);
+        engine::ui::setKeyboardFocus(field);
+        for (const auto& typed : c.typed)
+            engine::ui::typeText(typed);
+        EXPECT_EQ(field->text(), c.held);
+        field->setText("0123456789");
+        EXPECT_EQ(field->text(), "01234");
+        engine::ui::setKeyboardFocus(nullptr);
+        field->removeSelf();
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace engine {
@@ -24,10 +25,6 @@ class SdlBackend : public Backend {
   public:
     SdlBackend(SDL_Window* window, SDL_Renderer* renderer)
         : window_(window), renderer_(renderer), canvas_(renderer) {}
-    ~SdlBackend() override {
-        SDL_DestroyRenderer(renderer_);
-        SDL_DestroyWindow(window_);
-    }
 
     bool waitEvent(Millis timeout, BackendEvent& out) override {
         SDL_Event e;
@@ -41,13 +38,13 @@ class SdlBackend : public Backend {
 
     void present(Stage& stage, const ContentArea& area) override {
         canvas_.draw(stage, area);
-        SDL_RenderPresent(renderer_);
+        SDL_RenderPresent(renderer_.get());
     }
 
     bool capture(Stage& stage, const ContentArea& area, const std::filesystem::path& file,
                  const std::optional<CaptureRegion>& region) override {
         bool ok = canvas_.capture(stage, area, file, region);
-        SDL_RenderPresent(renderer_);
+        SDL_RenderPresent(renderer_.get());
         return ok;
     }
 
@@ -56,7 +53,8 @@ class SdlBackend : public Backend {
     bool isHeadless() const override { return false; }
     std::pair<int, int> pixelSize() const override {
         int w = 0, h = 0;
-        if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) SDL_GetWindowSize(window_, &w, &h);
+        if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0)
+            SDL_GetWindowSize(window_.get(), &w, &h);
         return {w, h};
     }
     void keepScreenAwake(bool awake) override {
@@ -112,7 +110,7 @@ class SdlBackend : public Backend {
                 return true;
             case SDL_WINDOWEVENT_EXPOSED:
                 out.type = BackendEvent::Type::Resize; // redraw what the window lost
-                SDL_GetWindowSize(window_, &out.width, &out.height);
+                SDL_GetWindowSize(window_.get(), &out.width, &out.height);
                 return true;
             default:
                 return false;
@@ -122,8 +120,16 @@ class SdlBackend : public Backend {
         }
     }
 
-    SDL_Window* window_;
-    SDL_Renderer* renderer_;
+    // Destroyed in reverse order: the canvas lets its textures go while their renderer still
+    // exists (the renderer frees them all when it goes), then the renderer, then its window.
+    struct WindowDeleter {
+        void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+    };
+    struct RendererDeleter {
+        void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+    };
+    std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
     Canvas canvas_;
     WindowLifecycle lifecycle_;
 };
