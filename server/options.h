@@ -1,6 +1,8 @@
 #pragma once
 // The command line of brindle-server.
 
+#include "server/store/store.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +21,7 @@ struct ServeOptions {
     int resultDeadlineSeconds = 900;
     std::int64_t sessionLifetimeSeconds = 90 * 86400; // a session unused this long lapses
     int threads = 0;                                  // 0: chosen from the number of processors
+    Durability durability = Durability::Full;
 };
 
 struct GrantCoinsOptions {

@@ -161,6 +161,13 @@ using LeaderboardPage = std::optional<std::vector<LeaderboardRow>>;
 // A session's last use is moved on at most this often: a lifetime of days needs no finer mark.
 constexpr std::int64_t SESSION_REFRESH_SECONDS = 86400;
 
+// ---- durability
+
+// What an "OK" promises. Full: the change reached the disk before the answer, so it survives a
+// killed process, an operating system crash and a power cut. Relaxed: it survives a killed process;
+// a crash of the machine may lose the last commits (never the database), for more writes a second.
+enum class Durability { Full, Relaxed };
+
 // ---- the interface
 
 class Store {

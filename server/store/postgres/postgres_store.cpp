@@ -309,7 +309,8 @@ auto PostgresStore::withConnection(Work&& work)
     }
 }
 
-PostgresStore::PostgresStore(const std::string& url, size_t connections) : pool_(url, connections) {
+PostgresStore::PostgresStore(const std::string& url, size_t connections, Durability durability)
+    : pool_(url, connections, durability) {
     auto lease = pool_.acquire();
     migrate(lease->raw());
 }
