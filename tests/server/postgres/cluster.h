@@ -29,6 +29,8 @@ class PostgresCluster {
     std::string url() const { return "postgresql:///brindle?host=" + folder_ + "&user=brindle"; }
     // Stops the database (cutting off running statements) and starts it again.
     bool stop() { return run("stop"); }
+    // Stops it at once, as a crash would: what is only in its memory is lost.
+    bool crash() { return run("crash"); }
     bool resume() { return run("resume"); }
 
     // A server on this cluster's database; every server made here shares it.
