@@ -72,8 +72,8 @@ class Cluster {
         if (!run(seeded ? "resume" : "start")) throw std::runtime_error("no PostgreSQL cluster");
         if (!seeded) {
             std::ofstream(folder_ + "/data/postgresql.conf", std::ios::app)
-                << "fsync = on\nfull_page_writes = on\nsynchronous_commit = off\n"
-                   "shared_buffers = 512MB\nmax_connections = 200\n";
+                << "fsync = on\nfull_page_writes = on\n"
+                   "shared_buffers = 512MB\nmax_connections = 300\n";
             run("stop");
             run("resume");
             std::cerr << "seeding " << players << " players into " << folder_ << " ...\n";
