@@ -85,7 +85,10 @@ TEST(PowerCut, EveryAnsweredWriteOnSqliteSurvivesACutUnderLoad) {
     ServerProcess server({"--facebook-graph-url", graph.url()});
     unsetenv("LD_PRELOAD");
     unsetenv("BRINDLE_POWER_CUT_FILE");
-    setenv("ASAN_OPTIONS", asanBefore.c_str(), 1);
+    if (asan)
+        setenv("ASAN_OPTIONS", asanBefore.c_str(), 1);
+    else
+        unsetenv("ASAN_OPTIONS");
     std::string db = server.folder() + "/test.db";
     if (!std::filesystem::exists(db)) GTEST_SKIP() << "the server does not run on a SQLite file";
 
