@@ -8,11 +8,12 @@
 #   cluster.sh resume FOLDER    start it again after stop
 #   cluster.sh destroy FOLDER   stop it and remove FOLDER
 #   cluster.sh url FOLDER       print the address of its database
+#   cluster.sh sql FOLDER SQL   run a statement on its database
 #
 # The server refuses to run as root, so under root (as in CI) it runs as "nobody".
 set -euo pipefail
-command=${1:?usage: cluster.sh start|stop|crash|resume|destroy|url FOLDER}
-folder=${2:?usage: cluster.sh start|stop|crash|resume|destroy|url FOLDER}
+command=${1:?usage: cluster.sh start|stop|crash|resume|destroy|url|sql FOLDER}
+folder=${2:?usage: cluster.sh start|stop|crash|resume|destroy|url|sql FOLDER}
 bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
 [ -n "$bin" ] || { echo "PostgreSQL is not installed (no /usr/lib/postgresql/*/bin)" >&2; exit 77; }
 
@@ -54,5 +55,6 @@ CONF
     rm -rf "$folder"
     ;;
   url) echo "postgresql:///brindle?host=$folder&user=brindle" ;;
+  sql) as_owner "$bin/psql" -q -X -v ON_ERROR_STOP=1 -h "$folder" -U brindle -d brindle -c "${3:?no statement}" ;;
   *) echo "unknown command $command" >&2; exit 2 ;;
 esac

@@ -263,6 +263,13 @@ TEST_F(MultiServerTest, AnImmediateShutdownUnderLoadLosesNoAcceptedResult) {
     restartDatabaseUnderLoad(true);
 }
 
+TEST_F(MultiServerTest, ADatabaseSetToCommitBeforeTheFlushIsOverruled) {
+    ASSERT_TRUE(cluster.sql("ALTER DATABASE brindle SET synchronous_commit = off"));
+    first->restart();
+    second->restart();
+    restartDatabaseUnderLoad(true);
+}
+
 TEST_F(MultiServerTest, PromoCoinsAreHandedOverOnceAcrossServers) {
     auto ids = makePlayers(1, 8000);
     ASSERT_EQ(first->runSubcommand("grant-coins", {"--player", ids[0], "--coins", "75"}), 0);
