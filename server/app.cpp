@@ -33,11 +33,11 @@ std::int64_t unixNow() {
 
 // The PostgreSQL store when an address is given, else the SQLite file.
 std::unique_ptr<Store> openStore(const std::string& database, const std::string& postgresUrl,
-                                 size_t connections) {
+                                 size_t connections, Durability durability) {
     try {
         if (!postgresUrl.empty())
-            return std::make_unique<postgres::PostgresStore>(postgresUrl, connections);
-        return std::make_unique<sqlite::SqliteStore>(database, connections);
+            return std::make_unique<postgres::PostgresStore>(postgresUrl, connections, durability);
+        return std::make_unique<sqlite::SqliteStore>(database, connections, durability);
     } catch (const std::exception& error) {
         logLine("cannot open the database: " + std::string(error.what()));
         return nullptr;
@@ -116,7 +116,8 @@ int serve(const ServeOptions& options) {
     int threads = options.threads > 0
                       ? options.threads
                       : std::max(8, 2 * static_cast<int>(std::thread::hardware_concurrency()));
-    auto store = openStore(options.database, options.postgresUrl, static_cast<size_t>(threads) + 1);
+    auto store = openStore(options.database, options.postgresUrl, static_cast<size_t>(threads) + 1,
+                           options.durability);
     auto promoted = loadPromotedGames(options.promoFile);
     if (!store || !promoted) return 1;
     FacebookIdentity facebook(options.graphUrl);
@@ -157,7 +158,7 @@ int serve(const ServeOptions& options) {
 }
 
 int grantCoins(const GrantCoinsOptions& options) {
-    auto store = openStore(options.database, options.postgresUrl, 1);
+    auto store = openStore(options.database, options.postgresUrl, 1, Durability::Full);
     if (!store) return 1;
     auto granted = store->grantPromoCoins(options.player, options.coins);
     if (!granted) {
@@ -173,7 +174,7 @@ int grantCoins(const GrantCoinsOptions& options) {
 }
 
 int seedPlayers(const SeedOptions& options) {
-    auto store = openStore(options.database, options.postgresUrl, 1);
+    auto store = openStore(options.database, options.postgresUrl, 1, Durability::Full);
     if (!store) return 1;
     auto seeded = store->seedPlayers(options.players, options.seed);
     if (!seeded) {

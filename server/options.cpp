@@ -41,11 +41,16 @@ Options of the server:
                                64 times (default 250; 0 slows nothing)
   --threads N                  request threads kept ready (default: twice the processors, at
                                least 8); more connections at once get threads of their own
+  --durability full|relaxed    full (the default): an answered write is on disk and survives a
+                               power cut; relaxed: it survives a killed process, but a crash of
+                               the machine may lose the last writes. Without the option, taken
+                               from BRINDLE_DURABILITY when that is set
 )";
 
 namespace {
 
 constexpr const char* POSTGRES_URL_VARIABLE = "BRINDLE_POSTGRES_URL";
+constexpr const char* DURABILITY_VARIABLE = "BRINDLE_DURABILITY";
 
 using Values = std::map<std::string, std::string>;
 
@@ -104,10 +109,27 @@ std::variant<bool, OptionsError> readStore(const Values& values, std::string& da
     return values.count("db") || !postgresUrl.empty();
 }
 
+// Reads --durability, or else the environment's setting, when either is given.
+std::optional<OptionsError> readDurability(const Values& values, Durability& durability) {
+    const char* fromEnvironment = std::getenv(DURABILITY_VARIABLE);
+    std::string text = values.count("durability") ? values.at("durability")
+                       : fromEnvironment          ? fromEnvironment
+                                                  : "";
+    if (text.empty()) return std::nullopt;
+    if (text == "full")
+        durability = Durability::Full;
+    else if (text == "relaxed")
+        durability = Durability::Relaxed;
+    else
+        return OptionsError{"--durability (or " + std::string(DURABILITY_VARIABLE) +
+                            ") must be full or relaxed"};
+    return std::nullopt;
+}
+
 std::variant<Command, OptionsError> parseServe(const std::vector<std::string>& args) {
     auto read = readPairs(args, {"bind", "port", "db", "postgres", "facebook-graph-url",
                                  "promo-file", "promo-pictures", "result-deadline",
-                                 "session-lifetime", "login-delay", "threads"});
+                                 "session-lifetime", "login-delay", "threads", "durability"});
     if (auto* error = std::get_if<OptionsError>(&read)) return *error;
     const Values& values = std::get<Values>(read);
     ServeOptions options;
@@ -127,6 +149,7 @@ std::variant<Command, OptionsError> parseServe(const std::vector<std::string>& a
         return *error;
     if (auto error = readNumber(values, "login-delay", 0, 60000, options.loginDelayMilliseconds))
         return *error;
+    if (auto error = readDurability(values, options.durability)) return *error;
     options.port = static_cast<int>(port);
     options.resultDeadlineSeconds = static_cast<int>(deadline);
     options.threads = static_cast<int>(threads);

@@ -1,6 +1,8 @@
 #pragma once
 // The command line of brindle-server.
 
+#include "server/store/store.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +22,7 @@ struct ServeOptions {
     std::int64_t sessionLifetimeSeconds = 90 * 86400; // a session unused this long lapses
     std::int64_t loginDelayMilliseconds = 250;        // after a failed login, doubling
     int threads = 0;                                  // 0: chosen from the number of processors
+    Durability durability = Durability::Full;
 };
 
 struct GrantCoinsOptions {

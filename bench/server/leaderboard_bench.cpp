@@ -57,11 +57,11 @@ std::unique_ptr<Store> openSqlite() {
     if (!exists(path + ".ready")) {
         std::filesystem::remove(path);
         std::cerr << "seeding " << players << " players into " << path << " ...\n";
-        sqlite::SqliteStore store(path, 1);
+        sqlite::SqliteStore store(path, 1, Durability::Full);
         if (!store.seedPlayers(players, 1)) throw std::runtime_error("seeding failed");
         touch(path + ".ready");
     }
-    return std::make_unique<sqlite::SqliteStore>(path, 2);
+    return std::make_unique<sqlite::SqliteStore>(path, 2, Durability::Full);
 }
 
 // The cluster compare_stores.sh makes, started for the run and stopped at its end.
@@ -72,12 +72,12 @@ class Cluster {
         if (!run(seeded ? "resume" : "start")) throw std::runtime_error("no PostgreSQL cluster");
         if (!seeded) {
             std::ofstream(folder_ + "/data/postgresql.conf", std::ios::app)
-                << "fsync = on\nfull_page_writes = on\nsynchronous_commit = off\n"
-                   "shared_buffers = 512MB\nmax_connections = 200\n";
+                << "fsync = on\nfull_page_writes = on\n"
+                   "shared_buffers = 512MB\nmax_connections = 300\n";
             run("stop");
             run("resume");
             std::cerr << "seeding " << players << " players into " << folder_ << " ...\n";
-            postgres::PostgresStore store(url(), 1);
+            postgres::PostgresStore store(url(), 1, Durability::Full);
             if (!store.seedPlayers(players, 1)) throw std::runtime_error("seeding failed");
             touch(folder_ + "/ready");
         }
@@ -219,7 +219,7 @@ int main(int argc, char** argv) {
 
     auto sqliteStore = openSqlite();
     Cluster cluster;
-    postgres::PostgresStore postgresStore(cluster.url(), 2);
+    postgres::PostgresStore postgresStore(cluster.url(), 2, Durability::Full);
     Redis redis;
 
     for (auto [name, board, set] : {std::tuple{"scores", Board::Score, "scores"},

@@ -1,5 +1,6 @@
 -- wrk script: POSTs the form body given after "--" to the URL, as the game does; without a body
--- it GETs the URL.
+-- it GETs the URL. Counts the refusals (refusals.lua).
+dofile((debug.getinfo(1, "S").source:match("^@(.*/)") or "./") .. "refusals.lua")
 local body
 
 function init(args)
@@ -11,4 +12,8 @@ function request()
     return wrk.format("GET")
   end
   return wrk.format("POST", nil, { ["Content-Type"] = "application/x-www-form-urlencoded" }, body)
+end
+
+function response(status, headers, answer)
+  count_refusal(status, answer)
 end

@@ -1,17 +1,13 @@
 -- wrk script: results ("gameScoreUpdate.php") for the games and players listed in FILE (one
 -- "game player token" line each, as start.lua writes them), each with its player's token; thread
--- t of T sends lines t, t + T, ... and starts over (then as repeats, answered without change)
--- when its share runs out.
+-- t of T sends lines t, t + T, ... once each. A thread whose share runs out starts it over; those
+-- requests are repeats (answered "OK" without change) and are counted as such.
 --   wrk ... -s result.lua URL -- FILE THREADS
-local counter = 0
-
-function setup(thread)
-  thread:set("tid", counter)
-  counter = counter + 1
-end
+dofile((debug.getinfo(1, "S").source:match("^@(.*/)") or "./") .. "refusals.lua")
 
 local entries = {}
 local next = 1
+local sent = 0
 
 function init(args)
   local threads = tonumber(args[2])
@@ -28,9 +24,15 @@ end
 function request()
   local entry = entries[next]
   next = next % #entries + 1
+  sent = sent + 1
+  if sent > #entries then repeats = repeats + 1 end
   local k = 10 + tonumber(entry.game) % 40
   return wrk.format("POST", nil, {
     ["Content-Type"] = "application/x-www-form-urlencoded",
     ["Authorization"] = "Bearer " .. entry.token,
   }, "id=" .. entry.game .. "&score=" .. (k * (k + 1) / 2) .. "&hands=0&playerID=" .. entry.player)
+end
+
+function response(status, headers, body)
+  count_refusal(status, body)
 end

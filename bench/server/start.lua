@@ -2,16 +2,12 @@
 -- players with sessions (FILE: one "player token" line each, as make_sessions writes them), each
 -- with its player's token; each answer's game, player and token is written to OUT-<thread>.txt,
 -- so that the result benchmark can report on real games. Run it with one connection per thread
--- (-t N -c N): the answers of one connection come in the order of its requests.
+-- (-t N -c N): a connection has one request in flight, so an answer is for the player of the
+-- last request. (wrk also calls request() once in its first thread to check it, with no answer.)
 --   wrk ... -s start.lua URL -- FILE OUT
-local counter = 0
+dofile((debug.getinfo(1, "S").source:match("^@(.*/)") or "./") .. "refusals.lua")
 
-function setup(thread)
-  thread:set("tid", counter)
-  counter = counter + 1
-end
-
-local players, out, deck
+local players, out, deck, last
 
 function init(args)
   players = {}
@@ -26,19 +22,16 @@ function init(args)
   deck = "%5B" .. table.concat(cards, "%2C") .. "%5D"
 end
 
-local current = {}
-
 function request()
-  local player = players[math.random(#players)]
-  table.insert(current, player)
+  last = players[math.random(#players)]
   return wrk.format("POST", nil, {
     ["Content-Type"] = "application/x-www-form-urlencoded",
-    ["Authorization"] = "Bearer " .. player.token,
-  }, "player=" .. player.id .. "&playerName=b&deck=" .. deck .. "&oppNot=")
+    ["Authorization"] = "Bearer " .. last.token,
+  }, "player=" .. last.id .. "&playerName=b&deck=" .. deck .. "&oppNot=")
 end
 
 function response(status, headers, body)
-  local player = table.remove(current, 1)
+  count_refusal(status, body)
   local game = body:match("^%[%d,(%d+)")
-  if game then out:write(game, " ", player.id, " ", player.token, "\n") end
+  if game then out:write(game, " ", last.id, " ", last.token, "\n") end
 end

@@ -190,6 +190,13 @@ constexpr std::int64_t SESSION_REFRESH_SECONDS = 86400;
 // Live sessions kept per player; a new one beyond them ends the oldest.
 constexpr int MOST_SESSIONS_PER_PLAYER = 10;
 
+// ---- durability
+
+// What an "OK" promises. Full: the change reached the disk before the answer, so it survives a
+// killed process, an operating system crash and a power cut. Relaxed: it survives a killed process;
+// a crash of the machine may lose the last commits (never the database), for more writes a second.
+enum class Durability { Full, Relaxed };
+
 // ---- the interface
 
 class Store {

@@ -178,6 +178,7 @@ TEST(CommandLine, HelpsAndRefusesWhatItDoesNotKnow) {
     EXPECT_EQ(exitCodeOf("--port"), 2);
     EXPECT_EQ(exitCodeOf("--port 70000"), 2);
     EXPECT_EQ(exitCodeOf("--result-deadline 0"), 2);
+    EXPECT_EQ(exitCodeOf("--durability sometimes"), 2);
     EXPECT_EQ(exitCodeOf("grant-coins --db x.db --player 12"), 2);
     EXPECT_EQ(exitCodeOf("grant-coins --db x.db --player abc --coins 5"), 2);
     EXPECT_EQ(exitCodeOf("seed --db x.db --players 0"), 2);

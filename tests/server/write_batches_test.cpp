@@ -23,7 +23,7 @@ class WriteBatchesTest : public ::testing::Test {
         char folder[] = "/tmp/brindle-batches-XXXXXX";
         folder_ = mkdtemp(folder);
         path_ = folder_ + "/store.db";
-        Connection setup(path_, writers_);
+        Connection setup(path_, writers_, server::Durability::Full);
         setup.execute("CREATE TABLE parents (id INTEGER PRIMARY KEY)");
         setup.execute("CREATE TABLE notes (id INTEGER PRIMARY KEY, parent INTEGER REFERENCES "
                       "parents (id) DEFERRABLE INITIALLY DEFERRED)");
@@ -31,7 +31,7 @@ class WriteBatchesTest : public ::testing::Test {
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
     std::int64_t count(const std::string& where) {
-        Connection reader(path_, writers_);
+        Connection reader(path_, writers_, server::Durability::Full);
         auto query = reader.prepare("SELECT COUNT(*) FROM notes WHERE " + where);
         query.step();
         return query.integer(0);
@@ -55,10 +55,10 @@ class WriteBatchesTest : public ::testing::Test {
 
 TEST_F(WriteBatchesTest, AFailedWriteLeavesTheOthersOfItsBatchStored) {
     {
-        Connection setup(path_, writers_);
+        Connection setup(path_, writers_, server::Durability::Full);
         setup.execute("INSERT INTO parents (id) VALUES (0)");
     }
-    WriteBatches batches(path_, writers_);
+    WriteBatches batches(path_, writers_, server::Durability::Full);
     std::vector<std::future<int>> writes;
     for (int id = 1; id <= 64; ++id)
         writes.push_back(std::async(std::launch::async,
@@ -75,10 +75,10 @@ TEST_F(WriteBatchesTest, AFailedWriteLeavesTheOthersOfItsBatchStored) {
 
 TEST_F(WriteBatchesTest, ABatchThatCannotBeCommittedFailsEveryWriteInIt) {
     {
-        Connection setup(path_, writers_);
+        Connection setup(path_, writers_, server::Durability::Full);
         setup.execute("INSERT INTO parents (id) VALUES (0)");
     }
-    WriteBatches batches(path_, writers_);
+    WriteBatches batches(path_, writers_, server::Durability::Full);
     // The first write holds the writer inside its batch until the next two are queued, so those
     // two share the following batch.
     std::promise<void> release;

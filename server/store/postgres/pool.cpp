@@ -12,6 +12,12 @@ constexpr auto ACQUIRE_WAIT = std::chrono::seconds(10);
 const char* const SESSION_SETTINGS = "SET statement_timeout = '20s'; SET lock_timeout = '10s'; "
                                      "SET idle_in_transaction_session_timeout = '60s'";
 
+// Full durability keeps the database's own setting (by default a commit waits for its log to be
+// flushed) unless that is "off", which it turns on; relaxed lets commits answer before the flush.
+const char* const FULL_DURABILITY = "SELECT set_config('synchronous_commit', 'on', false) "
+                                    "WHERE current_setting('synchronous_commit') = 'off'";
+const char* const RELAXED_DURABILITY = "SET synchronous_commit = off";
+
 // Bounds on waiting for the network, unless the address sets them: a connection attempt, and a
 // database host that vanished without closing the connection (noticed within about a minute).
 const char* const NETWORK_DEFAULTS[][2] = {{"connect_timeout", "5"},
@@ -33,9 +39,10 @@ std::string withNetworkDefaults(std::string url) {
 
 } // namespace
 
-Connection::Connection(const std::string& url) : connection_(url) {
+Connection::Connection(const std::string& url, Durability durability) : connection_(url) {
     pqxx::nontransaction session(connection_);
-    session.exec(SESSION_SETTINGS);
+    session.exec(std::string(SESSION_SETTINGS) + "; " +
+                 (durability == Durability::Full ? FULL_DURABILITY : RELAXED_DURABILITY));
 }
 
 const std::string& Connection::statement(const std::string& name, const std::string& sql) {
@@ -43,8 +50,8 @@ const std::string& Connection::statement(const std::string& name, const std::str
     return name;
 }
 
-ConnectionPool::ConnectionPool(std::string url, size_t capacity)
-    : url_(withNetworkDefaults(url)), capacity_(capacity) {}
+ConnectionPool::ConnectionPool(std::string url, size_t capacity, Durability durability)
+    : url_(withNetworkDefaults(url)), capacity_(capacity), durability_(durability) {}
 
 ConnectionPool::Lease ConnectionPool::acquire() {
     {
@@ -60,7 +67,7 @@ ConnectionPool::Lease ConnectionPool::acquire() {
         ++open_;
     }
     try {
-        return Lease(*this, std::make_unique<Connection>(url_));
+        return Lease(*this, std::make_unique<Connection>(url_, durability_));
     } catch (...) {
         std::lock_guard lock(mutex_);
         --open_;

@@ -3,6 +3,8 @@
 // that breaks is thrown away together with every idle one (after a database restart they are all
 // dead), so the next request opens a fresh connection instead of failing on a stale one.
 
+#include "server/store/store.h"
+
 #include <pqxx/pqxx>
 
 #include <condition_variable>
@@ -17,7 +19,7 @@ namespace server::postgres {
 // One connection and the statements already prepared on it.
 class Connection {
   public:
-    explicit Connection(const std::string& url);
+    Connection(const std::string& url, Durability durability);
 
     pqxx::connection& raw() { return connection_; }
     // Prepares `sql` under `name` on this connection the first time it is asked for.
@@ -30,7 +32,7 @@ class Connection {
 
 class ConnectionPool {
   public:
-    ConnectionPool(std::string url, size_t capacity);
+    ConnectionPool(std::string url, size_t capacity, Durability durability);
 
     class Lease {
       public:
@@ -57,6 +59,7 @@ class ConnectionPool {
 
     std::string url_;
     size_t capacity_;
+    Durability durability_;
     size_t open_ = 0;
     std::mutex mutex_;
     std::condition_variable available_;

@@ -309,7 +309,8 @@ auto PostgresStore::withConnection(Work&& work)
     }
 }
 
-PostgresStore::PostgresStore(const std::string& url, size_t connections) : pool_(url, connections) {
+PostgresStore::PostgresStore(const std::string& url, size_t connections, Durability durability)
+    : pool_(url, connections, durability) {
     auto lease = pool_.acquire();
     migrate(lease->raw());
 }
@@ -521,7 +522,7 @@ StoreResult<ReportOutcome> PostgresStore::reportResult(const ResultReport& repor
                             optionalInt(row[3]),
                             optionalInt(row[4]),
                             row[5].as<int>(),
-                            row[6].as<int>()};
+                            row[6].as<int>(0)}; // NULL until someone joins
             ReportJudgement judgement = judgeReport(game, report);
             if (judgement.outcome != ReportOutcome::Stored) return judgement.outcome;
             // The other side's result as read: the store goes ahead only if it is still so.

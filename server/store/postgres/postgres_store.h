@@ -13,7 +13,7 @@ class PostgresStore final : public Store {
   public:
     // Connects and migrates; throws when the database cannot be reached or migrated. `url` is a
     // libpq connection string or URI; it is never logged.
-    PostgresStore(const std::string& url, size_t connections);
+    PostgresStore(const std::string& url, size_t connections, Durability durability);
 
     StoreResult<AccountClash> findClash(const PlayerId& id, const std::string& name) override;
     StoreResult<AccountClash> createAccount(const NewAccount& account) override;

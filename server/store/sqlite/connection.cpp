@@ -79,7 +79,8 @@ std::optional<int> Statement::optionalInt(int column) const {
     return static_cast<int>(integer(column));
 }
 
-Connection::Connection(const std::string& path, std::mutex& writers) : writers_(writers) {
+Connection::Connection(const std::string& path, std::mutex& writers, Durability durability)
+    : writers_(writers) {
     configureLibrary();
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
@@ -91,7 +92,11 @@ Connection::Connection(const std::string& path, std::mutex& writers) : writers_(
     sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
     sqlite3_extended_result_codes(db_, 1);
     execute("PRAGMA journal_mode = WAL");
-    execute("PRAGMA synchronous = NORMAL");
+    // FULL flushes the log at every commit (one commit per batch of writes) before the writers
+    // are answered; NORMAL flushes it only when it is copied back, so a crash of the machine may
+    // lose the last commits.
+    execute(durability == Durability::Full ? "PRAGMA synchronous = FULL"
+                                           : "PRAGMA synchronous = NORMAL");
     execute("PRAGMA foreign_keys = ON");
     // Pages are read straight from the file's mapping instead of being copied in by a system call
     // each; a million players' boards are read all over the file.
@@ -139,7 +144,7 @@ ConnectionPool::Lease ConnectionPool::acquire() {
     ++open_;
     lock.unlock();
     try {
-        return Lease(*this, std::make_unique<Connection>(path_, writers_));
+        return Lease(*this, std::make_unique<Connection>(path_, writers_, durability_));
     } catch (...) {
         std::lock_guard relock(mutex_);
         --open_;

@@ -3,6 +3,8 @@
 // bounded pool of them, and transactions. Errors inside this layer are thrown as SqliteError and
 // turned into StoreFailure values at the edge of the store.
 
+#include "server/store/store.h"
+
 #include <sqlite3.h>
 
 #include <condition_variable>
@@ -70,7 +72,7 @@ class Connection {
   public:
     // `writers` is shared by the connections of one process: its writers queue on it instead of
     // on the file's lock, whose busy wait sleeps in steps of milliseconds.
-    Connection(const std::string& path, std::mutex& writers);
+    Connection(const std::string& path, std::mutex& writers, Durability durability);
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     ~Connection();
@@ -114,8 +116,8 @@ class Connection {
 // Connections are opened on demand up to `capacity` and handed out one request at a time.
 class ConnectionPool {
   public:
-    ConnectionPool(std::string path, size_t capacity)
-        : path_(std::move(path)), capacity_(capacity) {}
+    ConnectionPool(std::string path, size_t capacity, Durability durability)
+        : path_(std::move(path)), capacity_(capacity), durability_(durability) {}
 
     class Lease {
       public:
@@ -141,6 +143,7 @@ class ConnectionPool {
 
     std::string path_;
     size_t capacity_;
+    Durability durability_;
     size_t open_ = 0;
     std::mutex mutex_;
     std::condition_variable available_;

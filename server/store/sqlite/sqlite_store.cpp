@@ -125,8 +125,8 @@ std::vector<LeaderboardRow> boardRows(Connection& db, const LeaderboardRequest& 
 
 } // namespace
 
-SqliteStore::SqliteStore(const std::string& path, size_t connections)
-    : pool_(path, connections), batches_(path, pool_.writers()) {
+SqliteStore::SqliteStore(const std::string& path, size_t connections, Durability durability)
+    : pool_(path, connections, durability), batches_(path, pool_.writers(), durability) {
     {
         auto lease = pool_.acquire();
         migrate(*lease);

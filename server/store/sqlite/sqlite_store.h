@@ -14,7 +14,7 @@ namespace server::sqlite {
 class SqliteStore final : public Store {
   public:
     // Creates the file when missing and migrates it; throws SqliteError when it cannot.
-    SqliteStore(const std::string& path, size_t connections);
+    SqliteStore(const std::string& path, size_t connections, Durability durability);
 
     StoreResult<AccountClash> findClash(const PlayerId& id, const std::string& name) override;
     StoreResult<AccountClash> createAccount(const NewAccount& account) override;

@@ -23,9 +23,10 @@ constexpr int LONGEST_LOG_PAGES = 64 * CHECKPOINT_PAGES;
 
 } // namespace
 
-WriteBatches::WriteBatches(const std::string& path, std::mutex& writers)
-    : writers_(writers), path_(path), db_(path, writers), checkpointDb_(path, writers),
-      checkpointer_([this] { checkpointLoop(); }), writer_([this] { writeLoop(); }) {
+WriteBatches::WriteBatches(const std::string& path, std::mutex& writers, Durability durability)
+    : writers_(writers), path_(path), db_(path, writers, durability),
+      checkpointDb_(path, writers, durability), checkpointer_([this] { checkpointLoop(); }),
+      writer_([this] { writeLoop(); }) {
     file_ = identityOf(path_);
     db_.execute("PRAGMA wal_autocheckpoint = 0");
     sqlite3_wal_hook(db_.handle(), &WriteBatches::afterCommit, this);

@@ -29,7 +29,7 @@ namespace server::sqlite {
 class WriteBatches {
   public:
     // Opens the writing connection and starts the thread that writes the batches.
-    WriteBatches(const std::string& path, std::mutex& writers);
+    WriteBatches(const std::string& path, std::mutex& writers, Durability durability);
     WriteBatches(const WriteBatches&) = delete;
     WriteBatches& operator=(const WriteBatches&) = delete;
     // Writes what is queued, then stops.

@@ -29,7 +29,11 @@ class PostgresCluster {
     std::string url() const { return "postgresql:///brindle?host=" + folder_ + "&user=brindle"; }
     // Stops the database (cutting off running statements) and starts it again.
     bool stop() { return run("stop"); }
+    // Stops it at once, as a crash would: what is only in its memory is lost.
+    bool crash() { return run("crash"); }
     bool resume() { return run("resume"); }
+    // Runs one statement on the database (no single quotes in it).
+    bool sql(const std::string& statement) { return run("sql", "'" + statement + "'"); }
 
     // A server on this cluster's database; every server made here shares it.
     std::unique_ptr<ServerProcess> server(std::vector<std::string> extraArgs = {}) const {
@@ -37,9 +41,9 @@ class PostgresCluster {
     }
 
   private:
-    bool run(const std::string& command) const {
+    bool run(const std::string& command, const std::string& argument = "") const {
         std::string line = std::string(BRINDLE_POSTGRES_CLUSTER_SCRIPT) + " " + command + " " +
-                           folder_ + " >>" + folder_ + "/cluster.log 2>&1";
+                           folder_ + " " + argument + " >>" + folder_ + "/cluster.log 2>&1";
         return std::system(line.c_str()) == 0;
     }
 

@@ -46,6 +46,7 @@ class MultiServerTest : public ::testing::Test {
     std::unique_ptr<ServerProcess> second = cluster.server({"--facebook-graph-url", graph.url()});
 
     const ServerProcess& serverFor(size_t i) const { return i % 2 ? *second : *first; }
+    void restartDatabaseUnderLoad(bool immediate);
 
     std::vector<std::string> makePlayers(int count, int firstId) {
         std::vector<std::string> ids;
@@ -222,7 +223,9 @@ TEST_F(MultiServerTest, KillingOneServerMidLoadLosesNoAcceptedResult) {
     expectAllStored(*second, reporting);
 }
 
-TEST_F(MultiServerTest, ServersRecoverByThemselvesWhenTheDatabaseRestarts) {
+// Stops the database under load (at once, as a crash would, when `immediate`) and starts it
+// again: the servers serve again by themselves, and every result answered "OK" is there.
+void MultiServerTest::restartDatabaseUnderLoad(bool immediate) {
     auto ids = makePlayers(20, 7000);
     auto games = pairUp(ids, 10);
     Reporting reporting;
@@ -230,7 +233,7 @@ TEST_F(MultiServerTest, ServersRecoverByThemselvesWhenTheDatabaseRestarts) {
 
     auto reporters = reporting.sendFrom({first.get(), second.get()}, 8);
     reporting.waitFor(static_cast<int>(reporting.entries.size() / 3));
-    ASSERT_TRUE(cluster.stop());
+    ASSERT_TRUE(immediate ? cluster.crash() : cluster.stop());
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     // While the database is away, every request is answered with a refusal.
     EXPECT_EQ(first->post("ELO.php", {{"id", ids[0]}}).body, "e6");
@@ -250,6 +253,21 @@ TEST_F(MultiServerTest, ServersRecoverByThemselvesWhenTheDatabaseRestarts) {
     expectAllStored(*second, reporting);
     EXPECT_EQ(first->get("/healthz").status, 200);
     EXPECT_EQ(second->get("/healthz").status, 200);
+}
+
+TEST_F(MultiServerTest, ServersRecoverByThemselvesWhenTheDatabaseRestarts) {
+    restartDatabaseUnderLoad(false);
+}
+
+TEST_F(MultiServerTest, AnImmediateShutdownUnderLoadLosesNoAcceptedResult) {
+    restartDatabaseUnderLoad(true);
+}
+
+TEST_F(MultiServerTest, ADatabaseSetToCommitBeforeTheFlushIsOverruled) {
+    ASSERT_TRUE(cluster.sql("ALTER DATABASE brindle SET synchronous_commit = off"));
+    first->restart();
+    second->restart();
+    restartDatabaseUnderLoad(true);
 }
 
 TEST_F(MultiServerTest, PromoCoinsAreHandedOverOnceAcrossServers) {
