@@ -128,29 +128,10 @@ Achievement& achievementEntry(int k) {
     return achievements[k];
 }
 
-// A database of an older version lacks the settings added since: they get their first filling,
-// in memory and in the table, in one transaction.
-void addMissingSettings() {
-    int stored = settings.size();
-    if (stored >= static_cast<int>(INITIAL_SETTINGS.size())) return;
-    for (int k = stored + 1; k <= static_cast<int>(INITIAL_SETTINGS.size()); ++k)
-        settings[k] = INITIAL_SETTINGS[k - 1];
-    if (!db || !execute(db, "BEGIN")) return;
-    Statement insert(db, "INSERT INTO SETTINGS (ID, Value) VALUES (?, ?)");
-    bool ok = static_cast<bool>(insert);
-    for (int k = stored + 1; ok && k <= settings.size(); ++k) {
-        insert.bind(1, k);
-        insert.bind(2, settings[k]);
-        ok = insert.run();
-    }
-    if (!ok || !execute(db, "COMMIT")) execute(db, "ROLLBACK");
-}
-
 } // namespace
 
 void readSettings() {
     readMirror<int>("SETTINGS", settingsEntry);
-    addMissingSettings();
 }
 void readShop() {
     readMirror<int>("SHOP", shopEntry);

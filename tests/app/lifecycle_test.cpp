@@ -306,8 +306,9 @@ TEST_F(Lifecycle, MissingSettingsAndInfoRowsArePutBackAndTheRowsThereKept) {
     sqlite3_prepare_v2(handle, "SELECT COUNT(*), SUM(Value) FROM SETTINGS", -1, &statement,
                        nullptr);
     ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(statement, 0), 6);
-    EXPECT_EQ(sqlite3_column_int(statement, 1), 1 + 40);
+    // Mute all, the precision just stored, and the winnable-only switch as first filled.
+    EXPECT_EQ(sqlite3_column_int(statement, 0), 7);
+    EXPECT_EQ(sqlite3_column_int(statement, 1), 1 + 40 + 1);
     sqlite3_finalize(statement);
     sqlite3_close(handle);
 }
