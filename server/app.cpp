@@ -118,7 +118,13 @@ int serve(const ServeOptions& options) {
     FacebookIdentity facebook(options.graphUrl);
     Service service{*store, facebook, std::move(*promoted), unixNow,
                     options.sessionLifetimeSeconds};
-    HttpServer http(service, threads);
+    HttpLimits limits;
+    limits.requestDeadlineSeconds = options.requestDeadlineSeconds;
+    limits.maxConnections = static_cast<unsigned>(options.maxConnections);
+    limits.connectionsPerAddress = static_cast<unsigned>(options.connectionsPerAddress);
+    limits.trustedProxies = options.trustedProxies;
+    limits.workers = static_cast<size_t>(threads);
+    HttpServer http(service, std::move(limits));
     if (options.promoPictures && !http.servePictures(*options.promoPictures)) {
         logLine("cannot serve the promotion pictures from " + *options.promoPictures);
         return 1;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace server {
 
@@ -19,6 +20,10 @@ struct ServeOptions {
     int resultDeadlineSeconds = 900;
     std::int64_t sessionLifetimeSeconds = 90 * 86400; // a session unused this long lapses
     int threads = 0;                                  // 0: chosen from the number of processors
+    int requestDeadlineSeconds = 10; // from a request's first byte until its answer is taken
+    int maxConnections = 2000;       // connections held at once
+    int connectionsPerAddress = 64;  // connections (behind a balancer: requests) per client
+    std::vector<std::string> trustedProxies; // balancers that pass on their clients' addresses
 };
 
 struct GrantCoinsOptions {

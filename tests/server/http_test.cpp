@@ -136,7 +136,7 @@ class RawConnection {
 TEST(Http, ServesMoreClientsAtOnceThanItKeepsThreads) {
     ServerProcess server({"--threads", "1"});
     {
-        // The only kept thread is taken by a connection whose request is not complete yet.
+        // A connection whose request is not complete yet holds no request thread.
         RawConnection slow(server.port());
         ASSERT_TRUE(slow.send("GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
         Reply meanwhile = server.get("/healthz");
@@ -146,7 +146,6 @@ TEST(Http, ServesMoreClientsAtOnceThanItKeepsThreads) {
         std::string answer = slow.readThrough("\r\n\r\nOK");
         EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
     }
-    // The threads made for the extra connections end with the server.
     EXPECT_EQ(server.stop(), 0);
 }
 
