@@ -2,20 +2,18 @@
 // stopping.
 
 #include "players.h"
+#include "raw_connection.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
-#include <netinet/in.h>
 #include <sstream>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -97,41 +95,6 @@ TEST(Http, StopsOnSigtermAfterFinishingRequestsInFlight) {
     EXPECT_EQ(inFlight.status, 200);
     EXPECT_EQ(inFlight.body, "e3");
 }
-
-// A connection to the server on which the test writes the request itself, a piece at a time.
-class RawConnection {
-  public:
-    explicit RawConnection(int port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = ::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    RawConnection(const RawConnection&) = delete;
-    RawConnection& operator=(const RawConnection&) = delete;
-    ~RawConnection() { ::close(socket_); }
-
-    bool send(const std::string& text) {
-        return connected_ && ::send(socket_, text.data(), text.size(), MSG_NOSIGNAL) ==
-                                 static_cast<ssize_t>(text.size());
-    }
-    // What arrives until `end` has arrived or the connection closes.
-    std::string readThrough(const std::string& end) {
-        std::string received;
-        char buffer[4096];
-        while (received.find(end) == std::string::npos) {
-            ssize_t got = ::recv(socket_, buffer, sizeof buffer, 0);
-            if (got <= 0) break;
-            received.append(buffer, static_cast<size_t>(got));
-        }
-        return received;
-    }
-
-  private:
-    int socket_;
-    bool connected_ = false;
-};
 
 TEST(Http, ServesMoreClientsAtOnceThanItKeepsThreads) {
     ServerProcess server({"--threads", "1"});
