@@ -119,7 +119,7 @@ int serve(const ServeOptions& options) {
     Service service{*store, facebook, std::move(*promoted), unixNow,
                     options.sessionLifetimeSeconds};
     HttpLimits limits;
-    limits.requestDeadlineSeconds = options.requestDeadlineSeconds;
+    limits.requestDeadline = std::chrono::seconds(options.requestDeadlineSeconds);
     limits.maxConnections = static_cast<unsigned>(options.maxConnections);
     limits.connectionsPerAddress = static_cast<unsigned>(options.connectionsPerAddress);
     limits.trustedProxies = options.trustedProxies;

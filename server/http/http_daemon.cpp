@@ -27,8 +27,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr auto SWEEP_INTERVAL = std::chrono::milliseconds(200);
-
 // What a connection is doing, for the sweeper's limits.
 enum class Phase {
     Reading,  // a request, from its first byte until its answer is taken
@@ -461,22 +459,27 @@ void HttpDaemon::State::completed(Exchange* exchange) {
 }
 
 void HttpDaemon::State::sweep() {
-    const auto deadline = std::chrono::seconds(limits.requestDeadlineSeconds);
+    // Often enough that a limit is overrun by a fifth of the deadline at most.
+    auto interval = std::clamp(limits.requestDeadline / 5, std::chrono::milliseconds(10),
+                               std::chrono::milliseconds(200));
     std::unique_lock lock(mutex);
-    while (!changed.wait_for(lock, SWEEP_INTERVAL, [this] { return ended; })) {
+    while (!changed.wait_for(lock, interval, [this] { return ended; })) {
         auto now = Clock::now();
         bool crowded = links.size() * 4 >= static_cast<size_t>(limits.maxConnections) * 3;
+        auto idleLimit = crowded ? limits.crowdedIdleLimit : limits.idleLimit;
         for (Link* link : links) {
             if (link->cut || link->watch < 0) continue;
-            bool overdue = link->phase == Phase::Reading && now - link->since > deadline;
-            bool idleTooLong =
-                link->phase == Phase::Idle && crowded && now - link->since > CROWDED_IDLE_LIMIT;
+            bool overdue =
+                link->phase == Phase::Reading && now - link->since > limits.requestDeadline;
+            // Counted from the last answer, whatever trickles in since: a request line dripped on a
+            // kept-alive connection is bounded too.
+            bool idleTooLong = link->phase == Phase::Idle && now - link->since > idleLimit;
             if (!overdue && !idleTooLong) continue;
             ::shutdown(link->watch, SHUT_RDWR);
             link->cut = true;
             if (overdue)
-                logLine("closed a connection from " + link->address + ": no whole request in " +
-                        std::to_string(limits.requestDeadlineSeconds) + " s");
+                logLine("closed a connection from " + link->address +
+                        ": its request overran the deadline");
         }
     }
 }
@@ -511,9 +514,7 @@ int HttpDaemon::start(const std::string& address, int port) {
     state_->daemon = MHD_start_daemon(
         flags, 0, nullptr, nullptr, &onAccess, state_.get(), MHD_OPTION_SOCK_ADDR, found->ai_addr,
         MHD_OPTION_CONNECTION_LIMIT, limits.maxConnections, MHD_OPTION_PER_IP_CONNECTION_LIMIT,
-        perAddress, MHD_OPTION_CONNECTION_TIMEOUT,
-        static_cast<unsigned>(std::chrono::seconds(IDLE_LIMIT).count()),
-        MHD_OPTION_STRICT_FOR_CLIENT, 1, MHD_OPTION_LISTEN_BACKLOG_SIZE,
+        perAddress, MHD_OPTION_STRICT_FOR_CLIENT, 1, MHD_OPTION_LISTEN_BACKLOG_SIZE,
         static_cast<unsigned>(SOMAXCONN), MHD_OPTION_NOTIFY_COMPLETED, &onCompleted, state_.get(),
         MHD_OPTION_NOTIFY_CONNECTION, &onConnection, state_.get(), MHD_OPTION_URI_LOG_CALLBACK,
         &onRequestLine, state_.get(), MHD_OPTION_END);
@@ -535,7 +536,7 @@ void HttpDaemon::run() {
     // A handler runs to its end (its connection is held by the library until then); a request
     // still arriving gets the request deadline.
     state.changed.wait(lock, [&] { return state.handling == 0; });
-    state.changed.wait_for(lock, std::chrono::seconds(state.limits.requestDeadlineSeconds),
+    state.changed.wait_for(lock, state.limits.requestDeadline,
                            [&] { return state.exchanges == 0 && state.handling == 0; });
     lock.unlock();
     MHD_stop_daemon(state.daemon);

@@ -21,7 +21,12 @@ namespace server {
 
 struct HttpLimits {
     size_t maxBodyBytes = 64 * 1024; // a larger body is refused (413) and never handled
-    int requestDeadlineSeconds = 10; // from a request's first byte until its answer is taken
+    // From a request's first byte until its answer is taken.
+    std::chrono::milliseconds requestDeadline = std::chrono::seconds(10);
+    // A kept-alive connection whose next request line has not come whole this long after the
+    // last answer is closed; once three quarters of the connections are taken, sooner.
+    std::chrono::milliseconds idleLimit = std::chrono::seconds(30);
+    std::chrono::milliseconds crowdedIdleLimit = std::chrono::seconds(2);
     unsigned maxConnections = 2000;
     unsigned connectionsPerAddress = 64;
     // Balancers whose connections carry their clients' addresses (the last X-Forwarded-For
@@ -29,11 +34,6 @@ struct HttpLimits {
     std::vector<std::string> trustedProxies;
     size_t workers = 8;
 };
-
-// A kept-alive connection may stay idle this long, or only the shorter time once three quarters
-// of the connections are taken.
-constexpr auto IDLE_LIMIT = std::chrono::seconds(30);
-constexpr auto CROWDED_IDLE_LIMIT = std::chrono::seconds(2);
 
 struct HttpRequest {
     std::string method;
