@@ -136,6 +136,11 @@ const char* contentTypeOf(const std::string& path) {
     return found == types.end() ? "application/octet-stream" : found->second;
 }
 
+// A failure of our own: its text goes to the log, never to the client.
+Answer unavailable() {
+    return {500, protocol::refusalCode(protocol::Refusal::Unavailable)};
+}
+
 Answer badRequest(int status = 400) {
     return {status, protocol::refusalCode(protocol::Refusal::BadRequest)};
 }
@@ -311,7 +316,13 @@ MHD_Result HttpDaemon::State::begin(MHD_Connection* connection, Exchange& exchan
     }
     if (auto refused = refusal(connection, exchange))
         return queue(connection, exchange, *refused, true);
-    HeadDecision decision = routes.route(request);
+    HeadDecision decision;
+    try {
+        decision = routes.route(request);
+    } catch (const std::exception& error) {
+        logLine("a request to " + printable(request.path) + " failed: " + error.what());
+        return queue(connection, exchange, unavailable(), true);
+    }
     if (std::holds_alternative<ReadBody>(decision)) return MHD_YES; // the body follows
     // Answered on the head: a declared body is never read, so the connection closes after the
     // answer. Without one the answer waits for the library's next call, which keeps the
@@ -414,19 +425,24 @@ void HttpDaemon::State::handOver(MHD_Connection* connection, Exchange& exchange)
             // The text stays in the log: nothing of it goes to the client.
             logLine("a request to " + printable(exchange.request.path) +
                     " failed: " + error.what());
-            answer = {500, protocol::refusalCode(protocol::Refusal::Unavailable)};
+            answer = unavailable();
         }
         exchange.answer = std::move(answer);
         {
             std::lock_guard lock(mutex);
-            --handling;
             if (exchange.link) { // the answer must be taken within the deadline
                 exchange.link->phase = Phase::Reading;
                 exchange.link->since = Clock::now();
             }
         }
-        changed.notify_all();
+        // Resumed before it stops counting as handled, so that the daemon is never stopped with
+        // it suspended; from here on the exchange is the event thread's.
         MHD_resume_connection(connection);
+        {
+            std::lock_guard lock(mutex);
+            --handling;
+        }
+        changed.notify_all();
     });
 }
 
@@ -513,8 +529,9 @@ int HttpDaemon::start(const std::string& address, int port) {
     unsigned perAddress = limits.trustedProxies.empty() ? limits.connectionsPerAddress : 0;
     state_->daemon = MHD_start_daemon(
         flags, 0, nullptr, nullptr, &onAccess, state_.get(), MHD_OPTION_SOCK_ADDR, found->ai_addr,
-        MHD_OPTION_CONNECTION_LIMIT, limits.maxConnections, MHD_OPTION_PER_IP_CONNECTION_LIMIT,
-        perAddress, MHD_OPTION_STRICT_FOR_CLIENT, 1, MHD_OPTION_LISTEN_BACKLOG_SIZE,
+        MHD_OPTION_THREAD_POOL_SIZE, std::max(1u, limits.eventThreads), MHD_OPTION_CONNECTION_LIMIT,
+        limits.maxConnections, MHD_OPTION_PER_IP_CONNECTION_LIMIT, perAddress,
+        MHD_OPTION_STRICT_FOR_CLIENT, 1, MHD_OPTION_LISTEN_BACKLOG_SIZE,
         static_cast<unsigned>(SOMAXCONN), MHD_OPTION_NOTIFY_COMPLETED, &onCompleted, state_.get(),
         MHD_OPTION_NOTIFY_CONNECTION, &onConnection, state_.get(), MHD_OPTION_URI_LOG_CALLBACK,
         &onRequestLine, state_.get(), MHD_OPTION_END);

@@ -1,6 +1,6 @@
 #pragma once
-// The connections of the HTTP face, on libmicrohttpd: one event thread holds every connection
-// and moves its bytes, the library frames requests, and handlers run on a pool of workers. On
+// The connections of the HTTP face, on libmicrohttpd: a few event threads hold every connection
+// and move their bytes, the library frames requests, and handlers run on a pool of workers. On
 // top of what the library checks, every request is held to the limits below before any of its
 // body is read: one body limit whatever the transfer coding, no body on GET or HEAD, exactly one
 // well-formed length and never a length with chunked, no NUL or control bytes in a header, a
@@ -32,7 +32,8 @@ struct HttpLimits {
     // Balancers whose connections carry their clients' addresses (the last X-Forwarded-For
     // entry): their requests count against that address, at most connectionsPerAddress at once.
     std::vector<std::string> trustedProxies;
-    size_t workers = 8;
+    size_t workers = 8;        // threads that run handlers
+    unsigned eventThreads = 1; // threads that move the connections' bytes, each its own epoll
 };
 
 struct HttpRequest {

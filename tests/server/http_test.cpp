@@ -132,6 +132,11 @@ TEST(CommandLine, HelpsAndRefusesWhatItDoesNotKnow) {
     EXPECT_EQ(exitCodeOf("--port"), 2);
     EXPECT_EQ(exitCodeOf("--port 70000"), 2);
     EXPECT_EQ(exitCodeOf("--result-deadline 0"), 2);
+    EXPECT_EQ(exitCodeOf("--request-deadline 0"), 2);
+    EXPECT_EQ(exitCodeOf("--max-connections 1"), 2);
+    EXPECT_EQ(exitCodeOf("--connections-per-address 0"), 2);
+    EXPECT_EQ(exitCodeOf("--trusted-proxy balancer.internal"), 2);
+    EXPECT_EQ(exitCodeOf("--trusted-proxy 10.0.0.2,"), 2);
     EXPECT_EQ(exitCodeOf("grant-coins --db x.db --player 12"), 2);
     EXPECT_EQ(exitCodeOf("grant-coins --db x.db --player abc --coins 5"), 2);
     EXPECT_EQ(exitCodeOf("seed --db x.db --players 0"), 2);
