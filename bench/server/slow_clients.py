@@ -13,7 +13,7 @@ import time
 
 port, pid = int(sys.argv[1]), int(sys.argv[2])
 count = int(sys.argv[3]) if len(sys.argv) > 3 else 1030
-seconds = float(sys.argv[4]) if len(sys.argv) > 4 else 9
+seconds = float(sys.argv[4]) if len(sys.argv) > 4 else 12
 
 
 def proc_status(field):

@@ -179,8 +179,9 @@ struct HttpDaemon::State {
     WorkerPool workers; // first made, last ended: no handler outlives the daemon
     MHD_Daemon* daemon = nullptr;
 
-    std::mutex mutex; // guards everything below
-    std::condition_variable changed;
+    std::mutex mutex;                // guards everything below
+    std::condition_variable changed; // while stopping: a request has ended
+    std::condition_variable sweeperWake;
     std::set<Link*> links;
     std::map<std::string, unsigned> forwardedInFlight;
     size_t exchanges = 0; // requests begun and not ended
@@ -438,11 +439,9 @@ void HttpDaemon::State::handOver(MHD_Connection* connection, Exchange& exchange)
         // Resumed before it stops counting as handled, so that the daemon is never stopped with
         // it suspended; from here on the exchange is the event thread's.
         MHD_resume_connection(connection);
-        {
-            std::lock_guard lock(mutex);
-            --handling;
-        }
-        changed.notify_all();
+        std::lock_guard lock(mutex);
+        --handling;
+        if (stopping) changed.notify_all();
     });
 }
 
@@ -468,8 +467,8 @@ void HttpDaemon::State::completed(Exchange* exchange) {
             exchange->link->phase = Phase::Idle;
             exchange->link->since = Clock::now();
         }
+        if (stopping) changed.notify_all(); // only a stopping daemon waits for requests to end
     }
-    changed.notify_all();
     if (exchange->file) ::close(exchange->file->fd); // never answered
     delete exchange;
 }
@@ -479,10 +478,12 @@ void HttpDaemon::State::sweep() {
     auto interval = std::clamp(limits.requestDeadline / 5, std::chrono::milliseconds(10),
                                std::chrono::milliseconds(200));
     std::unique_lock lock(mutex);
-    while (!changed.wait_for(lock, interval, [this] { return ended; })) {
+    while (!sweeperWake.wait_for(lock, interval, [this] { return ended; })) {
         auto now = Clock::now();
         bool crowded = links.size() * 4 >= static_cast<size_t>(limits.maxConnections) * 3;
         auto idleLimit = crowded ? limits.crowdedIdleLimit : limits.idleLimit;
+        size_t overran = 0;
+        std::string overranFrom;
         for (Link* link : links) {
             if (link->cut || link->watch < 0) continue;
             bool overdue =
@@ -493,10 +494,14 @@ void HttpDaemon::State::sweep() {
             if (!overdue && !idleTooLong) continue;
             ::shutdown(link->watch, SHUT_RDWR);
             link->cut = true;
-            if (overdue)
-                logLine("closed a connection from " + link->address +
-                        ": its request overran the deadline");
+            if (overdue && overran++ == 0) overranFrom = link->address;
         }
+        if (overran == 0) continue;
+        // One line a sweep, written without holding up the event loops.
+        lock.unlock();
+        logLine("closed " + std::to_string(overran) +
+                " connection(s) whose request overran the deadline, the first from " + overranFrom);
+        lock.lock();
     }
 }
 
@@ -508,7 +513,7 @@ HttpDaemon::~HttpDaemon() {
         std::lock_guard lock(state_->mutex);
         state_->ended = true;
     }
-    state_->changed.notify_all();
+    state_->sweeperWake.notify_all();
     if (state_->sweeper.joinable()) state_->sweeper.join();
     if (state_->daemon) MHD_stop_daemon(state_->daemon);
 }

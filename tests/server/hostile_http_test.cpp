@@ -192,7 +192,8 @@ TEST(HostileHttp, SlowClientsAreBoundedAndHealthStaysAnswered) {
     EXPECT_EQ(held(), 0u); // each was cut at the deadline
     EXPECT_EQ(threadsMost, threadsBefore);
     EXPECT_LT(procStatus(server.pid(), "VmHWM"), 300 * 1024);
-    EXPECT_NE(server.log().find("closed a connection from 127.0.0.2"), std::string::npos);
+    EXPECT_NE(server.log().find("overran the deadline, the first from 127.0.0.2"),
+              std::string::npos);
 }
 
 TEST(HostileHttp, IdleConnectionsAreClosedSoonerNearTheCeiling) {
