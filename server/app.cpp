@@ -131,7 +131,15 @@ int serve(const ServeOptions& options) {
                     std::move(*promoted),
                     unixNow,
                     options.sessionLifetimeSeconds};
-    HttpServer http(service, threads);
+    HttpLimits limits;
+    limits.requestDeadline = std::chrono::seconds(options.requestDeadlineSeconds);
+    limits.maxConnections = static_cast<unsigned>(options.maxConnections);
+    limits.connectionsPerAddress = static_cast<unsigned>(options.connectionsPerAddress);
+    limits.trustedProxies = options.trustedProxies;
+    limits.workers = static_cast<size_t>(threads);
+    // One event loop per processor: a loop answers /healthz and moves bytes on its own.
+    limits.eventThreads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+    HttpServer http(service, std::move(limits));
     if (options.promoPictures && !http.servePictures(*options.promoPictures)) {
         logLine("cannot serve the promotion pictures from " + *options.promoPictures);
         return 1;

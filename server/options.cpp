@@ -3,6 +3,7 @@
 #include "server/handlers/fields.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <charconv>
 #include <cstdlib>
 #include <map>
@@ -39,12 +40,19 @@ Options of the server:
   --login-delay MILLISECONDS   how long the next login for a name, or from an address, waits
                                after a failed one; it doubles with each further failure, up to
                                64 times (default 250; 0 slows nothing)
-  --threads N                  request threads kept ready (default: twice the processors, at
-                               least 8); more connections at once get threads of their own
+  --threads N                  threads that run requests (default: twice the processors, at
+                               least 8)
   --durability full|relaxed    full (the default): an answered write is on disk and survives a
                                power cut; relaxed: it survives a killed process, but a crash of
                                the machine may lose the last writes. Without the option, taken
                                from BRINDLE_DURABILITY when that is set
+  --request-deadline SECONDS   time from a request's first byte until its answer is taken; a
+                               connection that overruns it is closed (default 10)
+  --max-connections N          connections held at once (default 2000)
+  --connections-per-address N  connections held at once from one address, or behind a trusted
+                               balancer requests at once from one client address (default 64)
+  --trusted-proxy ADDRESSES    comma-separated addresses of balancers whose requests name their
+                               client in the last X-Forwarded-For entry (default none)
 )";
 
 namespace {
@@ -62,6 +70,25 @@ std::optional<std::int64_t> wholeNumber(const std::string& text, std::int64_t mi
         value > max)
         return std::nullopt;
     return value;
+}
+
+// "10.0.0.2,::1" as its numeric addresses, written as the kernel writes them back.
+std::optional<std::vector<std::string>> splitAddresses(const std::string& text) {
+    std::vector<std::string> addresses;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = text.find(',', start);
+        std::string one = text.substr(start, comma == std::string::npos ? comma : comma - start);
+        unsigned char bytes[sizeof(in6_addr)];
+        char normal[INET6_ADDRSTRLEN];
+        int family = one.find(':') == std::string::npos ? AF_INET : AF_INET6;
+        if (inet_pton(family, one.c_str(), bytes) != 1 ||
+            !inet_ntop(family, bytes, normal, sizeof normal))
+            return std::nullopt;
+        addresses.emplace_back(normal);
+        if (comma == std::string::npos) return addresses;
+        start = comma + 1;
+    }
 }
 
 // Reads "--name value" pairs, allowing only `allowed` names.
@@ -127,9 +154,11 @@ std::optional<OptionsError> readDurability(const Values& values, Durability& dur
 }
 
 std::variant<Command, OptionsError> parseServe(const std::vector<std::string>& args) {
-    auto read = readPairs(args, {"bind", "port", "db", "postgres", "facebook-graph-url",
-                                 "promo-file", "promo-pictures", "result-deadline",
-                                 "session-lifetime", "login-delay", "threads", "durability"});
+    auto read =
+        readPairs(args, {"bind", "port", "db", "postgres", "facebook-graph-url", "promo-file",
+                         "promo-pictures", "result-deadline", "session-lifetime", "login-delay",
+                         "threads", "durability", "request-deadline", "max-connections",
+                         "connections-per-address", "trusted-proxy"});
     if (auto* error = std::get_if<OptionsError>(&read)) return *error;
     const Values& values = std::get<Values>(read);
     ServeOptions options;
@@ -150,9 +179,27 @@ std::variant<Command, OptionsError> parseServe(const std::vector<std::string>& a
     if (auto error = readNumber(values, "login-delay", 0, 60000, options.loginDelayMilliseconds))
         return *error;
     if (auto error = readDurability(values, options.durability)) return *error;
+    std::int64_t requestDeadline = options.requestDeadlineSeconds,
+                 maxConnections = options.maxConnections,
+                 perAddress = options.connectionsPerAddress;
+    if (auto error = readNumber(values, "request-deadline", 1, 3600, requestDeadline))
+        return *error;
+    if (auto error = readNumber(values, "max-connections", 16, 100000, maxConnections))
+        return *error;
+    if (auto error = readNumber(values, "connections-per-address", 1, 100000, perAddress))
+        return *error;
+    if (values.count("trusted-proxy")) {
+        auto list = splitAddresses(values.at("trusted-proxy"));
+        if (!list)
+            return OptionsError{"--trusted-proxy must be numeric addresses, comma-separated"};
+        options.trustedProxies = *list;
+    }
     options.port = static_cast<int>(port);
     options.resultDeadlineSeconds = static_cast<int>(deadline);
     options.threads = static_cast<int>(threads);
+    options.requestDeadlineSeconds = static_cast<int>(requestDeadline);
+    options.maxConnections = static_cast<int>(maxConnections);
+    options.connectionsPerAddress = static_cast<int>(perAddress);
     while (!options.graphUrl.empty() && options.graphUrl.back() == '/')
         options.graphUrl.pop_back();
     return Command{options};

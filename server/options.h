@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace server {
 
@@ -23,6 +24,10 @@ struct ServeOptions {
     std::int64_t loginDelayMilliseconds = 250;        // after a failed login, doubling
     int threads = 0;                                  // 0: chosen from the number of processors
     Durability durability = Durability::Full;
+    int requestDeadlineSeconds = 10; // from a request's first byte until its answer is taken
+    int maxConnections = 2000;       // connections held at once
+    int connectionsPerAddress = 64;  // connections (behind a balancer: requests) per client
+    std::vector<std::string> trustedProxies; // balancers that pass on their clients' addresses
 };
 
 struct GrantCoinsOptions {

@@ -1,8 +1,9 @@
 # Builds the fuzz target of the protocol decoders with clang++ and runs it for a bounded time.
-# Called by CTest as: cmake -DCLANGXX=... -DSOURCE_DIR=... -DSOURCES=a;b -DBINARY=... -DRUN_ARGS=a;b -P
+# Called by CTest as: cmake -DCLANGXX=... -DSOURCE_DIR=... -DSOURCES=a;b -DBINARY=... -DRUN_ARGS=a;b
+# [-DLIBS=a;b] -P
 execute_process(
   COMMAND ${CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined
-          -fno-sanitize-recover=undefined -I${SOURCE_DIR} ${SOURCES} -o ${BINARY}
+          -fno-sanitize-recover=undefined -I${SOURCE_DIR} ${SOURCES} ${LIBS} -o ${BINARY}
   RESULT_VARIABLE built)
 if(NOT built EQUAL 0)
   message(FATAL_ERROR "building the fuzz target failed")

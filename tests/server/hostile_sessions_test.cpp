@@ -44,9 +44,13 @@ class HostileSessions : public ::testing::Test {
     FakeGraph graph;
     std::unique_ptr<ServerProcess> server;
 
-    void SetUp() override {
-        server = std::make_unique<ServerProcess>(std::vector<std::string>{
-            "--facebook-graph-url", graph.url(), "--login-delay", std::to_string(LOGIN_DELAY_MS)});
+    void SetUp() override { startServer({}); }
+
+    void startServer(const std::vector<std::string>& extra) {
+        std::vector<std::string> args{"--facebook-graph-url", graph.url(), "--login-delay",
+                                      std::to_string(LOGIN_DELAY_MS)};
+        args.insert(args.end(), extra.begin(), extra.end());
+        server = std::make_unique<ServerProcess>(args);
         ASSERT_EQ(makeGamePlayer(*server, "1001", "p1001", "pw"), "OK");
         ASSERT_EQ(makeFacebookPlayer(*server, "1002", "p1002"), "OK");
     }
@@ -175,9 +179,10 @@ TEST_F(HostileSessions, FailedLoginsAreSlowedAndAnUnknownNameLooksLikeAWrongPass
     EXPECT_EQ(state(), before);
 }
 
-// Behind a balancer on the same machine every client comes from its address: the address the
-// balancer forwards is the one whose failures count.
+// Behind a trusted balancer every client comes from its address: the address the balancer
+// forwards is the one whose failures count.
 TEST_F(HostileSessions, FailuresCountForTheAddressTheBalancerForwards) {
+    startServer({"--trusted-proxy", "127.0.0.1"});
     auto loginFrom = [&](const std::string& address, const std::string& name,
                          const std::string& password) {
         httplib::Client client("127.0.0.1", server->port());

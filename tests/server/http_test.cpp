@@ -2,20 +2,18 @@
 // stopping.
 
 #include "players.h"
+#include "raw_connection.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
-#include <netinet/in.h>
 #include <sstream>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,45 +96,10 @@ TEST(Http, StopsOnSigtermAfterFinishingRequestsInFlight) {
     EXPECT_EQ(inFlight.body, "e3");
 }
 
-// A connection to the server on which the test writes the request itself, a piece at a time.
-class RawConnection {
-  public:
-    explicit RawConnection(int port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = ::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    RawConnection(const RawConnection&) = delete;
-    RawConnection& operator=(const RawConnection&) = delete;
-    ~RawConnection() { ::close(socket_); }
-
-    bool send(const std::string& text) {
-        return connected_ && ::send(socket_, text.data(), text.size(), MSG_NOSIGNAL) ==
-                                 static_cast<ssize_t>(text.size());
-    }
-    // What arrives until `end` has arrived or the connection closes.
-    std::string readThrough(const std::string& end) {
-        std::string received;
-        char buffer[4096];
-        while (received.find(end) == std::string::npos) {
-            ssize_t got = ::recv(socket_, buffer, sizeof buffer, 0);
-            if (got <= 0) break;
-            received.append(buffer, static_cast<size_t>(got));
-        }
-        return received;
-    }
-
-  private:
-    int socket_;
-    bool connected_ = false;
-};
-
 TEST(Http, ServesMoreClientsAtOnceThanItKeepsThreads) {
     ServerProcess server({"--threads", "1"});
     {
-        // The only kept thread is taken by a connection whose request is not complete yet.
+        // A connection whose request is not complete yet holds no request thread.
         RawConnection slow(server.port());
         ASSERT_TRUE(slow.send("GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
         Reply meanwhile = server.get("/healthz");
@@ -146,7 +109,6 @@ TEST(Http, ServesMoreClientsAtOnceThanItKeepsThreads) {
         std::string answer = slow.readThrough("\r\n\r\nOK");
         EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
     }
-    // The threads made for the extra connections end with the server.
     EXPECT_EQ(server.stop(), 0);
 }
 
@@ -179,6 +141,11 @@ TEST(CommandLine, HelpsAndRefusesWhatItDoesNotKnow) {
     EXPECT_EQ(exitCodeOf("--port 70000"), 2);
     EXPECT_EQ(exitCodeOf("--result-deadline 0"), 2);
     EXPECT_EQ(exitCodeOf("--durability sometimes"), 2);
+    EXPECT_EQ(exitCodeOf("--request-deadline 0"), 2);
+    EXPECT_EQ(exitCodeOf("--max-connections 1"), 2);
+    EXPECT_EQ(exitCodeOf("--connections-per-address 0"), 2);
+    EXPECT_EQ(exitCodeOf("--trusted-proxy balancer.internal"), 2);
+    EXPECT_EQ(exitCodeOf("--trusted-proxy 10.0.0.2,"), 2);
     EXPECT_EQ(exitCodeOf("grant-coins --db x.db --player 12"), 2);
     EXPECT_EQ(exitCodeOf("grant-coins --db x.db --player abc --coins 5"), 2);
     EXPECT_EQ(exitCodeOf("seed --db x.db --players 0"), 2);
