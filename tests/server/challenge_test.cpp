@@ -255,7 +255,9 @@ TEST(ChallengeDeadline, UnreportedResultsCloseTheGameAndCostTwentyPoints) {
 
 TEST(ChallengeConcurrency, TwoHundredStartersAtOnceMakeOneJoinerPerGame) {
     FakeGraph graph;
-    ServerProcess server({"--facebook-graph-url", graph.url()});
+    // Two hundred players, who here all share one address.
+    ServerProcess server(
+        {"--facebook-graph-url", graph.url(), "--connections-per-address", "1000"});
     constexpr int PLAYERS = 200;
     std::vector<std::string> ids;
     for (int i = 0; i < PLAYERS; ++i)

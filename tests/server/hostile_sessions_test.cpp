@@ -204,6 +204,8 @@ TEST_F(HostileSessions, FailuresCountForTheAddressTheBalancerForwards) {
 }
 
 TEST_F(HostileSessions, ALoginBurstIsBoundedAndHealthIsStillAnswered) {
+    // The burst stands for many players, who here all share one address.
+    startServer({"--connections-per-address", "1000"});
     constexpr int LOGINS = 150;
     std::atomic<bool> bursting{true};
     auto health = std::async(std::launch::async, [&] {
