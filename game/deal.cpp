@@ -42,8 +42,8 @@ void Deal::initialDeal1(DealHooks hooks) {
     topPileCardIndex = 1;
     cardsDealt = 0;
     for (int i = 1; i <= 52; ++i) {
-        int column = (i - 1) % 8 + 1;
-        int row = (i - 1) / 8 + 1;
+        int column = dealtColumn(i);
+        int row = dealtRow(i);
         int pass = row - 1;
         engine::Millis at = 550 * pass + 25 * column;
         dealing_.keep(engine::performWithDelay(at, [this, column, row] { dealStep(column, row); }));

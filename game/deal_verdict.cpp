@@ -1,5 +1,6 @@
 #include "game/deal_verdict.h"
 
+#include "game/deck.h"
 #include "game/rules.h"
 #include "protocol/deal_number.h"
 
@@ -34,7 +35,7 @@ struct SolverInstance {
 TableModel dealtTable(const protocol::Deck& deck) {
     TableModel model;
     for (int i = 0; i < protocol::DECK_SIZE; ++i)
-        addToColumn(model, deck[i], i % 8 + 1);
+        addToColumn(model, deck[i], dealtColumn(i + 1));
     model.busy = false;
     return model;
 }

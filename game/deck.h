@@ -21,6 +21,14 @@ void shuffle(int count);
 // One Fisher-Yates pass over entries 1..n of the shuffle's work array.
 void shuffleFisherYates(int n);
 
+// The deal lays the deal order out row by row: entry i (from 1) goes to this column and row.
+constexpr int dealtColumn(int entry) {
+    return (entry - 1) % 8 + 1;
+}
+constexpr int dealtRow(int entry) {
+    return (entry - 1) / 8 + 1;
+}
+
 // The deal order as deck text entries, and back.
 protocol::Deck pileAsDeck();
 void setPileFromDeck(const protocol::Deck& deck);
