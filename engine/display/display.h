@@ -123,6 +123,9 @@ class Group : public DisplayObject {
 
     bool contains(Point content) const override;
     void localBounds(double& x0, double& y0, double& x1, double& y1) const override;
+    // Whether a touch at this point (content units) may reach the group and its children at
+    // all; a window onto a larger content admits only its own area.
+    virtual bool admitsTouchAt(Point) const { return true; }
 
     void moveToFront(DisplayObject* child);
     void moveToBack(DisplayObject* child);

@@ -85,6 +85,11 @@ bool ScrollView::stopMoving() {
     return moving;
 }
 
+bool ScrollView::admitsTouchAt(Point content) const {
+    Point local = worldMatrix().inverse().apply(content);
+    return local.x >= 0 && local.x <= options_.width && local.y >= 0 && local.y <= options_.height;
+}
+
 bool ScrollView::handOver(const TouchEvent& event) {
     if (event.phase != TouchPhase::Moved || std::abs(event.y - event.yStart) <= HAND_OVER_DISTANCE)
         return false;

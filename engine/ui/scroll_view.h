@@ -48,6 +48,8 @@ class ScrollView : public Group {
     bool handOver(const TouchEvent& event);
     // Stops a glide or a timed scroll; returns whether the content was moving.
     bool stopMoving();
+    // Content scrolled out of the window takes no touches: they go to what lies around it.
+    bool admitsTouchAt(Point content) const override;
 
   private:
     bool onTouch(TouchEvent& event);
