@@ -69,6 +69,10 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     void toFront();
     void toBack();
 
+    // A turn of the mouse wheel over the object, in notches (positive: away from the user);
+    // answers whether the object took it. Objects that scroll take it.
+    virtual bool scrollByWheel(double /*notches*/) { return false; }
+
     void addTouchListener(TouchListener listener) {
         touchListeners_.push_back(std::move(listener));
     }

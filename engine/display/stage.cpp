@@ -90,4 +90,13 @@ void Stage::touch(TouchPhase phase, double x, double y) {
     }
 }
 
+void Stage::wheel(double x, double y, double notches) {
+    if (touchBlocks > 0) return;
+    std::vector<DisplayRef> hits;
+    collectHits(root_, {x, y}, hits);
+    for (auto& hit : hits)
+        for (DisplayObject* o = hit.get(); o && !o->isRemoved(); o = o->parent())
+            if (o->scrollByWheel(notches)) return;
+}
+
 } // namespace engine
