@@ -41,7 +41,7 @@ void CreateAccount::create(engine::Group& screen, const engine::SceneParams&) {
         screen, "Create", HALF_ROUND_BUTTON, Global.screenWidth - 250, Global.screenHeight / 2,
         [this] { submit(); }, -90);
     addFooter(screen, 34, 26);
-    linkFieldRing(fields_);
+    linkFieldRing(fields_, [this] { submit(); });
 }
 
 void CreateAccount::enter(const engine::SceneParams&) {

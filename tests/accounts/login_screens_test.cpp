@@ -118,6 +118,31 @@ TEST_F(LoginScreens, TheAccountFormChecksMismatchBeforeEmptyAndSendsNothing) {
     }
 }
 
+TEST_F(LoginScreens, TabAndShiftTabGoRoundTheFieldsAndReturnInTheLastSendsTheForm) {
+    open(SCENE_CREATE_ACCOUNT);
+    auto field = [](const std::string& name) {
+        return std::dynamic_pointer_cast<easyTextField::Field>(view().findByName(name))->native();
+    };
+    auto key = [](const std::string& name, bool shift) {
+        engine::runtime().key(name, engine::KeyEvent::Phase::Down, shift);
+        engine::runtime().key(name, engine::KeyEvent::Phase::Up, shift);
+    };
+    type("Username", "ada");
+    key("tab", false);
+    EXPECT_EQ(engine::ui::keyboardFocus(), field("Password"));
+    engine::ui::typeText("abc");
+    key("tab", false);
+    EXPECT_EQ(engine::ui::keyboardFocus(), field("Repeat password"));
+    key("tab", false);
+    EXPECT_EQ(engine::ui::keyboardFocus(), field("Username")) << "round to the first";
+    key("tab", true);
+    EXPECT_EQ(engine::ui::keyboardFocus(), field("Repeat password"));
+    engine::ui::typeText("abd");
+    EXPECT_TRUE(takeAlerts().empty());
+    key("enter", false);
+    EXPECT_EQ(takeAlerts(), std::vector<std::string>{"Error: The passwords do not match!"});
+}
+
 TEST_F(LoginScreens, ANewAccountIsMadeWithTheTrimmedNameAndTheDigestThenChoosesACountry) {
     Global.actionAfterLogin = 7; // the chooser comes first all the same
     open(SCENE_CREATE_ACCOUNT);
