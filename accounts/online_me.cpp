@@ -45,16 +45,6 @@ void toLobby() {
     engine::scenes().gotoScene(SCENE_CHALLENGE_MODE, {ANIM_FADE, BACK_FADE_MS, {}});
 }
 
-// At most the first `count` characters of a UTF-8 text.
-std::string firstCharacters(const std::string& text, size_t count) {
-    size_t end = 0;
-    for (size_t seen = 0; end < text.size(); ++end) {
-        bool starts = (static_cast<unsigned char>(text[end]) & 0xC0) != 0x80;
-        if (starts && seen++ == count) break;
-    }
-    return text.substr(0, end);
-}
-
 std::string today() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -163,7 +153,7 @@ void OnlineMe::build() {
     screen.insert(back);
     postHides_ = {back, header->findByName(INFO2)};
 
-    createText(&screen, firstCharacters(me.username.value_or(""), 30), 80, FONT5, w / 2, 150);
+    createText(&screen, shortName(me.username.value_or(""), 30), 80, FONT5, w / 2, 150);
     int shownCountry = me.country.value_or(UNKNOWN_COUNTRY);
     auto flag = screen.add<engine::Image>(flagImage(shownCountry), 112, 70);
     flag->name = "flag";

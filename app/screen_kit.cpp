@@ -14,6 +14,7 @@
 #include "engine/platform/random.h"
 #include "engine/runtime.h"
 #include "engine/ui/alert.h"
+#include "engine/ui/utf8.h"
 
 #include <cmath>
 #include <fstream>
@@ -402,6 +403,18 @@ std::string firstToUpper(const std::string& text) {
     std::string result = text;
     if (!result.empty() && result[0] >= 'a' && result[0] <= 'z') result[0] = char(result[0] - 32);
     return result;
+}
+
+std::string shortName(const std::string& name, size_t characters) {
+    static const std::string ellipsis = "...";
+    if (engine::ui::characterCount(name) <= characters) return name;
+    const size_t kept = characters > ellipsis.size() ? characters - ellipsis.size() : 0;
+    size_t end = 0;
+    for (size_t seen = 0; end < name.size(); ++end) {
+        const bool starts = (static_cast<unsigned char>(name[end]) & 0xC0) != 0x80;
+        if (starts && seen++ == kept) break;
+    }
+    return name.substr(0, end) + ellipsis;
 }
 
 std::string trim(const std::string& text) {

@@ -239,7 +239,7 @@ void ChallengeMode::addRow(engine::Group& list, const std::shared_ptr<ChallengeG
     row->name = "row";
     createText(row.get(), game->matchDate.substr(0, DATE_LENGTH), 24, FONT5, w * DATE_X, y);
     // The player-name font has no "?", which stands for an unknown opponent.
-    auto name = createText(row.get(), shownOpponent(*game).substr(0, NAME_LENGTH), 28, FONT7,
+    auto name = createText(row.get(), shortName(shownOpponent(*game), NAME_LENGTH), 28, FONT7,
                            w * OPPONENT_X, y, Align::Left);
     name->name = "opponent";
     double room = w * (FLAG_X - OPPONENT_X) - FLAG_W;

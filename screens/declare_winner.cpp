@@ -133,7 +133,7 @@ void DeclareWinner::addNames() {
     double widest = Global.screenWidth / 2 - 160;
     for (int side = 0; side < 2; ++side) {
         std::string name = hasName(row(side))
-                               ? row(side)["name"].get<std::string>().substr(0, NAME_LENGTH)
+                               ? shortName(row(side)["name"].get<std::string>(), NAME_LENGTH)
                                : NO_NAME;
         double x = side == 0 ? centre - NAME_GAP : centre + NAME_GAP;
         auto text = createText(view_, name, NAME_SIZE, FONT7, x, NAME_Y,

@@ -107,7 +107,9 @@ TEST_F(LoginScreens, TheAccountFormChecksMismatchBeforeEmptyAndSendsNothing) {
     const Case cases[] = {{"ada", "", "x", "Error: The passwords do not match!"},
                           {"ada", "abc", "abd", "Error: The passwords do not match!"},
                           {"   ", "abc", "abc", EMPTY},
-                          {"ada", "  ", "  ", EMPTY}};
+                          {"ada", "  ", "  ", EMPTY},
+                          {"Ada Lovelace of the Difference Engine", "abc", "abc",
+                           "Error: The username can have at most 30 characters."}};
     for (const auto& c : cases) {
         for (const char* field : {"Username", "Password", "Repeat password"})
             std::dynamic_pointer_cast<easyTextField::Field>(view().findByName(field))->clear();
