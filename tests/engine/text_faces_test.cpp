@@ -46,7 +46,9 @@ TEST_F(TextFacesTest, ALineBreakStartsANewLineInUnwrappedAndWrappedTexts) {
     for (double wrap : {0.0, 400.0}) {
         const auto two = measured("server down\nserver down", wrap);
         // Unwrapped, as wide as its longer line (a wrapped one is as wide as its wrap width).
-        if (wrap == 0) EXPECT_NEAR(two->width, one->width, 1);
+        if (wrap == 0) {
+            EXPECT_NEAR(two->width, one->width, 1);
+        }
         EXPECT_GT(two->height, 1.8 * one->height) << wrap;
     }
 }
