@@ -44,6 +44,24 @@ void leave() {
     }
 }
 
+// The script title's tails would run through the hint below it in the header: the title is
+// shrunk, its top kept, until it ends above the hint.
+void keepTitleAbove(engine::Group& bar, const engine::Text& hint) {
+    double hx0, hy0, hx1, hy1;
+    hint.localBounds(hx0, hy0, hx1, hy1);
+    for (const auto& child : bar.children()) {
+        if (child->kind() != engine::DisplayObject::Kind::Text) continue;
+        double x0, y0, x1, y1;
+        child->localBounds(x0, y0, x1, y1);
+        if (y1 <= hy0 || y1 <= y0) return;
+        const double fit = (hy0 - y0) / (y1 - y0);
+        child->xScale *= fit;
+        child->yScale *= fit;
+        child->y = y0 + (child->y - y0) * fit;
+        return;
+    }
+}
+
 bool hasCountry() {
     return me.country.has_value();
 }
@@ -57,9 +75,10 @@ std::string flagImage(int countryID) {
 void ChooseCountry::create(engine::Group& screen, const engine::SceneParams&) {
     view_ = &screen;
     androidKeyInit(leave);
-    addHeaderBar(screen, "Choose country");
-    createText(&screen, "tap on flag to choose", 25, FONT7, Global.screenWidth / 2,
-               87 - Global.visakY, Align::Center, "W");
+    auto bar = addHeaderBar(screen, "Choose country");
+    auto hint = createText(&screen, "tap on flag to choose", 25, FONT7, Global.screenWidth / 2,
+                           87 - Global.visakY, Align::Center, "W");
+    keepTitleAbove(*bar, *hint);
     addBackButton();
     showLoading();
 }
@@ -72,6 +91,8 @@ void ChooseCountry::enter(const engine::SceneParams&) {
     options.width = w;
     options.height = Global.screenHeight - LIST_TOP;
     options.friction = 0.99;
+    // Rows crossing the window's top would lie over the header, its title and back button.
+    options.cullPartial = true;
     options.scrollHeight = country.size() * ROW_STEP + 50;
     list_ = view_->add<engine::ui::ScrollView>(options);
     list_->y = LIST_TOP;

@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "app/header_bar.h"
 #include "app/screen_kit.h"
+#include "protocol/names.h"
 
 #include <chrono>
 
@@ -17,6 +18,9 @@ constexpr int CHOOSER_FADE_MS = 300;
 constexpr int LOBBY_FADE_MS = 500;
 constexpr double NATIVE_WIDTH = 400;
 constexpr int UNKNOWN_COUNTRY = 197;
+const std::string NAME_TOO_LONG = "The username can have at most " +
+                                  std::to_string(protocol::MAX_NEW_NAME_CHARACTERS) +
+                                  " characters.";
 } // namespace
 
 std::string newPlayerID() {
@@ -44,7 +48,7 @@ void CreateAccount::create(engine::Group& screen, const engine::SceneParams&) {
         screen, "Create", HALF_ROUND_BUTTON, Global.screenWidth - 250, Global.screenHeight / 2,
         [this] { submit(); }, -90);
     addFooter(screen, 34, 26);
-    linkFieldRing(fields_);
+    linkFieldRing(fields_, [this] { submit(); });
 }
 
 void CreateAccount::enter(const engine::SceneParams&) {
@@ -62,6 +66,8 @@ void CreateAccount::submit() {
     if (password != repeat_->getText()) return formError("The passwords do not match!");
     if (trim(name).empty() || trim(password).empty())
         return formError("The passwords/username can not be empty");
+    if (protocol::nameCharacters(trim(name)) > protocol::MAX_NEW_NAME_CHARACTERS)
+        return formError(NAME_TOO_LONG);
     if (!startFormRequest(fields_, "LOADING...", busy_)) return;
     FormFields fields = fields_;
     varnoCreateUser(

@@ -85,6 +85,7 @@ void Field::buildNative(double fieldWidth, double fieldHeight) {
     native_->listener = [this](engine::ui::TextField&, const engine::ui::TextFieldEvent& event) {
         if (event.phase == engine::ui::TextFieldPhase::Editing) text = event.text;
         notify(phaseName(event.phase));
+        if (event.phase == engine::ui::TextFieldPhase::Submitted && onReturn) onReturn();
     };
 }
 
@@ -173,6 +174,8 @@ bool Field::onKey(const engine::KeyEvent& key) {
             if (from) from->notify("ended");
             if (to) setKeyboardFocus(to);
         });
+    } else if (keyName == "enter") {
+        if (onReturn) onReturn();
     } else if (keyName == "deleteBack") {
         if (!text.empty()) text.resize(text.size() - engine::ui::lastCharacterLength(text));
         notify("editing");

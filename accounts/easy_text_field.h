@@ -48,6 +48,9 @@ class Field : public engine::Group {
     bool isFocus = false; // emulated kind
     engine::Weak<Field> nextField, prevField;
 
+    // Run when return is pressed in this field (the last field of a form sends it).
+    std::function<void()> onReturn;
+
     void setNextField(const std::shared_ptr<Field>& other) { nextField = other; }
     void setPrevField(const std::shared_ptr<Field>& other) { prevField = other; }
     const std::string& getText() const { return text; }

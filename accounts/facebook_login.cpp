@@ -1,6 +1,7 @@
 #include "accounts/facebook_login.h"
 
 #include "accounts/account_requests.h"
+#include "accounts/facebook_trouble.h"
 #include "accounts/session.h"
 #include "app/config.h"
 #include "app/constants.h"
@@ -65,7 +66,7 @@ void afterCheck(const std::string& facebookId) {
 
 void onGraphMe(const fb::Event& event) {
     if (event.isError) {
-        failWith(ERROR + "4", event.response);
+        failWith(facebookTroubleTitle(4), facebookTrouble(event));
         // Out of the layer too, or every later try would reuse the login the Graph refused.
         fb::logout();
         parseLogout();
@@ -97,7 +98,7 @@ void doFacebookFirstLogin() {
         if (event.phase == "login")
             varnoFacebookLogin();
         else if (event.phase == "loginFailed")
-            failWith(ERROR + "1", event.response);
+            failWith(facebookTroubleTitle(1), facebookTrouble(event));
         else if (event.phase == "loginCancelled")
             removeLoading();
     });
@@ -108,10 +109,11 @@ void varnoFacebookLogin() {
         if (event.type != "session") return;
         if (event.phase == "login") {
             facebookAccessToken = event.token;
-            if (facebookAccessToken.empty()) return failWith(ERROR + "2", "No session token.");
+            if (facebookAccessToken.empty())
+                return failWith(facebookTroubleTitle(2), "No session token.");
             fb::request("me", "GET", {{"fields", GRAPH_FIELDS}}, onGraphMe);
         } else if (event.phase == "loginFailed") {
-            failWith(ERROR + "3", event.response);
+            failWith(facebookTroubleTitle(3), facebookTrouble(event));
         } else if (event.phase == "loginCancelled") {
             removeLoading();
         }

@@ -32,13 +32,21 @@ std::shared_ptr<easyTextField::Field> addFormField(engine::Group& view, const Fo
     return field;
 }
 
-void linkFieldRing(const FormFields& fields) {
-    if (fields.empty() || !fields.front()->fake) return;
+void linkFieldRing(const FormFields& fields, std::function<void()> submit) {
+    if (fields.empty()) return;
+    fields.back()->onReturn = std::move(submit);
     for (size_t i = 0; i < fields.size(); ++i) {
-        fields[i]->setNextField(fields[(i + 1) % fields.size()]);
-        fields[i]->setPrevField(fields[(i + fields.size() - 1) % fields.size()]);
+        const auto& next = fields[(i + 1) % fields.size()];
+        const auto& previous = fields[(i + fields.size() - 1) % fields.size()];
+        if (fields[i]->native()) {
+            fields[i]->native()->nextByTab = next->native();
+            fields[i]->native()->previousByTab = previous->native();
+        } else {
+            fields[i]->setNextField(next);
+            fields[i]->setPrevField(previous);
+        }
     }
-    easyTextField::setKeyboardFocus(fields.front());
+    if (fields.front()->fake) easyTextField::setKeyboardFocus(fields.front());
 }
 
 void showFields(const FormFields& fields, bool shown) {

@@ -6,6 +6,7 @@
 
 #include "engine/display/display.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,9 +31,10 @@ std::shared_ptr<easyTextField::Field> addFormField(engine::Group& view, const Fo
 
 using FormFields = std::vector<std::shared_ptr<easyTextField::Field>>;
 
-// Emulated fields: Tab goes round the fields in order and Shift-Tab back, and the first one gets
-// the keyboard at once. Native fields keep return as the form sets it.
-void linkFieldRing(const FormFields& fields);
+// Tab goes round the fields in order and Shift-Tab back, and return in the last field runs
+// `submit`. Emulated fields: the first one gets the keyboard at once. Native fields keep return
+// in the others as the form sets it.
+void linkFieldRing(const FormFields& fields, std::function<void()> submit);
 // While a request runs the fields are hidden (a native field would be drawn above the overlay).
 void showFields(const FormFields& fields, bool shown);
 

@@ -31,7 +31,7 @@ void Login::create(engine::Group& screen, const engine::SceneParams&) {
     username_->setReturnField(password_);
     addFormButton(screen, "Login", FULL_ROUND_BUTTON, Global.screenWidth / 2 - 200, 480,
                   [this] { submit(); });
-    linkFieldRing(fields_);
+    linkFieldRing(fields_, [this] { submit(); });
 }
 
 void Login::enter(const engine::SceneParams&) {

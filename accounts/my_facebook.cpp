@@ -1,5 +1,6 @@
 #include "accounts/my_facebook.h"
 
+#include "accounts/facebook_trouble.h"
 #include "app/coins.h"
 #include "app/config.h"
 #include "app/constants.h"
@@ -32,7 +33,7 @@ void loginToPublish(std::function<void()> loggedIn) {
                   if (event.phase == "login") return loggedIn();
                   removeLoading();
                   if (event.phase == "loginFailed")
-                      engine::ui::showAlert(ERROR, event.response, {OK});
+                      engine::ui::showAlert(ERROR, facebookTrouble(event), {OK});
               });
 }
 
@@ -65,7 +66,8 @@ void facebookShare(FacebookShare mode) {
                            removeLoading();
                            // The browser never tells whether the player posted or sent the
                            // invitation, so a dialog pays nothing.
-                           if (event.isError) engine::ui::showAlert(ERROR, event.response, {OK});
+                           if (event.isError)
+                               engine::ui::showAlert(ERROR, facebookTrouble(event), {OK});
                        });
     });
 }
@@ -78,7 +80,7 @@ void facebookPostPicture(const std::string& fileName, int coins) {
             removeLoading();
             // A refused upload is no success and earns nothing.
             if (event.isError) {
-                engine::ui::showAlert(ERROR, event.response, {OK});
+                engine::ui::showAlert(ERROR, facebookTrouble(event), {OK});
                 return;
             }
             if (!awardCoins(coins))

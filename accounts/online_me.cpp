@@ -159,8 +159,7 @@ void OnlineMe::build() {
     screen.insert(back);
     postHides_ = {back, header->findByName(INFO2)};
 
-    createText(&screen, engine::ui::firstCharacters(me.username.value_or(""), 30), 80, FONT5, w / 2,
-               150);
+    createText(&screen, shortName(me.username.value_or(""), 30), 80, FONT5, w / 2, 150);
     int shownCountry = me.country.value_or(UNKNOWN_COUNTRY);
     auto flag = screen.add<engine::Image>(flagImage(shownCountry), 112, 70);
     flag->name = "flag";

@@ -14,6 +14,7 @@
 #include "engine/platform/random.h"
 #include "engine/runtime.h"
 #include "engine/ui/alert.h"
+#include "engine/ui/utf8.h"
 
 #include <cmath>
 #include <fstream>
@@ -402,6 +403,13 @@ std::string firstToUpper(const std::string& text) {
     std::string result = text;
     if (!result.empty() && result[0] >= 'a' && result[0] <= 'z') result[0] = char(result[0] - 32);
     return result;
+}
+
+std::string shortName(const std::string& name, size_t characters) {
+    static const std::string ellipsis = "...";
+    if (engine::ui::characterCount(name) <= characters) return name;
+    const size_t kept = characters > ellipsis.size() ? characters - ellipsis.size() : 0;
+    return engine::ui::firstCharacters(name, kept) + ellipsis;
 }
 
 std::string trim(const std::string& text) {

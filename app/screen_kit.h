@@ -103,6 +103,9 @@ std::shared_ptr<engine::Image> createBackGroundGame();
 std::string checkTextFont3(const std::string& text);
 std::string firstToUpper(const std::string& text);
 std::string trim(const std::string& text);
+// A name shown in at most `characters` characters: a longer one is cut at a whole character and
+// ends in "...".
+std::string shortName(const std::string& name, size_t characters);
 // Upper case of the letters of a text, accented Latin ones too (the bitmap font's Ä, Ö, Ü).
 std::string upperText(const std::string& text);
 // Half upward: floor(x * 10^places + 0.5) / 10^places. Where <cmath> is seen, a call with one

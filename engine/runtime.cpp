@@ -175,6 +175,10 @@ void Runtime::handle(const BackendEvent& event) {
         touch(event.phase, (event.pixelX - content_.offsetX) / content_.scale,
               (event.pixelY - content_.offsetY) / content_.scale);
         break;
+    case BackendEvent::Type::Wheel:
+        wheel((event.pixelX - content_.offsetX) / content_.scale,
+              (event.pixelY - content_.offsetY) / content_.scale, event.notches);
+        break;
     case BackendEvent::Type::Key:
         key(event.key.keyName, event.key.phase, event.key.isShiftDown);
         break;
@@ -250,6 +254,11 @@ void Runtime::sendSystemEvent(SystemEvent event) {
 void Runtime::touch(TouchPhase phase, double x, double y) {
     dirty_ = true;
     guarded("touch", [&] { stage_->touch(phase, x, y); });
+}
+
+void Runtime::wheel(double x, double y, double notches) {
+    dirty_ = true;
+    guarded("wheel", [&] { stage_->wheel(x, y, notches); });
 }
 
 void Runtime::tap(double x, double y) {

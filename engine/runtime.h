@@ -71,6 +71,8 @@ class Runtime {
     void sendSystemEvent(SystemEvent event);
     void touch(TouchPhase phase, double x, double y);
     void tap(double x, double y);
+    // The mouse wheel turned by `notches` (positive: away from the user) over (x, y).
+    void wheel(double x, double y, double notches);
     bool key(const std::string& name, KeyEvent::Phase phase, bool shift = false);
     // The whole screen, or only a region of the content area.
     bool capture(const std::filesystem::path& file,

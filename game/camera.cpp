@@ -128,8 +128,12 @@ void TableCamera::zoomTo(int index) {
 }
 
 void TableCamera::cameraWinPan(std::function<void()> onDone) {
-    double toX = (homeCellPosition(2).x + homeCellPosition(3).x) / 2;
-    double toY = y - homeCellPosition(2).y;
+    // The point between home cells 2 and 3 is the middle of the four; it goes to the middle of
+    // the screen at the camera's present scale.
+    const engine::Point middle{(homeCellPosition(2).x + homeCellPosition(3).x) / 2,
+                               homeCellPosition(2).y};
+    const double toX = Global.screenWidth / 2 - xScale * middle.x;
+    const double toY = Global.screenHeight / 2 - yScale * middle.y;
     panTween_ =
         engine::tweenTo(shared_from_this(), {.to = {{engine::Prop::X, toX}, {engine::Prop::Y, toY}},
                                              .time = 2000,

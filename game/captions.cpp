@@ -103,8 +103,8 @@ std::shared_ptr<engine::DisplayObject> printFall2(const std::string& text,
     double w = Global.screenWidth, h = Global.screenHeight;
     double y = style.yOffset.atTop ? TOP_Y + bannerRoom() : h / 2 - style.yOffset.offset;
     auto caption = makeCaption(text, w / 2, y, style.scale);
-    double fit = w - CAPTION_MARGIN;
-    if (caption->lineWidth() > fit) caption->setScale(style.scale * fit / caption->lineWidth());
+    // Measured as drawn, at its scale: a caption never comes nearer the edges than the margin.
+    caption->shrinkToFit(w - CAPTION_MARGIN);
     caption->tint = captionColour(style.colour);
     caption->startWobble(captionWobble(0.05, 1));
     // Half the screen height away, in the caption's own units.

@@ -152,6 +152,8 @@ void CardInput::began(const TableCardRef& m) {
     TableModel& model = table_.model;
     if (model.busy) {
         cardTouched_ = {m, engine::now(), std::nullopt};
+        // The rest of the touch comes to this card, so a drag can take over when input is free.
+        engine::runtime().stage().setFocus(m->face);
         return;
     }
     int run = runLength(model, m->cardIndex);
@@ -257,7 +259,11 @@ bool CardInput::onCardTouch(const TableCardRef& card, engine::TouchEvent& event)
     case engine::TouchPhase::Ended:
     case engine::TouchPhase::Cancelled:
         // A touch the platform takes away ends like a release, so no card stays lifted.
-        if (dragging) ended(event);
+        if (dragging) {
+            ended(event);
+        } else if (engine::runtime().stage().focus() == card->face) {
+            engine::runtime().stage().setFocus(nullptr); // a queued touch's end
+        }
         break;
     }
     return true;
@@ -308,6 +314,14 @@ void CardInput::settle() {
 void CardInput::carryOutQueuedTap() {
     if (!cardTouched_.card) return;
     QueuedTouch queued = std::exchange(cardTouched_, {});
-    if (!queued.end || *queued.end - queued.start >= TAP_TIME) return;
+    // Still held: the touch becomes a drag from here on.
+    if (!queued.end) {
+        if (engine::runtime().stage().focus() != queued.card->face) return;
+        began(queued.card);
+        // A press held past the tap time is no tap when it ends, however it began.
+        if (drag_.card == queued.card) drag_.start = queued.start;
+        return;
+    }
+    if (*queued.end - queued.start >= TAP_TIME) return;
     if (onCardTouchBegan(queued.card)) onCardTouchEnd(queued.card);
 }

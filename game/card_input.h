@@ -1,8 +1,9 @@
 #pragma once
 // Touches on the cards turned into moves: a card (with the run on it) is dragged and dropped on the
 // nearest legal target, or tapped, which sends it home if it may go there, else to a free cell. A
-// touch that begins while a card is moving is remembered and carried out as a tap when the move
-// ends. One game's input: its play session owns it and commits the moves it makes.
+// touch that begins while a card is moving is remembered and carried out when the move ends: as a
+// tap when it has ended, as a drag from then on while it is still held. One game's input: its play
+// session owns it and commits the moves it makes.
 
 #include "game/camera.h"
 #include "game/deal.h"

@@ -243,9 +243,8 @@ void ChallengeMode::addRow(engine::Group& list, const std::shared_ptr<ChallengeG
     createText(row.get(), engine::ui::firstCharacters(game->matchDate, DATE_LENGTH), 24, FONT5,
                w * DATE_X, y);
     // The player-name font has no "?", which stands for an unknown opponent.
-    auto name =
-        createText(row.get(), engine::ui::firstCharacters(shownOpponent(*game), NAME_LENGTH), 28,
-                   FONT7, w * OPPONENT_X, y, Align::Left);
+    auto name = createText(row.get(), shortName(shownOpponent(*game), NAME_LENGTH), 28, FONT7,
+                           w * OPPONENT_X, y, Align::Left);
     name->name = "opponent";
     double room = w * (FLAG_X - OPPONENT_X) - FLAG_W;
     if (name->width * name->xScale > room) name->xScale = room / name->width;

@@ -132,10 +132,9 @@ void DeclareWinner::addNames() {
     double centre = Global.screenWidth / 2;
     double widest = Global.screenWidth / 2 - 160;
     for (int side = 0; side < 2; ++side) {
-        std::string name =
-            hasName(row(side))
-                ? engine::ui::firstCharacters(row(side)["name"].get<std::string>(), NAME_LENGTH)
-                : NO_NAME;
+        std::string name = hasName(row(side))
+                               ? shortName(row(side)["name"].get<std::string>(), NAME_LENGTH)
+                               : NO_NAME;
         double x = side == 0 ? centre - NAME_GAP : centre + NAME_GAP;
         auto text = createText(view_, name, NAME_SIZE, FONT7, x, NAME_Y,
                                side == 0 ? Align::Right : Align::Left);

@@ -4,6 +4,7 @@
 #include "app/back_key.h"
 #include "app/coins.h"
 #include "app/constants.h"
+#include "app/device.h"
 #include "app/flags.h"
 #include "app/globals.h"
 #include "app/message_box.h"
@@ -159,10 +160,12 @@ void GameScreen::enter(const engine::SceneParams&) {
     engine::scenes().removeHidden();
     Verdict known = isChallange ? Verdict::Unknown : prepareQuickDeal();
     if (info[INFO_ENTER_CASINO] <= 5) {
-        tipText_ = printFall2("DRAG AND DROP OR TAP CARD...", {.yOffset = CAPTION_TOP,
-                                                               .outDelay = CAPTION_STAYS,
-                                                               .colour = CaptionColour::Green,
-                                                               .standalone = true});
+        const std::string tip =
+            std::string("DRAG AND DROP OR ") + (device.isDesktop ? "CLICK" : "TAP") + " CARD...";
+        tipText_ = printFall2(tip, {.yOffset = CAPTION_TOP,
+                                    .outDelay = CAPTION_STAYS,
+                                    .colour = CaptionColour::Green,
+                                    .standalone = true});
         // Above the captions, below the dim layer and the side menu.
         if (tipText_) view->insert(indexIn(*view, *dimLayer_), tipText_);
     }

@@ -7,6 +7,7 @@
 #include "app/header_bar.h"
 #include "app/html_view.h"
 #include "app/pressable.h"
+#include "app/screen_kit.h"
 #include "app/sound.h"
 
 namespace {
@@ -16,12 +17,26 @@ constexpr engine::Millis FADE_IN_MS = 500;
 constexpr engine::Millis CLOSE_FADE_MS = 500;
 constexpr double BACK_SIZE = 100;
 
+// The page under the text: the pages are written light on dark, and whatever screen the help
+// opens over must not show through them.
+void addPage(engine::Group& screen) {
+    auto page = screen.add<engine::Rect>(Global.screenWidth, Global.screenHeight);
+    page->name = "help page";
+    page->setAnchor(0, 0);
+    page->fill = color(12, 44, 20);
+    page->coversScreen = true;
+    page->isHitTestable = true;
+    // It takes the touches that would otherwise reach the screen underneath.
+    page->addTouchListener([](engine::TouchEvent&) { return true; });
+}
+
 } // namespace
 
 void Help::create(engine::Group& screen, const engine::SceneParams& params) {
     isOverlay_ = engine::param<bool>(params, "isOverlay", false);
     if (isOverlay_) underneathBack_ = currentBackAction();
     androidKeyInit([this] { back(); });
+    addPage(screen);
     addHeaderBar(screen, engine::param<std::string>(params, "title", HELP));
     addBackButton(screen);
     webView_ = showHTML(engine::param<std::string>(params, "url", ""),

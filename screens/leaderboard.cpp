@@ -16,6 +16,7 @@
 #include "storage/rows.h"
 
 #include "engine/fx/bitmap_text.h"
+#include "engine/fx/glyph_set.h"
 #include "engine/platform/folders.h"
 #include "engine/runtime.h"
 #include "engine/ui/alert.h"
@@ -68,6 +69,28 @@ void setLabel(engine::Group& button, double size, const engine::Color& colour) {
     double room = TOGGLE_WIDTH - 30;
     label->setScale(label->width > room ? room / label->width : 1);
     engine::runtime().invalidate();
+}
+
+// A player's name in the name glyphs; a name with a letter they lack (an accent, a sign, CJK) is
+// written in the text face instead, which finds an installed face for every letter.
+void addName(engine::Group& row, const std::string& playerName, double left, double room,
+             bool own) {
+    std::shared_ptr<engine::DisplayObject> name;
+    if (engine::fx::drawsWhole(FONT3, playerName)) {
+        auto glyphs =
+            row.add<engine::fx::BitmapText>(FONT3, playerName, 0, engine::TextAlign::Left);
+        glyphs->setScale(NAME_SIZE / NAME_FONT_SIZE);
+        glyphs->shrinkToFit(room);
+        name = glyphs;
+    } else {
+        auto text = createText(&row, playerName, NAME_SIZE, FONT7, left, 32, Align::Left);
+        text->shrinkToFit(room);
+        name = text;
+    }
+    name->name = "name";
+    name->x = left;
+    name->y = 32;
+    if (own) name->tint = OWN_NAME_GOLD;
 }
 
 // The touched button of a pair grows and turns green, the others shrink back to white.
@@ -355,14 +378,7 @@ std::shared_ptr<engine::Group> Leaderboard::drawRow(int i, int place, bool own) 
     }
 
     double valueRight = right - 90;
-    auto name = row->add<engine::fx::BitmapText>(FONT3, checkTextFont3(data.name), 0,
-                                                 engine::TextAlign::Left);
-    name->name = "name";
-    name->x = textLeft;
-    name->y = 32;
-    name->setScale(NAME_SIZE / NAME_FONT_SIZE);
-    name->shrinkToFit(valueRight - FLAG_WIDTH - 20 - textLeft);
-    if (own) name->tint = OWN_NAME_GOLD;
+    addName(*row, data.name, textLeft, valueRight - FLAG_WIDTH - 20 - textLeft, own);
 
     std::string prefix = board_ == 1 ? "ELO: " : "score: ";
     auto value = createText(row.get(), prefix + std::to_string(data.value), TEXT_SIZE, FONT7,

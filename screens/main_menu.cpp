@@ -118,6 +118,15 @@ double menuIconStep(int count) {
     return 0.75 * Global.screenWidth / count;
 }
 
+namespace {
+
+// The menu's back action: there is nothing before the menu.
+void quitGame() {
+    engine::runtime().requestExit(0);
+}
+
+} // namespace
+
 void leaderboardChoose() {
     if (shownMenu) shownMenu->chooseLeaderboard();
 }
@@ -127,7 +136,7 @@ void animateParticles() {
 }
 
 void MainMenu::create(engine::Group&, const engine::SceneParams&) {
-    androidKeyInit([] { engine::runtime().requestExit(0); });
+    androidKeyInit(quitGame);
     shownMenu = this;
     particleInit2();
     stash_.keep(engine::performWithDelay(BUILD_DELAY_MS, [this] { build(); }));
@@ -281,7 +290,15 @@ void MainMenu::chooseLeaderboard() {
     veil->y = h / 2;
     veil->alpha = 0;
     veil->isHitTestable = true;
-    veil->addTouchListener([](engine::TouchEvent&) { return true; });
+    // Open, the back key and a click beside the panel close it, as on every other screen.
+    engine::Weak<engine::Group> shown = chooser;
+    auto close = [shown] {
+        if (auto open = shown.lock()) open->removeSelf();
+        androidKeyInit(quitGame);
+        isCreateScene = false; // the menu is up: its back key acts at once
+    };
+    androidKeyInit(close);
+    isCreateScene = false;
     stash_.keep(
         engine::tweenTo(veil, {{{Prop::Alpha, 0.9}}, CHOOSER_FADE_MS, 0, Easing::OutQuad, {}}));
     auto fadeIn = [this](const engine::DisplayRef& object) {
@@ -293,6 +310,16 @@ void MainMenu::chooseLeaderboard() {
     panel->x = w / 2;
     panel->y = h / 2;
     fadeIn(panel);
+    engine::Weak<engine::Image> panelShown = panel;
+    veil->addTouchListener([close, panelShown](engine::TouchEvent& event) {
+        auto p = panelShown.lock();
+        if (event.phase != engine::TouchPhase::Ended || !p) return true;
+        double x0, y0, x1, y1;
+        p->localBounds(x0, y0, x1, y1);
+        auto beside = [&](double x, double y) { return x < x0 || x > x1 || y < y0 || y > y1; };
+        if (beside(event.xStart, event.yStart) && beside(event.x, event.y)) close();
+        return true;
+    });
     auto header = chooser->add<engine::Image>(BUTTON_CHOOSE_LEADERBOARD, 400, 90);
     header->x = w / 2;
     header->y = h / 2 - 125;

@@ -28,10 +28,11 @@ struct CaptureRegion {
 };
 
 struct BackendEvent {
-    enum class Type { None, Touch, Key, Text, System, Resize, Quit };
+    enum class Type { None, Touch, Wheel, Key, Text, System, Resize, Quit };
     Type type = Type::None;
     TouchPhase phase = TouchPhase::Began;
     double pixelX = 0, pixelY = 0;
+    double notches = 0; // of a wheel turn, positive away from the user
     KeyEvent key;
     std::string text; // UTF-8 typed text
     SystemEvent system = SystemEvent::Start;

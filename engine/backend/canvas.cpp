@@ -1,5 +1,6 @@
 #include "engine/backend/canvas.h"
 
+#include "engine/backend/font_fallback.h"
 #include "engine/platform/bounded_file.h"
 #include "engine/platform/console.h"
 #include "engine/platform/folders.h"
@@ -8,6 +9,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <system_error>
@@ -179,24 +181,63 @@ TTF_Font* openFont(const std::string& name, int pixelSize) {
     return font;
 }
 
+namespace {
+
+TTF_Font* openFaceFile(const FaceFile& face, int pixelSize) {
+    auto key = std::make_pair(face.path + "#" + std::to_string(face.index), pixelSize);
+    auto& cache = fonts();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    return cache[key] = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
+}
+
+// The text's own face, or where that lacks one of its letters, an installed face that has them
+// all: a letter is never left out.
+TTF_Font* faceFor(const Text& text, int pixelSize) {
+    TTF_Font* own = openFont(text.font, pixelSize);
+    if (!own) return nullptr;
+    std::vector<char32_t> letters = codePoints(text.text());
+    std::erase_if(letters, [](char32_t c) { return c == U'\n' || c == U'\r' || c == U'\t'; });
+    const bool complete = std::all_of(letters.begin(), letters.end(), [own](char32_t c) {
+        return TTF_GlyphIsProvided32(own, static_cast<Uint32>(c)) != 0;
+    });
+    if (complete) return own;
+    std::sort(letters.begin(), letters.end());
+    letters.erase(std::unique(letters.begin(), letters.end()), letters.end());
+    auto face = fallbackFace(letters);
+    TTF_Font* other = face ? openFaceFile(*face, std::max(pixelSize, 1)) : nullptr;
+    return other ? other : own;
+}
+
+bool breaksLines(const Text& text, int wrap) {
+    return wrap > 0 || text.text().find('\n') != std::string::npos;
+}
+
+// White lines, broken at `wrap` pixels when it is above 0, and at every line break.
+SDL_Surface* renderText(TTF_Font* font, const Text& text, int wrap) {
+    if (!breaksLines(text, wrap))
+        return TTF_RenderUTF8_Blended(font, text.text().c_str(), {255, 255, 255, 255});
+    TTF_SetFontWrappedAlign(font, wrappedAlign(text.align));
+    return TTF_RenderUTF8_Blended_Wrapped(font, text.text().c_str(), {255, 255, 255, 255},
+                                          static_cast<Uint32>(std::max(wrap, 0)));
+}
+
+} // namespace
+
 void installFontMeasurer() {
     setTextMeasurer([](const Text& text, double& w, double& h) {
         // Measured at 4x and scaled down, close to what any physical scale draws.
         const int oversample = 4;
-        TTF_Font* font =
-            openFont(text.font, static_cast<int>(std::lround(text.fontSize * oversample)));
+        TTF_Font* font = faceFor(text, static_cast<int>(std::lround(text.fontSize * oversample)));
         if (!font || text.text().empty()) {
             w = 0;
             h = font ? TTF_FontHeight(font) / double(oversample) : text.fontSize * 1.2;
             return;
         }
         int pw = 0, ph = 0;
-        if (text.wrapWidth > 0) {
-            // Measured with the alignment it is drawn with: that changes the wrapped width.
-            TTF_SetFontWrappedAlign(font, wrappedAlign(text.align));
-            SDL_Surface* s =
-                TTF_RenderUTF8_Blended_Wrapped(font, text.text().c_str(), {255, 255, 255, 255},
-                                               static_cast<Uint32>(text.wrapWidth * oversample));
+        const int wrap = static_cast<int>(text.wrapWidth * oversample);
+        if (breaksLines(text, wrap)) {
+            // Measured as drawn: the alignment changes the wrapped width.
+            SDL_Surface* s = renderText(font, text, wrap);
             if (s) pw = s->w, ph = s->h, SDL_FreeSurface(s);
         } else {
             TTF_SizeUTF8(font, text.text().c_str(), &pw, &ph);
@@ -492,12 +533,8 @@ void Canvas::drawText(const Text& text, const Matrix& m, double alpha, Color tin
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         TextEntry entry;
-        if (TTF_Font* font = openFont(text.font, pixelSize)) {
-            TTF_SetFontWrappedAlign(font, wrappedAlign(text.align));
-            SDL_Surface* s =
-                wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.text().c_str(),
-                                                          {255, 255, 255, 255}, wrap)
-                         : TTF_RenderUTF8_Blended(font, text.text().c_str(), {255, 255, 255, 255});
+        if (TTF_Font* font = faceFor(text, pixelSize)) {
+            SDL_Surface* s = renderText(font, text, wrap);
             if (s) {
                 entry.texture = SDL_CreateTextureFromSurface(renderer_, s);
                 entry.w = s->w, entry.h = s->h;

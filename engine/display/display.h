@@ -69,6 +69,10 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     void toFront();
     void toBack();
 
+    // A turn of the mouse wheel over the object, in notches (positive: away from the user);
+    // answers whether the object took it. Objects that scroll take it.
+    virtual bool scrollByWheel(double /*notches*/) { return false; }
+
     void addTouchListener(TouchListener listener) {
         touchListeners_.push_back(std::move(listener));
     }
@@ -123,6 +127,9 @@ class Group : public DisplayObject {
 
     bool contains(Point content) const override;
     void localBounds(double& x0, double& y0, double& x1, double& y1) const override;
+    // Whether a touch at this point (content units) may reach the group and its children at
+    // all; a window onto a larger content admits only its own area.
+    virtual bool admitsTouchAt(Point) const { return true; }
 
     void moveToFront(DisplayObject* child);
     void moveToBack(DisplayObject* child);

@@ -6,15 +6,19 @@
 namespace engine {
 namespace {
 
-bool reachable(const DisplayObject& o) { return o.isVisible && (o.alpha > 0 || o.isHitTestable); }
+bool reachable(const DisplayObject& o) {
+    return o.isVisible && (o.alpha > 0 || o.isHitTestable);
+}
 
 // Objects under the point with listeners, topmost first; a group follows its children.
 void collectHits(const DisplayRef& object, Point p, std::vector<DisplayRef>& hits) {
     if (!reachable(*object)) return;
     if (object->kind() == DisplayObject::Kind::Group) {
         auto& group = static_cast<Group&>(*object);
+        if (!group.admitsTouchAt(p)) return;
         auto children = group.children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) collectHits(*it, p, hits);
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            collectHits(*it, p, hits);
         if (group.hasTouchListeners() && group.contains(p)) hits.push_back(object);
     } else if (object->hasTouchListeners() && object->contains(p)) {
         hits.push_back(object);
@@ -61,7 +65,9 @@ Stage::Stage()
     root_->insert(alerts_);
 }
 
-void Stage::setFocus(const DisplayRef& object) { focus_ = object; }
+void Stage::setFocus(const DisplayRef& object) {
+    focus_ = object;
+}
 
 void Stage::touch(TouchPhase phase, double x, double y) {
     if (phase == TouchPhase::Began) startX_ = x, startY_ = y;
@@ -82,6 +88,15 @@ void Stage::touch(TouchPhase phase, double x, double y) {
         event.target = hit.get();
         if (hit->dispatchTouch(event)) return;
     }
+}
+
+void Stage::wheel(double x, double y, double notches) {
+    if (touchBlocks > 0) return;
+    std::vector<DisplayRef> hits;
+    collectHits(root_, {x, y}, hits);
+    for (auto& hit : hits)
+        for (DisplayObject* o = hit.get(); o && !o->isRemoved(); o = o->parent())
+            if (o->scrollByWheel(notches)) return;
 }
 
 } // namespace engine

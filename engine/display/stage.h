@@ -8,7 +8,7 @@ namespace engine {
 
 // The logical content area for a physical screen, letterboxed: content width is the long side.
 struct ContentArea {
-    int width = 960, height = 640;   // content units
+    int width = 960, height = 640; // content units
     int pixelWidth = 960, pixelHeight = 640;
     double scale = 1;                // physical pixels per content unit
     double offsetX = 0, offsetY = 0; // physical position of the content's top-left corner
@@ -33,6 +33,9 @@ class Stage {
     // Routes a touch in content units: to the focused object, else to the objects under the point,
     // topmost first, until one handles it.
     void touch(TouchPhase phase, double x, double y);
+    // A wheel turn at a point: the topmost object there that scrolls (or a group holding it)
+    // takes it.
+    void wheel(double x, double y, double notches);
     void setFocus(const DisplayRef& object);
     DisplayRef focus() const { return focus_.lock(); }
     // While positive, touches are dropped (scene transitions).

@@ -4,7 +4,9 @@
 #include "engine/platform/folders.h"
 
 #include <nlohmann/json.hpp>
+#include <utf8proc.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace engine::fx {
@@ -131,11 +133,34 @@ const GlyphSet* findGlyphSet(const std::string& name) {
     return it == registry().end() ? nullptr : &it->second;
 }
 
+char32_t drawnAs(const GlyphSet& set, char32_t letter) {
+    if (set.glyphs.contains(letter)) return letter;
+    utf8proc_int32_t parts[8];
+    int last = 0;
+    const auto count =
+        utf8proc_decompose_char(static_cast<utf8proc_int32_t>(letter), parts, 8,
+                                utf8proc_option_t(UTF8PROC_DECOMPOSE | UTF8PROC_STRIPMARK), &last);
+    if (count < 1 || count > 8) return letter;
+    const auto base = static_cast<char32_t>(parts[0]);
+    if (set.glyphs.contains(base)) return base;
+    const auto capital = static_cast<char32_t>(utf8proc_toupper(parts[0]));
+    return set.glyphs.contains(capital) ? capital : letter;
+}
+
+bool drawsWhole(const std::string& font, const std::string& text) {
+    const GlyphSet* set = findGlyphSet(font);
+    if (!set) return false;
+    auto letters = decodeText(text);
+    return std::all_of(letters.begin(), letters.end(),
+                       [set](char32_t c) { return c == U' ' || set->glyphs.contains(c); });
+}
+
 LineLayout layoutLine(const GlyphSet& set, const std::string& text, double spacing) {
     LineLayout line;
     double pen = 0;
     bool advanced = false;
-    for (char32_t c : decodeText(text)) {
+    for (char32_t letter : decodeText(text)) {
+        const char32_t c = drawnAs(set, letter);
         if (auto it = set.glyphs.find(c); it != set.glyphs.end()) {
             const Glyph& g = it->second;
             if (g.width > 0 && g.height > 0) {

@@ -55,8 +55,17 @@ bool registerGlyphSet(const std::string& name, const GlyphSetDescription& descri
 // The registered set, or null.
 const GlyphSet* findGlyphSet(const std::string& name);
 
+// The letter the set draws for `letter`: itself, else its base form (e for é), else that form's
+// capital (for a set of capitals only); itself again when the set has none of them.
+char32_t drawnAs(const GlyphSet& set, char32_t letter);
+
+// Whether the registered set `font` has a glyph of its own for every letter of `text` (blanks
+// aside); false for a set that is not registered.
+bool drawsWhole(const std::string& font, const std::string& text);
+
 // Lays out one line: `spacing` is added after every character but the last; characters the set
-// cannot draw are left out, a blank without a glyph advances by the blank width.
+// cannot draw, even as their base form, are left out, a blank without a glyph advances by the
+// blank width.
 LineLayout layoutLine(const GlyphSet& set, const std::string& text, double spacing);
 
 // The code points of a UTF-8 text; a byte that starts no valid sequence counts as the Latin-1

@@ -70,8 +70,9 @@ void finish(const std::shared_ptr<LoginFlow>& ending, Event event) {
     emit(ending->listener, event);
 }
 
-void failLogin(const std::shared_ptr<LoginFlow>& ending, const std::string& why) {
-    finish(ending, {"session", "loginFailed", "", true, why});
+void failLogin(const std::shared_ptr<LoginFlow>& ending, const std::string& why,
+               bool unreachable = false) {
+    finish(ending, {"session", "loginFailed", "", true, why, unreachable});
 }
 
 // The text of an error answer of the Graph API, or the answer itself.
@@ -84,7 +85,7 @@ std::string errorText(const json& answer, const std::string& body) {
 
 // The "request" event of a Graph answer: an error carries the Graph API's own text.
 Event graphAnswer(const HttpResponse& response) {
-    if (response.failed()) return {"request", "", "", true, response.error};
+    if (response.failed()) return {"request", "", "", true, response.error, true};
     json parsed = json::parse(response.body, nullptr, false);
     bool graphError = response.status >= 400 || (parsed.is_object() && parsed.contains("error"));
     return {"request", "", "", graphError,
@@ -193,7 +194,7 @@ void login(const std::string& appId, const std::vector<std::string>& permissions
         {{"access_token", starting->accessTokenField}, {"scope", scope}},
         [starting](const HttpResponse& response) {
             if (flow != starting) return;
-            if (response.failed()) return failLogin(starting, response.error);
+            if (response.failed()) return failLogin(starting, response.error, true);
             json answer = json::parse(response.body, nullptr, false);
             auto text = [&answer](const char* name) {
                 const json& value = answer.is_object() ? answer.value(name, json()) : json();

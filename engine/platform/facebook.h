@@ -30,7 +30,8 @@ struct Event {
     std::string phase; // of a session event: "login", "loginFailed", "loginCancelled"
     std::string token; // of a "login": the access token
     bool isError = false;
-    std::string response; // the answer text, or why it failed
+    std::string response;     // the answer text, or why it failed
+    bool unreachable = false; // Facebook was not reached at all (no connection, no such host)
 };
 using Listener = std::function<void(const Event&)>;
 

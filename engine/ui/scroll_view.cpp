@@ -9,6 +9,9 @@ namespace engine::ui {
 namespace {
 
 constexpr double FRAME_MS = 1000.0 / 60;
+// The speed a wheel notch throws the content at, in units per ms (with the usual friction, the
+// glide of one notch covers about a hundred units).
+constexpr double WHEEL_SPEED = 0.18;
 
 } // namespace
 
@@ -83,6 +86,21 @@ bool ScrollView::stopMoving() {
     stopGlide();
     scrollTween_.cancel();
     return moving;
+}
+
+bool ScrollView::scrollByWheel(double notches) {
+    if (lowest() >= 0 || dragging_) return false; // nothing to scroll, or a finger holds it
+    scrollTween_.cancel();
+    const double speed = notches * WHEEL_SPEED;
+    const bool sameWay = frameListener_ != 0 && velocity_ * speed > 0;
+    velocity_ = (sameWay ? velocity_ : 0) + speed;
+    startGlide();
+    return true;
+}
+
+bool ScrollView::admitsTouchAt(Point content) const {
+    Point local = worldMatrix().inverse().apply(content);
+    return local.x >= 0 && local.x <= options_.width && local.y >= 0 && local.y <= options_.height;
 }
 
 bool ScrollView::handOver(const TouchEvent& event) {

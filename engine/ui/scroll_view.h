@@ -48,6 +48,10 @@ class ScrollView : public Group {
     bool handOver(const TouchEvent& event);
     // Stops a glide or a timed scroll; returns whether the content was moving.
     bool stopMoving();
+    // A wheel notch throws the content as a quick drag would; notches while it glides add up.
+    bool scrollByWheel(double notches) override;
+    // Content scrolled out of the window takes no touches: they go to what lies around it.
+    bool admitsTouchAt(Point content) const override;
 
   private:
     bool onTouch(TouchEvent& event);

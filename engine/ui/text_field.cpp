@@ -198,6 +198,11 @@ void setKeyboardFocus(const std::shared_ptr<TextField>& field) {
             if (key.phase == KeyEvent::Phase::Down) focused->backspace();
             return true;
         }
+        if (key.keyName == "tab") {
+            auto to = (key.isShiftDown ? focused->previousByTab : focused->nextByTab).lock();
+            if (key.phase == KeyEvent::Phase::Down && to && !to->isRemoved()) setKeyboardFocus(to);
+            return true;
+        }
         if (key.keyName == "enter") {
             if (key.phase == KeyEvent::Phase::Down) focused->submit();
             return true;

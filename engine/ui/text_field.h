@@ -46,6 +46,8 @@ class TextField : public Group {
     // the keyboard unless `returnKeepsKeyboard` is set.
     Weak<TextField> nextField;
     bool returnKeepsKeyboard = false;
+    // The fields Tab and Shift-Tab hand the keyboard to.
+    Weak<TextField> nextByTab, previousByTab;
 
   private:
     friend void setKeyboardFocus(const std::shared_ptr<TextField>& field);

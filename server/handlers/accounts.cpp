@@ -1,6 +1,7 @@
 // Accounts: made in the game (name and password digest) or through Facebook (a verified token),
 // and the player's country.
 
+#include "protocol/names.h"
 #include "server/accounts/password.h"
 #include "server/handlers/fields.h"
 #include "server/handlers/service.h"
@@ -48,6 +49,9 @@ Answer createUser(Service& service, const protocol::Form& form, const Caller&) {
     // A Facebook account's player id is its Facebook id; 0 is nobody's.
     if (!fields.ok() || (account.facebookId && *account.facebookId != account.id) ||
         account.id == "0")
+        return refusalAnswer(Refusal::BadRequest);
+    if (!account.facebookId &&
+        protocol::nameCharacters(account.name) > protocol::MAX_NEW_NAME_CHARACTERS)
         return refusalAnswer(Refusal::BadRequest);
 
     auto clash = service.store.findClash(account.id, account.name);

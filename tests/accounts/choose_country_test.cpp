@@ -5,8 +5,12 @@
 #include "app/country.h"
 #include "app/sound.h"
 
+#include "support/display_texts.h"
+
 #include "engine/audio/audio.h"
 #include "engine/ui/scroll_view.h"
+
+#include <array>
 
 namespace {
 
@@ -75,6 +79,41 @@ TEST_F(ChooseCountryTest, ListsEveryCountryInPairsUnderUnknown) {
     check(list().content());
 }
 
+TEST_F(ChooseCountryTest, AScrolledListIsDrawnOnlyBelowTheHeaderAndTheHintBelowTheTitle) {
+    open();
+    std::vector<const engine::Text*> words;
+    collectTexts(view(), words);
+    auto boundsOf = [&](const std::string& text) {
+        std::array<double, 4> b{};
+        for (const auto* t : words)
+            if (t->text() == text) {
+                // Both lie in groups at the screen's origin.
+                t->localBounds(b[0], b[1], b[2], b[3]);
+                return b;
+            }
+        ADD_FAILURE() << text;
+        return b;
+    };
+    auto title = boundsOf("Choose country"), hint = boundsOf("tap on flag to choose");
+    EXPECT_LE(title[3], hint[1]);
+    // Offsets that leave rows straddling the window's top and bottom edges.
+    for (double offset : {-1013.0, -2500.5, -4000.0}) {
+        list().scrollTo(offset, 0);
+        int shown = 0;
+        for (const auto& row : list().content().children()) {
+            if (!row->isVisible) continue;
+            double x0, y0, x1, y1;
+            row->localBounds(x0, y0, x1, y1);
+            const double top = list().y + list().contentY() + y0;
+            const double bottom = list().y + list().contentY() + y1;
+            EXPECT_GE(top, 100) << offset;
+            EXPECT_LE(bottom, Global.screenHeight) << offset;
+            ++shown;
+        }
+        EXPECT_GT(shown, 10) << offset;
+    }
+}
+
 TEST_F(ChooseCountryTest, ChoosingStoresTheCountryAndGoesOnByTheLoginsAction) {
     struct Case {
         int action;
@@ -101,7 +140,7 @@ TEST_F(ChooseCountryTest, ChoosingStoresTheCountryAndGoesOnByTheLoginsAction) {
 
 TEST_F(ChooseCountryTest, ADragOverTheFlagsScrollsAndChoosesNothing) {
     open();
-    auto p = flagOf(country[40].id);
+    auto p = flagOf(country[6].id); // a flag in the window, where a finger can reach it
     engine::runtime().touch(engine::TouchPhase::Began, p.x, p.y);
     engine::runtime().touch(engine::TouchPhase::Moved, p.x, p.y - 5);
     engine::runtime().touch(engine::TouchPhase::Moved, p.x, p.y - 200);

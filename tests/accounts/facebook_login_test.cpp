@@ -141,7 +141,7 @@ TEST_F(FacebookLogin, AGraphFailureLogsOut) {
     startLogin();
     takeAlerts();
     confirmAs("Fay");
-    EXPECT_THAT(takeAlerts(), ElementsAre(ERROR + "4: Invalid OAuth access token."));
+    EXPECT_THAT(takeAlerts(), ElementsAre(ERROR + " (4): Invalid OAuth access token."));
     EXPECT_FALSE(me.username);
     EXPECT_FALSE(engine::facebook::isLoggedIn());
     EXPECT_FALSE(loadingShown());
@@ -182,13 +182,23 @@ TEST_F(FacebookLogin, ACheckOrCreationWithoutAnAnswerLeavesNoFacebookPlayer) {
     }
 }
 
+TEST_F(FacebookLogin, AnUnreachableFacebookIsToldInWords) {
+    // Nothing listens on port 1: the connection is refused before any answer.
+    engine::facebook::configure(
+        {"http://127.0.0.1:1/", "http://127.0.0.1:1/", "https://dialog.example/", ""});
+    startLogin();
+    EXPECT_THAT(takeAlerts(),
+                ElementsAre(ERROR + " (1): No connection to Facebook. Please try again later."));
+    EXPECT_FALSE(loadingShown());
+}
+
 TEST_F(FacebookLogin, AnExpiredCodeEndsTheLoginWithTheFirstStepsAlert) {
     startLogin();
     takeAlerts();
     facebook.expireCode();
     advance(POLL_INTERVAL_MS);
     ASSERT_TRUE(settle());
-    EXPECT_THAT(takeAlerts(), ElementsAre(ERROR + "1: The login code has expired."));
+    EXPECT_THAT(takeAlerts(), ElementsAre(ERROR + " (1): The login code has expired."));
     EXPECT_FALSE(loadingShown());
     EXPECT_FALSE(me.username);
     // No more polls once it has ended.

@@ -108,7 +108,9 @@ TEST_F(LoginScreens, TheAccountFormChecksMismatchBeforeEmptyAndSendsNothing) {
     const Case cases[] = {{"ada", "", "x", "Error: The passwords do not match!"},
                           {"ada", "abc", "abd", "Error: The passwords do not match!"},
                           {"   ", "abc", "abc", EMPTY},
-                          {"ada", "  ", "  ", EMPTY}};
+                          {"ada", "  ", "  ", EMPTY},
+                          {"Ada Lovelace of the Difference Engine", "abc", "abc",
+                           "Error: The username can have at most 30 characters."}};
     for (const auto& c : cases) {
         for (const char* field : {"Username", "Password", "Repeat password"})
             std::dynamic_pointer_cast<easyTextField::Field>(view().findByName(field))->clear();
@@ -117,6 +119,31 @@ TEST_F(LoginScreens, TheAccountFormChecksMismatchBeforeEmptyAndSendsNothing) {
         EXPECT_EQ(engine::httpRequestsInFlight(), 0);
         EXPECT_TRUE(fieldsShown());
     }
+}
+
+TEST_F(LoginScreens, TabAndShiftTabGoRoundTheFieldsAndReturnInTheLastSendsTheForm) {
+    open(SCENE_CREATE_ACCOUNT);
+    auto field = [](const std::string& name) {
+        return std::dynamic_pointer_cast<easyTextField::Field>(view().findByName(name))->native();
+    };
+    auto key = [](const std::string& name, bool shift) {
+        engine::runtime().key(name, engine::KeyEvent::Phase::Down, shift);
+        engine::runtime().key(name, engine::KeyEvent::Phase::Up, shift);
+    };
+    type("Username", "ada");
+    key("tab", false);
+    EXPECT_EQ(engine::ui::keyboardFocus(), field("Password"));
+    engine::ui::typeText("abc");
+    key("tab", false);
+    EXPECT_EQ(engine::ui::keyboardFocus(), field("Repeat password"));
+    key("tab", false);
+    EXPECT_EQ(engine::ui::keyboardFocus(), field("Username")) << "round to the first";
+    key("tab", true);
+    EXPECT_EQ(engine::ui::keyboardFocus(), field("Repeat password"));
+    engine::ui::typeText("abd");
+    EXPECT_TRUE(takeAlerts().empty());
+    key("enter", false);
+    EXPECT_EQ(takeAlerts(), std::vector<std::string>{"Error: The passwords do not match!"});
 }
 
 TEST_F(LoginScreens, ANewAccountIsMadeWithTheTrimmedNameAndTheDigestThenChoosesACountry) {

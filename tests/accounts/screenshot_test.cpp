@@ -8,6 +8,7 @@
 #include "app/constants.h"
 #include "app/globals.h"
 
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/text_field.h"
 
 namespace {
@@ -40,6 +41,12 @@ TEST_F(AccountScreenshots, LoginMenuAccountFormAndCountryChooser) {
     me.username = "Ada Lovelace";
     show(SCENE_CHOOSE_COUNTRY, 2200);
     capture("choose_country");
+    // Scrolled so rows straddle the header's edge.
+    for (const auto& child : engine::scenes().current()->view->children())
+        if (auto* list = dynamic_cast<engine::ui::ScrollView*>(child.get()))
+            list->scrollTo(-1013, 0);
+    engine::runtime().advance(100);
+    capture("choose_country_scrolled");
 }
 
 } // namespace

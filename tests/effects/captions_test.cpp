@@ -15,7 +15,7 @@ std::shared_ptr<BitmapText> asText(const engine::DisplayRef& object) {
 
 } // namespace
 
-TEST_F(EffectsTest, ACaptionWiderThanTheScreenLessMarginShrinksAndAShortOneKeepsItsScale) {
+TEST_F(EffectsTest, ACaptionDrawnWiderThanTheScreenLessMarginShrinksAndAShortOneKeepsItsScale) {
     double fit = Global.screenWidth - 300;
     struct Case {
         std::string text;
@@ -24,7 +24,9 @@ TEST_F(EffectsTest, ACaptionWiderThanTheScreenLessMarginShrinksAndAShortOneKeeps
     } cases[] = {{"TAP", 1.3, false},
                  {"+52", 1.2, false},
                  {"NOT ENOUGH FREECELLS!", 1.2, true},
-                 {"DRAG AND DROP OR TAP CARD...", 1.2, true}};
+                 {"CONGRATULATIONS!", 1.3, true},
+                 {"CLICK TO CONTINUE", 1.2, true},
+                 {"DRAG AND DROP OR CLICK CARD...", 1.2, true}};
     for (const Case& c : cases) {
         auto caption = asText(printFall2(c.text, {.yOffset = CAPTION_TOP,
                                                   .outDelay = CAPTION_STAYS,
@@ -32,8 +34,10 @@ TEST_F(EffectsTest, ACaptionWiderThanTheScreenLessMarginShrinksAndAShortOneKeeps
                                                   .scale = c.scale,
                                                   .standalone = true}));
         ASSERT_TRUE(caption) << c.text;
-        ASSERT_EQ(caption->lineWidth() > fit, c.wide) << c.text << " " << caption->lineWidth();
-        double expected = c.wide ? c.scale * fit / caption->lineWidth() : c.scale;
+        ASSERT_EQ(caption->lineWidth() * c.scale > fit, c.wide)
+            << c.text << " " << caption->lineWidth();
+        // Drawn exactly as wide as the room when it would be wider.
+        double expected = c.wide ? fit / caption->lineWidth() : c.scale;
         EXPECT_DOUBLE_EQ(caption->xScale, expected) << c.text;
         EXPECT_DOUBLE_EQ(caption->yScale, expected) << c.text;
         EXPECT_EQ(caption->charSpacing(), -8);

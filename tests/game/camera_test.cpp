@@ -100,13 +100,20 @@ TEST_F(CameraTest, ABannerOf50MovesTheTableDownBy56AndLowersTheBounds) {
 }
 
 TEST_F(CameraTest, TheWinPanBringsTheHomeCellsToTheMiddle) {
-    layOut({});
-    bool panned = false;
-    camera().cameraWinPan([&] { panned = true; });
-    engine::runtime().advance(2100);
-    EXPECT_TRUE(panned);
-    EXPECT_DOUBLE_EQ(camera().x, (homeCellPosition(2).x + homeCellPosition(3).x) / 2);
-    EXPECT_NEAR(screenOf(homeCellPosition(2)).y, Global.screenHeight / 2, 1e-9);
+    // As laid out, and from a table scrolled down and shrunk by a long column.
+    for (double scale : {1.0, 0.75}) {
+        layOut({});
+        camera().setScale(scale);
+        camera().y -= 84;
+        bool panned = false;
+        camera().cameraWinPan([&] { panned = true; });
+        engine::runtime().advance(2100);
+        EXPECT_TRUE(panned);
+        const engine::Point left = screenOf(homeCellPosition(1)),
+                            right = screenOf(homeCellPosition(4));
+        EXPECT_NEAR((left.x + right.x) / 2, Global.screenWidth / 2, 1e-9) << scale;
+        EXPECT_NEAR(left.y, Global.screenHeight / 2, 1e-9) << scale;
+    }
 }
 
 } // namespace

@@ -86,6 +86,28 @@ TEST_F(TapTest, ATapDuringAFlightIsCarriedOutWhenTheCardLands) {
     EXPECT_FALSE(table().model.busy);
 }
 
+TEST_F(TapTest, ADragBegunDuringAFlightTakesOverWhenTheCardLands) {
+    // 9H flies to 10S; AH, touched meanwhile, is dragged to a free cell, moved before and after
+    // the landing.
+    layOut(QUEUED);
+    auto nine = find("9H"), ace = find("AH");
+    drag(nine, at(find("10S")));
+    engine::Point g = grabOffset();
+    engine::Point from = screenOf({ace->x + g.x, ace->y + g.y});
+    engine::Point to = screenOf({freeCellPosition(2).x + g.x, freeCellPosition(2).y + g.y});
+    touch(engine::TouchPhase::Began, from);
+    touch(engine::TouchPhase::Moved, {from.x, from.y - 20});
+    engine::runtime().advance(400);
+    ASSERT_EQ(below(nine), find("10S")) << "the flight has ended";
+    touch(engine::TouchPhase::Moved, to);
+    touch(engine::TouchPhase::Ended, to);
+    settle();
+    EXPECT_EQ(below(nine), find("10S"));
+    EXPECT_EQ(pileName(ace), "f2");
+    EXPECT_FALSE(table().model.busy);
+    EXPECT_FALSE(engine::runtime().stage().focus());
+}
+
 TEST_F(TapTest, ALongPressDuringAFlightIsIgnored) {
     layOut(QUEUED);
     auto ace = find("AH");

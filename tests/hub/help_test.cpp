@@ -3,6 +3,7 @@
 
 #include "hub_fixture.h"
 
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/web_view.h"
 
 #include <map>
@@ -93,6 +94,35 @@ TEST_F(HelpTest, AnOverlayClosesBackToTheSameScreenInTheSameState) {
     // The screen's own back action is its own again.
     backKey();
     EXPECT_EQ(Landing::backPresses, 1);
+}
+
+TEST_F(HelpTest, AnOverlayHasAnOpaquePageAndItsBackButtonWalksBackAfterAnInPageLink) {
+    land(SCENE_CHALLENGE_MODE);
+    go(SCENE_CHALLENGE_MODE);
+    Global.overlayOn = 1;
+    ASSERT_TRUE(engine::scenes().showOverlay(
+        SCENE_HELP,
+        {ANIM_FADE, 200, {{"url", std::string("html/leaderboards")}, {"isOverlay", true}}}));
+    advance(750);
+    // Nothing of the screen underneath shows through the text.
+    auto page = std::dynamic_pointer_cast<engine::Rect>(overlay().findByName("help page"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->fill.a, 1);
+    EXPECT_EQ(page->alpha, 1);
+    EXPECT_TRUE(page->coversScreen);
+
+    auto web = webView();
+    ASSERT_TRUE(web);
+    // The link scrolls the page up past the header, under the back button.
+    web->followLink("#views");
+    ASSERT_LT(web->scroller().contentY(), -100);
+    tap(overlay(), "back");
+    EXPECT_TRUE(web->url().ends_with("html/leaderboards.html"));
+    EXPECT_EQ(engine::scenes().overlayName(), SCENE_HELP);
+    tap(overlay(), "back");
+    EXPECT_FALSE(webView());
+    advance(520);
+    EXPECT_EQ(engine::scenes().overlayName(), "");
 }
 
 TEST_F(HelpTest, ALongTitleIsShrunkToStayClearOfTheCornerButtons) {

@@ -309,7 +309,7 @@ TEST_F(MainMenuTest, TheChooserLeadsToTheLoginScreensOrTheBoardItNames) {
     }
 }
 
-TEST_F(MainMenuTest, TheBackKeyQuitsAlsoWithTheChooserOpen) {
+TEST_F(MainMenuTest, TheBackKeyClosesAnOpenChooserFirstAndThenQuits) {
     for (bool chooser : {false, true}) {
         startRuntime(960, 640);
         runLoadSteps({thisMachine(960, 640), 42});
@@ -317,9 +317,26 @@ TEST_F(MainMenuTest, TheBackKeyQuitsAlsoWithTheChooserOpen) {
         if (chooser) leaderboardChoose();
         advance(300);
         EXPECT_FALSE(engine::runtime().exitRequested());
+        if (chooser) {
+            backKey();
+            EXPECT_FALSE(find("chooser"));
+            EXPECT_FALSE(engine::runtime().exitRequested());
+        }
         backKey();
         EXPECT_TRUE(engine::runtime().exitRequested()) << chooser;
     }
+}
+
+TEST_F(MainMenuTest, AClickBesideTheChooserClosesItAndOneOnItsPanelDoesNot) {
+    showMenu();
+    leaderboardChoose();
+    advance(700);
+    const double w = Global.screenWidth, h = Global.screenHeight;
+    engine::runtime().tap(w / 2 + 250, h / 2 + 150); // on the panel, beside the buttons
+    EXPECT_TRUE(find("chooser"));
+    engine::runtime().tap(w / 2 + 350, h / 2);
+    EXPECT_FALSE(find("chooser"));
+    EXPECT_EQ(current(), SCENE_MAIN_MENU);
 }
 
 TEST_F(MainMenuTest, TheRatePromptComesOncePerRunAndNotNowKeepsTheRateIcon) {

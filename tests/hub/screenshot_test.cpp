@@ -63,6 +63,20 @@ TEST_F(HubScreenshot, HelpPage) {
     capture("help");
 }
 
+TEST_F(HubScreenshot, HelpOverlayOverAScreen) {
+    go(SCENE_SETTINGS);
+    advance(500);
+    Global.overlayOn = 1;
+    ASSERT_TRUE(
+        engine::scenes().showOverlay(SCENE_HELP, {ANIM_FADE,
+                                                  200,
+                                                  {{"url", std::string("html/leaderboards")},
+                                                   {"title", HELP + " - " + LEADERBOARD},
+                                                   {"isOverlay", true}}}));
+    advance(800);
+    capture("help_overlay");
+}
+
 TEST_F(HubScreenshot, RatePrompt) {
     myRate::show();
     advance(2600);

@@ -20,12 +20,13 @@ int orderIndex(char32_t c) {
 class BitmapTextTest : public KitTest {};
 
 TEST_F(BitmapTextTest, LettersComeFromTheirPlaceInTheCharacterOrder) {
-    // Ä as UTF-8 and as its Latin-1 byte 196 find the same glyph; a lower-case letter is not drawn.
-    for (std::string text : {std::string("0A\u00c4Z_x"), std::string("0A\xc4Z_x")}) {
+    // Ä as UTF-8 and as its Latin-1 byte 196 find the same glyph; letters of a set of capitals
+    // only stand in as their capitals, accented ones the set lacks as their base form.
+    for (std::string text : {std::string("0A\u00c4Z_x\u00e9"), std::string("0A\xc4Z_x\xe9")}) {
         auto label = top().add<BitmapText>(FONT2, text);
-        ASSERT_EQ(label->letterCount(), 5) << text;
-        const char32_t expected[] = {U'0', U'A', U'\u00c4', U'Z', U'_'};
-        for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(label->letterCount(), 7) << text;
+        const char32_t expected[] = {U'0', U'A', U'\u00c4', U'Z', U'_', U'X', U'E'};
+        for (int i = 0; i < 7; ++i) {
             EXPECT_EQ(label->letter(i)->srcX, TestGlyphs::x(orderIndex(expected[i]))) << i;
             EXPECT_EQ(label->letter(i)->srcW, TestGlyphs::width);
             EXPECT_EQ(label->letter(i)->path, "fonts/SmokyGlass_Big_Copper.png");

@@ -25,10 +25,18 @@ class LeaderboardScreenshot : public LeaderboardFixture {
 
 TEST_F(LeaderboardScreenshot, BothBoardsInBothModes) {
     ASSERT_EQ(server.runSubcommand("seed", {"--players", "40", "--seed", "3"}), 0);
-    const char* names[] = {"Anna_K", "Bruno", "Chen Li", "Dora",  "Emil (2)", "Fatima",
-                           "Gus",    "Hana",  "Ivo",     "Jules", "Kofi",     "Lena",
-                           "Mateo",  "Nils",  "Olga",    "Pia",   "Quinn",    "Rui",
-                           "Sven",   "Tess",  "Uma",     "Vik"};
+    // Letters the name glyphs lack among them: an accent, a tick, CJK.
+    const char* names[] = {"Anna_K",   "Jos\u00e9 Smith",
+                           "Chen Li",  "Dora \u2713",
+                           "Emil (2)", "\u674e\u767d",
+                           "Gus",      "Hana",
+                           "Ivo",      "Jules",
+                           "Kofi",     "Lena",
+                           "Mateo",    "Nils",
+                           "Olga",     "Pia",
+                           "Quinn",    "Rui",
+                           "Sven",     "Tess",
+                           "Uma",      "Vik"};
     int countries[] = {5, 44, 67, 158, 1, 80};
     for (int i = 0; i < 22; ++i)
         makePlayer(std::to_string(600 + i), names[i], 400000 - 15000 * i - (i == 2 ? 15000 : 0),

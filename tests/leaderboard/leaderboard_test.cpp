@@ -203,6 +203,26 @@ TEST_F(LeaderboardTest, TiesInTheTopShareTheirPlaceAndItsMedal) {
     EXPECT_EQ(list().contentY(), 0);
 }
 
+TEST_F(LeaderboardTest, ANameIsDrawnWholeEvenWithLettersTheNameGlyphsLack) {
+    const std::pair<std::string, bool> names[] = {{"Ann Lee", true},
+                                                  {"Jos\u00e9 Smith", false},
+                                                  {"Ada \u2713", false},
+                                                  {"\u674e\u767d", false}};
+    int score = 900;
+    for (const auto& [name, glyphs] : names)
+        makePlayer(std::to_string(score), name, score), score -= 100;
+    open(SCORE_BOARD);
+    ASSERT_EQ(rowCount(), 4);
+    for (int i = 1; i <= 4; ++i) {
+        const auto& [name, glyphs] = names[i - 1];
+        EXPECT_EQ(textOf(row(i), "name"), name);
+        auto shown = row(i).findByName("name");
+        // Letters the glyphs lack go to the text face, which finds a face that has them.
+        EXPECT_EQ(dynamic_cast<engine::fx::BitmapText*>(shown.get()) != nullptr, glyphs) << name;
+        EXPECT_EQ(dynamic_cast<engine::Text*>(shown.get()) != nullptr, !glyphs) << name;
+    }
+}
+
 // On the narrowest screen, two-digit places and seven-digit scores: the place and the value line
 // stand apart in every row, and the value still ends at its place by the flag.
 TEST_F(LeaderboardTest, LongPlacesAndLongValuesDoNotRunIntoEachOther) {

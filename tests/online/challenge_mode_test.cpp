@@ -99,7 +99,7 @@ TEST_F(ChallengeModeTest, ListShowsEveryStateWithItsWordColourAndOpponent) {
         {"Waiting", color(255, 255, 255), "???", "images/flags/44.jpg"},
         {"Disc.", color(255, 70, 0), "-----------", "images/flags/44.jpg"},
         {"New!", color(255, 200, 0), "bob", "images/flags/44.jpg"},
-        {"Won", color(0, 255, 0), "a-very-long-opponent-na", "images/flags/44.jpg"},
+        {"Won", color(0, 255, 0), "a-very-long-opponent...", "images/flags/44.jpg"},
         {"Lost", color(255, 0, 0), "bob", "images/flags/44.jpg"},
         {"Draw", color(255, 255, 0), "bob", "images/flags/44.jpg"},
         {"Won", color(0, 255, 0), "bob", "images/flags/197.jpg"},

@@ -86,7 +86,8 @@ TEST_F(GameScreenTest, TheCelebrationRunsOnceAndAsksForATouchAfterElevenSeconds)
     advance(5500);
     EXPECT_TRUE(onStage("CONGRATULATIONS!"));
     // Panned to the home cells; the snow is still to come.
-    EXPECT_NEAR(camera().x, (homeCellPosition(2).x + homeCellPosition(3).x) / 2, 0.5);
+    EXPECT_NEAR(camera().x + camera().xScale * (homeCellPosition(2).x + homeCellPosition(3).x) / 2,
+                Global.screenWidth / 2, 0.5);
     EXPECT_EQ(play().win.snow().rate(), 0);
     advance(3000);
     EXPECT_GT(play().win.snow().rate(), 0);
@@ -262,11 +263,11 @@ TEST_F(GameScreenTest, TheTipShowsInTheFirstSixQuickGamesAndLeavesAtTheFirstTouc
         engine::scenes().gotoScene(SCENE_MAIN_MENU);
         advance(1000);
         startQuickGame();
-        EXPECT_EQ(bool(onStage("DRAG AND DROP OR TAP CARD...")), shown) << started;
+        EXPECT_EQ(bool(onStage("DRAG AND DROP OR CLICK CARD...")), shown) << started;
         EXPECT_EQ(info[INFO_ENTER_CASINO], started + 1);
         tap(table().topCard(1));
         advance(2500);
-        EXPECT_FALSE(onStage("DRAG AND DROP OR TAP CARD...")) << started;
+        EXPECT_FALSE(onStage("DRAG AND DROP OR CLICK CARD...")) << started;
     }
 }
 

@@ -28,7 +28,7 @@ class AccountTest : public ::testing::Test {
 };
 
 TEST_F(AccountTest, GameAccountsLogInWithTheirDigestOnly) {
-    std::string name = "Jo & Co \"O'Brien\"; DROP TABLE players;-- Zoë 山田";
+    std::string name = "O'Brien\"; DROP TABLE x;--ë山"; // 27 characters
     ASSERT_EQ(makeGamePlayer(server, "16712345678901", name, "secret"), "OK");
     EXPECT_EQ(login(name, "secret"), json::array({json::array({name, "16712345678901", 197})}));
     EXPECT_EQ(login(name, "wrong"), json::array());
@@ -38,6 +38,13 @@ TEST_F(AccountTest, GameAccountsLogInWithTheirDigestOnly) {
     EXPECT_EQ(makeGamePlayer(server, "16712345678902", name, "other"), "e2") << "name taken";
     EXPECT_EQ(makeGamePlayer(server, "16712345678901", "Another", "other"), "e4") << "id taken";
     EXPECT_EQ(login(name, "secret").size(), 1u);
+}
+
+TEST_F(AccountTest, ANewGameAccountsNameHasAtMostThirtyCharacters) {
+    const std::string thirty = "\u00e9" + std::string(29, 'a'); // 31 bytes, 30 characters
+    EXPECT_EQ(makeGamePlayer(server, "16712345678911", thirty + "b", "secret"), "e1");
+    EXPECT_EQ(makeGamePlayer(server, "16712345678911", thirty, "secret"), "OK");
+    EXPECT_EQ(login(thirty, "secret").size(), 1u);
 }
 
 TEST_F(AccountTest, TheDigestIsNeverStoredOrLogged) {

@@ -123,6 +123,39 @@ TEST_F(ScrollViewTest, FlingGlidesWithFrictionAndStopsAtTheEnd) {
     EXPECT_EQ(view->contentY(), rested);
 }
 
+TEST_F(ScrollViewTest, TheWheelThrowsTheContentAsADragWouldAndOnlyOverTheWindow) {
+    auto& rt = engine::runtime();
+    // Over a row, the view takes it: the content glides on down the page and comes to rest.
+    rt.wheel(480, 315, -1);
+    advance(50);
+    const double early = view->contentY();
+    EXPECT_LT(early, 0);
+    advance(5000);
+    const double oneNotch = view->contentY();
+    EXPECT_LT(oneNotch, early);
+    advance(1000);
+    EXPECT_EQ(view->contentY(), oneNotch);
+    // Notches while it glides add up; back up, it springs back to the top and rests there.
+    rt.wheel(480, 400, -1);
+    advance(20);
+    rt.wheel(480, 400, -1);
+    advance(5000);
+    EXPECT_LT(view->contentY() - oneNotch, 2 * oneNotch);
+    rt.wheel(480, 400, 40);
+    advance(10000);
+    EXPECT_EQ(view->contentY(), 0);
+    // Above the window (the header's place) it scrolls nothing.
+    rt.wheel(480, 50, -1);
+    advance(1000);
+    EXPECT_EQ(view->contentY(), 0);
+    // Nor while a finger holds the content.
+    rt.touch(TouchPhase::Began, 480, 600);
+    rt.wheel(480, 600, -1);
+    advance(1000);
+    EXPECT_EQ(view->contentY(), 0);
+    rt.touch(TouchPhase::Ended, 480, 600);
+}
+
 TEST_F(ScrollViewTest, ScrollToArrivesInTheGivenTimeWithinTheRange) {
     view->scrollTo(-1000, 600);
     advance(300);

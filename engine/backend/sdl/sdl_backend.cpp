@@ -85,6 +85,15 @@ class SdlBackend : public Backend {
             out.phase = TouchPhase::Moved;
             out.pixelX = e.motion.x, out.pixelY = e.motion.y;
             return true;
+        case SDL_MOUSEWHEEL: {
+            // Over where the pointer is; some systems report the wheel turned the other way.
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            out.type = BackendEvent::Type::Wheel;
+            out.pixelX = x, out.pixelY = y;
+            out.notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            return out.notches != 0;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             auto key = keyEventFrom(e);

@@ -1,0 +1,3 @@
+# letters the game's own faces lack are drawn by an installed face found through fontconfig
+pkg_check_modules(FONT_FALLBACK REQUIRED IMPORTED_TARGET fontconfig libutf8proc)
+target_link_libraries(engine PUBLIC PkgConfig::FONT_FALLBACK)
