@@ -404,10 +404,11 @@ TEST_F(ChallengeModeTest, AListThatCannotBeIsShownAsTheServerDown) {
 
 TEST_F(ChallengeModeTest, OpponentNamesAreCutByCharactersNotBytes) {
     GameRow game;
-    game.opponent = std::string(22, 'a') + "\u00e9\u00e9";
+    // 24 characters, one past the room: the cut falls inside the two-byte ones.
+    game.opponent = std::string(19, 'a') + "\u00e9\u00e9\u00e9\u00e9\u00e9";
     openLobby(json::array({game.json()}));
     ASSERT_EQ(rows().size(), 1u);
-    EXPECT_EQ(part(rows()[0], "opponent"), std::string(22, 'a') + "\u00e9");
+    EXPECT_EQ(part(rows()[0], "opponent"), std::string(19, 'a') + "\u00e9...");
 }
 
 } // namespace

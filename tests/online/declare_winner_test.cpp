@@ -314,10 +314,10 @@ TEST_F(DeclareWinnerTest, AWinPaysOnceHoweverOftenItIsRevealed) {
 TEST_F(DeclareWinnerTest, NamesAreCutByCharactersNotBytes) {
     GameRow row;
     row.saw = 1;
-    row.opponent = std::string(29, 'a') + "\u00e9\u00e9\u00e9"; // 29 + 3 two-byte characters
+    row.opponent = std::string(26, 'a') + "\u00e9\u00e9\u00e9\u00e9\u00e9"; // 26 + 5 two-byte
     open(row);
     advance(300);
-    EXPECT_EQ(textOfObject("opponentName"), std::string(29, 'a') + "\u00e9");
+    EXPECT_EQ(textOfObject("opponentName"), std::string(26, 'a') + "\u00e9...");
 }
 
 // A screen's picture downloads end with it: one still on its way when the player leaves never
