@@ -37,6 +37,7 @@ const std::vector<Endpoint>& endpoints() {
         {"/BrindleSolitaire/php/checkUser.php", checkUser},
         {"/BrindleSolitaire/php/updatePlayerCountry.php", updateCountry, "id"},
         {"/BrindleSolitaire/php/logout.php", logout, "playerID"},
+        {"/BrindleSolitaire/php/dailyDeal.php", readDailyDeal},
         {"/ourGames/ourGames3.php", listPromotedGames},
     };
     return all;

@@ -97,6 +97,7 @@ Answer checkUser(Service& service, const protocol::Form& form, const Caller& cal
 Answer updateCountry(Service& service, const protocol::Form& form, const Caller& caller);
 Answer logout(Service& service, const protocol::Form& form, const Caller& caller);
 Answer listPromotedGames(Service& service, const protocol::Form& form, const Caller& caller);
+Answer readDailyDeal(Service& service, const protocol::Form& form, const Caller& caller);
 
 // Reads the operator's list of promoted games; nullopt with `error` set when it is not valid.
 std::optional<std::vector<PromotedGame>> readPromotedGames(const std::string& json,
