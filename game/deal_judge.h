@@ -1,6 +1,10 @@
 #pragma once
-// The solver's judgement of a deal by this game's rules, pure of the engine and of any thread, so
-// that the game server judges the day's deal exactly as the game does.
+// A solver's judgement of a deal by this game's rules. Single-card moves suffice (to a free cell,
+// a column or a home cell): a run the solver moves at once is played card by card through the
+// empty free cells and columns, as a player would. The search is bounded in iterations and time;
+// a solution it finds is believed only once our own rules have replayed it to a win, card by
+// card. Nothing here needs the engine or a thread of its own, so the game server judges the
+// day's deal exactly as the game judges its deals.
 
 #include "game/table_model.h"
 #include "protocol/deck_text.h"

@@ -1,10 +1,6 @@
 #pragma once
-// A solver's verdict on a deal, by this game's rules. Single-card moves suffice (to a free cell,
-// a column or a home cell): a run the solver moves at once is played card by card through the
-// empty free cells and columns, as a player would. The search is bounded in iterations and time;
-// a solution it finds is believed only once our own rules have replayed it to a win, card by
-// card. The judging touches nothing shared, so it runs on a thread of its own; `DealVerdict` hands
-// its result to the engine's thread.
+// The verdict the game shows on a deal. The judging touches nothing shared, so it runs on a
+// thread of its own; `DealVerdict` hands its result to the engine's thread.
 
 #include "game/deal_judge.h"
 
