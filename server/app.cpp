@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <pthread.h>
 #include <sstream>
@@ -29,6 +30,13 @@ std::int64_t unixNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
+}
+
+// The real clock, or one that starts at `start` and runs on from there.
+std::function<std::int64_t()> serverClock(std::optional<std::int64_t> start) {
+    if (!start) return unixNow;
+    std::int64_t offset = *start - unixNow();
+    return [offset] { return unixNow() + offset; };
 }
 
 // The PostgreSQL store when an address is given, else the SQLite file.
@@ -129,7 +137,7 @@ int serve(const ServeOptions& options) {
                     passwords,
                     logins,
                     std::move(*promoted),
-                    unixNow,
+                    serverClock(options.clockStart),
                     options.sessionLifetimeSeconds};
     HttpLimits limits;
     limits.requestDeadline = std::chrono::seconds(options.requestDeadlineSeconds);

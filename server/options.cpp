@@ -53,6 +53,8 @@ Options of the server:
                                balancer requests at once from one client address (default 64)
   --trusted-proxy ADDRESSES    comma-separated addresses of balancers whose requests name their
                                client in the last X-Forwarded-For entry (default none)
+  --clock-start UNIX_SECONDS   the server's clock starts at this moment and runs on from there,
+                               for tests of what depends on the date (default: the real time)
 )";
 
 namespace {
@@ -157,8 +159,8 @@ std::variant<Command, OptionsError> parseServe(const std::vector<std::string>& a
     auto read =
         readPairs(args, {"bind", "port", "db", "postgres", "facebook-graph-url", "promo-file",
                          "promo-pictures", "result-deadline", "session-lifetime", "login-delay",
-                         "threads", "durability", "request-deadline", "max-connections",
-                         "connections-per-address", "trusted-proxy"});
+                         "clock-start", "threads", "durability", "request-deadline",
+                         "max-connections", "connections-per-address", "trusted-proxy"});
     if (auto* error = std::get_if<OptionsError>(&read)) return *error;
     const Values& values = std::get<Values>(read);
     ServeOptions options;
@@ -173,6 +175,11 @@ std::variant<Command, OptionsError> parseServe(const std::vector<std::string>& a
     if (auto error = readNumber(values, "port", 0, 65535, port)) return *error;
     if (auto error = readNumber(values, "result-deadline", 1, 86400 * 30, deadline)) return *error;
     if (auto error = readNumber(values, "threads", 1, 1024, threads)) return *error;
+    if (values.count("clock-start")) {
+        std::int64_t start = 0;
+        if (auto error = readNumber(values, "clock-start", 0, 253402300799LL, start)) return *error;
+        options.clockStart = start;
+    }
     if (auto error = readNumber(values, "session-lifetime", 1, 86400LL * 3650,
                                 options.sessionLifetimeSeconds))
         return *error;

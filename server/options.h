@@ -28,6 +28,7 @@ struct ServeOptions {
     int maxConnections = 2000;       // connections held at once
     int connectionsPerAddress = 64;  // connections (behind a balancer: requests) per client
     std::vector<std::string> trustedProxies; // balancers that pass on their clients' addresses
+    std::optional<std::int64_t> clockStart;  // unix seconds the clock starts at (tests)
 };
 
 struct GrantCoinsOptions {

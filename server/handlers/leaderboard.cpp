@@ -14,6 +14,21 @@ constexpr std::int64_t MAX_UPLOAD = 1000000000;
 
 } // namespace
 
+Answer boardPageAnswer(const std::vector<LeaderboardRow>& page) {
+    JsonRows rows;
+    for (const LeaderboardRow& row : page) {
+        rows.beginRow();
+        rows.number(row.rank);
+        rows.text(row.name);
+        rows.number(row.value);
+        rows.text(row.id);
+        rows.text(row.facebookId.value_or("NULL"));
+        rows.number(row.country);
+        rows.endRow();
+    }
+    return {200, rows.finish()};
+}
+
 Answer readLeaderboard(Service& service, const protocol::Form& form, const Caller&) {
     Fields fields(form);
     LeaderboardRequest request;
@@ -35,18 +50,7 @@ Answer readLeaderboard(Service& service, const protocol::Form& form, const Calle
     case LeaderboardPage::Outcome::UploadTooLarge:
         return refusalAnswer(Refusal::ImpossibleResult);
     }
-    JsonRows rows;
-    for (const LeaderboardRow& row : page->rows) {
-        rows.beginRow();
-        rows.number(row.rank);
-        rows.text(row.name);
-        rows.number(row.value);
-        rows.text(row.id);
-        rows.text(row.facebookId.value_or("NULL"));
-        rows.number(row.country);
-        rows.endRow();
-    }
-    return {200, rows.finish()};
+    return boardPageAnswer(page->rows);
 }
 
 } // namespace server

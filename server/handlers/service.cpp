@@ -37,6 +37,9 @@ const std::vector<Endpoint>& endpoints() {
         {"/BrindleSolitaire/php/checkUser.php", checkUser},
         {"/BrindleSolitaire/php/updatePlayerCountry.php", updateCountry, "id"},
         {"/BrindleSolitaire/php/logout.php", logout, "playerID"},
+        {"/BrindleSolitaire/php/dailyDeal.php", readDailyDeal},
+        {"/BrindleSolitaire/php/dailyResult.php", reportDailyResult, "playerID"},
+        {"/BrindleSolitaire/php/dailyBoard.php", readDailyBoard},
         {"/ourGames/ourGames3.php", listPromotedGames},
     };
     return all;

@@ -97,6 +97,12 @@ Answer checkUser(Service& service, const protocol::Form& form, const Caller& cal
 Answer updateCountry(Service& service, const protocol::Form& form, const Caller& caller);
 Answer logout(Service& service, const protocol::Form& form, const Caller& caller);
 Answer listPromotedGames(Service& service, const protocol::Form& form, const Caller& caller);
+Answer readDailyDeal(Service& service, const protocol::Form& form, const Caller& caller);
+Answer reportDailyResult(Service& service, const protocol::Form& form, const Caller& caller);
+Answer readDailyBoard(Service& service, const protocol::Form& form, const Caller& caller);
+
+// A page of a board: rows of [rank, name, value, id, Facebook id or "NULL", country].
+Answer boardPageAnswer(const std::vector<LeaderboardRow>& page);
 
 // Reads the operator's list of promoted games; nullopt with `error` set when it is not valid.
 std::optional<std::vector<PromotedGame>> readPromotedGames(const std::string& json,

@@ -183,6 +183,25 @@ constexpr std::int64_t uploadClockAfter(std::int64_t uploadClock, std::int64_t u
     return uploadClock + (upload * 60 + UPLOAD_POINTS_PER_MINUTE - 1) / UPLOAD_POINTS_PER_MINUTE;
 }
 
+// ---- the day's deal
+
+// A player's first finished game of a UTC day's deal: its points minus its seconds.
+struct DailyEntry {
+    PlayerId player;
+    std::string day; // "YYYY-MM-DD"
+    std::int64_t value = 0;
+    std::int64_t now = 0; // unix seconds
+};
+
+enum class DailyOutcome { Recorded, UnknownPlayer, AlreadyRecorded };
+
+struct DailyBoardRequest {
+    std::string day;
+    bool aroundPlayer = false; // false: the top of the board
+    bool wholeWorld = true;    // false: only the player's country
+    PlayerId player;           // may be unknown when neither the window nor the scope needs it
+};
+
 // ---- sessions
 
 // A session's last use is moved on at most this often: a lifetime of days needs no finer mark.
@@ -230,6 +249,12 @@ class Store {
     virtual StoreResult<int> closeOverdueGames(std::int64_t joinedBy) = 0;
 
     virtual StoreResult<LeaderboardPage> leaderboard(const LeaderboardRequest& request) = 0;
+
+    // Keeps the player's entry of the day unless there is one already, which stands.
+    virtual StoreResult<DailyOutcome> recordDailyEntry(const DailyEntry& entry) = 0;
+    // A page of the day's board, ranked as the leaderboards are; around a player without an
+    // entry that day it is empty.
+    virtual StoreResult<LeaderboardPage> dailyBoard(const DailyBoardRequest& request) = 0;
 
     // Adds `count` players with made-up names, ratings, scores and countries (benchmarks).
     virtual StoreResult<Done> seedPlayers(int count, unsigned seed) = 0;

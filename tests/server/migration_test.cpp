@@ -26,12 +26,13 @@ TEST(SchemaMigration, SessionsAndPlayersFromVersionTwoCarryOn) {
     std::string first = sessionOf("1001");
     server.stop();
 
-    // Back to version 2: without what the third step adds.
+    // Back to version 2: without what the third step and the later ones add.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(db,
                            "DROP INDEX sessions_by_player; ALTER TABLE sessions DROP COLUMN made; "
                            "ALTER TABLE players DROP COLUMN upload_clock; DROP TABLE write_probe; "
+                           "DROP TABLE daily_entries; "
                            "PRAGMA user_version = 2",
                            nullptr, nullptr, nullptr),
               SQLITE_OK)

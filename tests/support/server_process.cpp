@@ -140,7 +140,8 @@ const char* actingField(const std::string& endpoint, const protocol::FormFields&
     static const std::map<std::string, const char*> acting = {
         {"game2015.php", "player"},        {"gameScoreUpdate.php", "playerID"},
         {"gameSawUpdate.php", "playerID"}, {"coinsUpdate.php", "playerID"},
-        {"updatePlayerCountry.php", "id"}, {"leaderboardSelect.php", "player"}};
+        {"updatePlayerCountry.php", "id"}, {"leaderboardSelect.php", "player"},
+        {"dailyResult.php", "playerID"}};
     auto found = acting.find(endpoint);
     if (found == acting.end()) return nullptr;
     bool uploads = std::any_of(fields.begin(), fields.end(),

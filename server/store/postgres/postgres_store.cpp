@@ -1,6 +1,7 @@
 #include "server/store/postgres/postgres_store.h"
 
 #include "protocol/rating.h"
+#include "server/store/daily_board.h"
 #include "server/store/postgres/schema.h"
 #include "server/store/report_judging.h"
 #include "server/store/seeded_players.h"
@@ -823,6 +824,50 @@ StoreResult<std::optional<PlayerId>> PostgresStore::sessionPlayer(const std::str
         auto rows = run(tx, db, USE, tokenHash, now, lapsedBefore, SESSION_REFRESH_SECONDS);
         if (rows.empty()) return std::nullopt;
         return rows[0][0].as<std::string>();
+    });
+}
+
+StoreResult<DailyOutcome> PostgresStore::recordDailyEntry(const DailyEntry& entry) {
+    static const Sql KNOWN{"daily_player_known", "SELECT 1 FROM players WHERE id = $1"};
+    static const Sql RECORD{"daily_record",
+                            "INSERT INTO daily_entries (day, player_id, value, recorded_at) "
+                            "VALUES ($1, $2, $3, $4) ON CONFLICT DO NOTHING"};
+    return withConnection([&](Connection& db) {
+        pqxx::work tx(db.raw());
+        if (run(tx, db, KNOWN, entry.player).empty()) return DailyOutcome::UnknownPlayer;
+        bool recorded =
+            run(tx, db, RECORD, entry.day, entry.player, entry.value, entry.now).affected_rows() ==
+            1;
+        tx.commit();
+        return recorded ? DailyOutcome::Recorded : DailyOutcome::AlreadyRecorded;
+    });
+}
+
+StoreResult<LeaderboardPage> PostgresStore::dailyBoard(const DailyBoardRequest& request) {
+    static const Sql COUNTRY{"daily_country", "SELECT country FROM players WHERE id = $1"};
+    static const Sql PAGE{"daily_page", dailyPageSql('$')};
+    static const Sql PLACE{"daily_place", dailyPlaceSql('$')};
+    return withConnection([&](Connection& db) -> LeaderboardPage {
+        pqxx::read_transaction tx(db.raw());
+        auto player = run(tx, db, COUNTRY, request.player);
+        if ((request.aroundPlayer || !request.wholeWorld) && player.empty())
+            return {LeaderboardPage::Outcome::UnknownPlayer};
+        int world = request.wholeWorld ? 1 : 0;
+        int country = player.empty() ? 0 : player[0][0].as<int>();
+        std::pair<std::int64_t, std::int64_t> places{1, DAILY_WINDOW};
+        if (request.aroundPlayer) {
+            auto place = run(tx, db, PLACE, request.day, world, country, request.player);
+            if (place.empty()) return {};
+            places =
+                dailyWindowAround(place[0][0].as<std::int64_t>(), place[0][1].as<std::int64_t>());
+        }
+        LeaderboardPage page;
+        for (const auto& row :
+             run(tx, db, PAGE, request.day, world, country, places.first, places.second))
+            page.rows.push_back({row[0].as<std::int64_t>(), row[2].as<std::string>(),
+                                 row[3].as<std::int64_t>(), row[1].as<std::string>(),
+                                 optionalText(row[4]), row[5].as<int>()});
+        return page;
     });
 }
 

@@ -33,6 +33,8 @@ class PostgresStore final : public Store {
     StoreResult<int> closeOverdueGames(std::int64_t joinedBy) override;
 
     StoreResult<LeaderboardPage> leaderboard(const LeaderboardRequest& request) override;
+    StoreResult<DailyOutcome> recordDailyEntry(const DailyEntry& entry) override;
+    StoreResult<LeaderboardPage> dailyBoard(const DailyBoardRequest& request) override;
 
     StoreResult<Done> seedPlayers(int count, unsigned seed) override;
 

@@ -194,6 +194,17 @@ UPDATE players SET upload_clock = extract(epoch FROM now())::bigint;
 ALTER TABLE sessions ADD COLUMN made bigint NOT NULL DEFAULT 0;
 CREATE INDEX sessions_by_player ON sessions (player_id, made);
 )sql",
+    // Each player's first finished game of the day's deal, points minus seconds.
+    R"sql(
+CREATE TABLE daily_entries (
+    day text COLLATE "C" NOT NULL,
+    player_id text COLLATE "C" NOT NULL REFERENCES players (id),
+    value bigint NOT NULL,
+    recorded_at bigint NOT NULL,
+    PRIMARY KEY (day, player_id)
+);
+CREATE INDEX daily_entries_by_value ON daily_entries (day, value, player_id);
+)sql",
 };
 
 // The tables live in the first schema of the search path (several servers' data may share one

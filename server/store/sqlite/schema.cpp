@@ -80,6 +80,17 @@ ALTER TABLE sessions ADD COLUMN made INTEGER NOT NULL DEFAULT 0;
 CREATE INDEX sessions_by_player ON sessions (player_id, made);
 CREATE TABLE write_probe (id INTEGER PRIMARY KEY, written_at INTEGER NOT NULL);
 )sql",
+    // Each player's first finished game of the day's deal, points minus seconds.
+    R"sql(
+CREATE TABLE daily_entries (
+    day TEXT NOT NULL,
+    player_id TEXT NOT NULL REFERENCES players (id),
+    value INTEGER NOT NULL,
+    recorded_at INTEGER NOT NULL,
+    PRIMARY KEY (day, player_id)
+) WITHOUT ROWID;
+CREATE INDEX daily_entries_by_value ON daily_entries (day, value, player_id);
+)sql",
 };
 
 } // namespace

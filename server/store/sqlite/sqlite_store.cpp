@@ -1,6 +1,7 @@
 #include "server/store/sqlite/sqlite_store.h"
 
 #include "protocol/rating.h"
+#include "server/store/daily_board.h"
 #include "server/store/report_judging.h"
 #include "server/store/seeded_players.h"
 #include "server/store/sqlite/rank_counts.h"
@@ -504,6 +505,41 @@ StoreResult<std::optional<PlayerId>> SqliteStore::sessionPlayer(const std::strin
         if (!touched) return StoreFailure{touched.failure()};
     }
     return std::optional<PlayerId>((*found)->player);
+}
+
+StoreResult<DailyOutcome> SqliteStore::recordDailyEntry(const DailyEntry& entry) {
+    return write([&](Connection& db) {
+        if (!standing(db, entry.player)) return DailyOutcome::UnknownPlayer;
+        db.prepare("INSERT INTO daily_entries (day, player_id, value, recorded_at) "
+                   "VALUES (?1, ?2, ?3, ?4) ON CONFLICT DO NOTHING")
+            .bind(entry.day, entry.player, entry.value, entry.now)
+            .run();
+        return db.changes() == 1 ? DailyOutcome::Recorded : DailyOutcome::AlreadyRecorded;
+    });
+}
+
+StoreResult<LeaderboardPage> SqliteStore::dailyBoard(const DailyBoardRequest& request) {
+    static const std::string PAGE = dailyPageSql('?'), PLACE = dailyPlaceSql('?');
+    return withConnection([&](Connection& db) -> LeaderboardPage {
+        auto player = standing(db, request.player);
+        if ((request.aroundPlayer || !request.wholeWorld) && !player)
+            return {LeaderboardPage::Outcome::UnknownPlayer};
+        int world = request.wholeWorld ? 1 : 0;
+        int country = player ? player->country : 0;
+        std::pair<std::int64_t, std::int64_t> places{1, DAILY_WINDOW};
+        if (request.aroundPlayer) {
+            auto place = db.prepare(PLACE);
+            if (!place.bind(request.day, world, country, request.player).step()) return {};
+            places = dailyWindowAround(place.integer(0), place.integer(1));
+        }
+        LeaderboardPage page;
+        auto query = db.prepare(PAGE);
+        query.bind(request.day, world, country, places.first, places.second);
+        while (query.step())
+            page.rows.push_back({query.integer(0), query.text(2), query.integer(3), query.text(1),
+                                 query.optionalText(4), static_cast<int>(query.integer(5))});
+        return page;
+    });
 }
 
 } // namespace server::sqlite

@@ -34,6 +34,8 @@ class SqliteStore final : public Store {
     StoreResult<int> closeOverdueGames(std::int64_t joinedBy) override;
 
     StoreResult<LeaderboardPage> leaderboard(const LeaderboardRequest& request) override;
+    StoreResult<DailyOutcome> recordDailyEntry(const DailyEntry& entry) override;
+    StoreResult<LeaderboardPage> dailyBoard(const DailyBoardRequest& request) override;
 
     StoreResult<Done> seedPlayers(int count, unsigned seed) override;
 
