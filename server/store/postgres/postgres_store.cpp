@@ -779,9 +779,14 @@ StoreResult<Done> PostgresStore::createSession(const std::string& tokenHash, con
                                  "DELETE FROM sessions WHERE player_id = $1 AND made <= (SELECT "
                                  "made FROM sessions WHERE player_id = $1 ORDER BY made DESC "
                                  "LIMIT 1 OFFSET $2)"};
+    // Logins of one player at once take turns, so that each numbers its session after the others
+    // and only the oldest beyond the cap lapse.
+    static const Sql LOCK_PLAYER{"lock_player_sessions",
+                                 "SELECT 1 FROM players WHERE id = $1 FOR UPDATE"};
     return withConnection([&](Connection& db) {
         pqxx::work tx(db.raw());
         run(tx, db, DROP_LAPSED, lapsedBefore);
+        run(tx, db, LOCK_PLAYER, player);
         run(tx, db, CREATE, tokenHash, player, now);
         run(tx, db, DROP_OLDEST, player, MOST_SESSIONS_PER_PLAYER);
         tx.commit();
