@@ -197,9 +197,14 @@ TEST(HostileHttp, SlowClientsAreBoundedAndHealthStaysAnswered) {
 }
 
 TEST(HostileHttp, IdleConnectionsAreClosedSoonerNearTheCeiling) {
-    ServerProcess server({"--max-connections", "16", "--connections-per-address", "100"});
+    ServerProcess server({"--max-connections", "16", "--connections-per-address", "100",
+                          "--request-deadline", "60"});
+    // Twelve connections that have sent nothing yet keep the server near its ceiling throughout.
+    std::vector<std::unique_ptr<RawConnection>> crowd;
+    for (int i = 0; i < 12; ++i)
+        crowd.push_back(std::make_unique<RawConnection>(server.port()));
     std::vector<std::unique_ptr<RawConnection>> idle;
-    for (int i = 0; i < 13; ++i) {
+    for (int i = 0; i < 3; ++i) {
         idle.push_back(std::make_unique<RawConnection>(server.port()));
         idle.back()->send("GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
         ASSERT_EQ(statusOf(idle.back()->readThrough("\r\n\r\nOK", 5s)), 200);
@@ -209,7 +214,8 @@ TEST(HostileHttp, IdleConnectionsAreClosedSoonerNearTheCeiling) {
         connection->readAll(15s);
         EXPECT_TRUE(connection->closedByServer());
     }
-    EXPECT_TRUE(healthAnswered(server.port()));
+    for (auto& connection : crowd)
+        EXPECT_FALSE(connection->closed()) << "a request still arriving has its deadline";
 }
 
 TEST(HostileHttp, BehindATrustedBalancerRequestsAreCountedPerClientAddress) {

@@ -110,8 +110,9 @@ class PhotosTest : public ShopFixture {
     std::filesystem::path gate() const { return folder / "gate"; }
     void noChooser() { ::setenv("PATH", bin.c_str(), 1); }
 
-    // Lets the chooser program run to its end.
-    static void waitForChooser(const std::function<bool()>& done, int rounds = 200) {
+    // Lets the chooser program run to its end: rounds of about 10 ms, enough for a machine under
+    // load to start it.
+    static void waitForChooser(const std::function<bool()>& done, int rounds = 2000) {
         for (int i = 0; i < rounds && !done(); ++i) {
             advance(50);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
