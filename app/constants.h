@@ -89,6 +89,7 @@ inline const std::string LBL_SETTINGS_MUTE_ALL = "Mute all sounds";
 inline const std::string LBL_SETTINGS_MUTE_MUSIC = "Mute music";
 inline const std::string LBL_SETTINGS_CARD_PRECISION = "Card precision";
 inline const std::string LBL_SETTINGS_WINNABLE_ONLY = "Winnable deals only";
+inline const std::string LBL_SETTINGS_UNDO_QUICK_GAMES = "Undo in quick games";
 
 // Images.
 inline const std::string BUTTON_FACEBOOK2 = "images/icons/facebook2.png";

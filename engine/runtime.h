@@ -71,7 +71,7 @@ class Runtime {
     void sendSystemEvent(SystemEvent event);
     void touch(TouchPhase phase, double x, double y);
     void tap(double x, double y);
-    bool key(const std::string& name, KeyEvent::Phase phase, bool shift = false);
+    bool key(const std::string& name, KeyEvent::Phase phase, bool shift = false, bool ctrl = false);
     // The whole screen, or only a region of the content area.
     bool capture(const std::filesystem::path& file,
                  const std::optional<CaptureRegion>& region = std::nullopt);
