@@ -18,6 +18,7 @@
 #include "game/effects.h"
 #include "game/play_session.h"
 #include "game/quick_deals.h"
+#include "storage/game_stats.h"
 #include "storage/mirrors.h"
 #include "storage/offline_game.h"
 #include "storage/rows.h"
@@ -376,6 +377,13 @@ void GameScreen::storeResultsOnce() {
     if (resultsStored_) return;
     resultsStored_ = true;
     earnedCoins_ = session_->scoring.storeGameResults();
+    if (!isChallange) {
+        const Scoring& scoring = session_->scoring;
+        recordQuickGame(me.id.value_or(""), {.won = winStarted(),
+                                             .score = scoring.points - scoring.gameClock,
+                                             .seconds = scoring.gameClock,
+                                             .deal = quickDeal.number});
+    }
     if (earnedCoins_ > 0 && coinsOn()) {
         info[INFO_COINS] += earnedCoins_;
         updateInfo();

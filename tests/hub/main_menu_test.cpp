@@ -309,6 +309,15 @@ TEST_F(MainMenuTest, TheChooserLeadsToTheLoginScreensOrTheBoardItNames) {
     }
 }
 
+TEST_F(MainMenuTest, TheChooserLeadsToThePlayersOwnStatistics) {
+    showMenu();
+    leaderboardChoose();
+    advance(700);
+    tap(view(), BUTTON_MY_STATISTICS);
+    advance(600);
+    EXPECT_EQ(current(), SCENE_STATISTICS);
+}
+
 TEST_F(MainMenuTest, TheBackKeyQuitsAlsoWithTheChooserOpen) {
     for (bool chooser : {false, true}) {
         startRuntime(960, 640);
