@@ -4,6 +4,7 @@
 #include "storage/statement.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -106,7 +107,9 @@ bool recordQuickGame(const std::string& playerID, const QuickGameResult& result)
     if (!execute(db, "BEGIN")) return false;
     bool ok = storeStats(playerID, stats) && (result.deal <= 0 || storeDeal(playerID, result));
     if (ok && execute(db, "COMMIT")) return true;
+    std::string reason = std::string("the statistics: ") + sqlite3_errmsg(db);
     execute(db, "ROLLBACK");
+    reportStoreFailure(reason);
     return false;
 }
 
