@@ -189,9 +189,13 @@ void MainMenu::addIconBar() {
              go(SCENE_HELP, ANIM_SLIDE_DOWN, 500, {{"url", page}});
          }},
         {BUTTON_SHARE, [] { go(SCENE_SOCIAL, ANIM_FADE, SIDE_FADE_MS); }},
+        // Offline the boards are out of reach, but the player's own statistics are not.
         {BUTTON_ACHIEVEMENTS,
          [] {
-             if (!refusedOffline(LEADERBOARD)) leaderboardChoose();
+             if (isNetworkOn())
+                 leaderboardChoose();
+             else
+                 go(SCENE_STATISTICS, ANIM_FADE, SIDE_FADE_MS);
          }},
         {BUTTON_MORE_FREE_GAMES,
          [] {
