@@ -20,6 +20,7 @@ inline const std::string SCENE_CREATE_ACCOUNT = "createAccount";
 inline const std::string SCENE_ONLINE_ME = "onlineMe";
 inline const std::string SCENE_CHOOSE_COUNTRY = "chooseCountry";
 inline const std::string SCENE_SETTINGS = "settings";
+inline const std::string SCENE_STATISTICS = "statistics";
 inline const std::string SCENE_BACKGROUNDS = "backgrounds";
 inline const std::string SCENE_DUMMY = "dummy";
 inline const std::string SCENE_HELP = "help";
@@ -89,6 +90,7 @@ inline const std::string LBL_SETTINGS_MUTE_ALL = "Mute all sounds";
 inline const std::string LBL_SETTINGS_MUTE_MUSIC = "Mute music";
 inline const std::string LBL_SETTINGS_CARD_PRECISION = "Card precision";
 inline const std::string LBL_SETTINGS_WINNABLE_ONLY = "Winnable deals only";
+inline const std::string LBL_SETTINGS_UNDO_QUICK_GAMES = "Undo in quick games";
 
 // Images.
 inline const std::string BUTTON_FACEBOOK2 = "images/icons/facebook2.png";
@@ -107,6 +109,7 @@ inline const std::string BUTTON_BACKGROUNDS = "images/buttons/backgrounds.png";
 inline const std::string BUTTON_CHOOSE_SCORE = "images/buttons/chooseScore.png";
 inline const std::string BUTTON_CHOOSE_CHALLENGE = "images/buttons/chooseChallenge.png";
 inline const std::string BUTTON_CHOOSE_LEADERBOARD = "images/buttons/choose.png";
+inline const std::string BUTTON_MY_STATISTICS = "MY STATISTICS";
 inline const std::string HEADER = "images/rest/header.png";
 inline const std::string INFO2 = "images/icons/info2.png";
 inline const std::string BACK_BUTTON = "images/buttons/backButton.png";

@@ -266,9 +266,9 @@ void Runtime::tap(double x, double y) {
     touch(TouchPhase::Ended, x, y);
 }
 
-bool Runtime::key(const std::string& name, KeyEvent::Phase phase, bool shift) {
+bool Runtime::key(const std::string& name, KeyEvent::Phase phase, bool shift, bool ctrl) {
     dirty_ = true;
-    KeyEvent event{name, phase, shift};
+    KeyEvent event{name, phase, shift, ctrl};
     bool handled = false;
     // The listener registered last is asked first.
     auto listeners = keyListeners_;

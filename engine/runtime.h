@@ -73,7 +73,7 @@ class Runtime {
     void tap(double x, double y);
     // The mouse wheel turned by `notches` (positive: away from the user) over (x, y).
     void wheel(double x, double y, double notches);
-    bool key(const std::string& name, KeyEvent::Phase phase, bool shift = false);
+    bool key(const std::string& name, KeyEvent::Phase phase, bool shift = false, bool ctrl = false);
     // The whole screen, or only a region of the content area.
     bool capture(const std::filesystem::path& file,
                  const std::optional<CaptureRegion>& region = std::nullopt);

@@ -2,9 +2,11 @@
 
 #include "game/captions.h"
 #include "game/effects.h"
+#include "game/layout.h"
 #include "game/play_sounds.h"
 #include "game/suit_particles.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -36,6 +38,7 @@ PlaySession::PlaySession(engine::Group& screen, bool challenge, int backPicture)
 }
 
 void PlaySession::commitMove(const TableCardRef& m) {
+    if (undoAllowed) history.record(table.model, closestCard, scoring.points);
     Placement placed = input.putDown(m);
     if (placed.wentHome) {
         scoring.bookHomeMove(table.model.cardsHome);
@@ -44,6 +47,41 @@ void PlaySession::commitMove(const TableCardRef& m) {
     camera->cameraMaybeMove();
     if (hooks.menuMaybeMove) hooks.menuMaybeMove();
     input.settle();
+}
+
+bool PlaySession::undo() {
+    TableModel& model = table.model;
+    if (!undoAllowed || model.busy || model.suitsDone == 4 || win.winSequenceStarted())
+        return false;
+    std::optional<MoveHistory::Step> step = history.takeBack();
+    if (!step) return false;
+    std::vector<int> moved;
+    for (int index = 1; index <= 52; ++index)
+        if (model.spots[index] != step->before.spots[index]) moved.push_back(index);
+    for (int index : moved)
+        if (inHomeCell(model, index) && playCard(index).gameValue == 13)
+            win.suitTakenBack(playCard(index).suit);
+    model = std::move(step->before);
+    scoring.points = step->points;
+    // A run goes back from its lowest card up, each in front of the one it lies on.
+    std::ranges::sort(moved, {}, [&model](int index) { return model.spots[index].row; });
+    for (int index : moved)
+        if (const TableCardRef& card = table.cardOf(index)) layBack(*card);
+    camera->cameraMaybeMove();
+    if (hooks.menuMaybeMove) hooks.menuMaybeMove();
+    return true;
+}
+
+void PlaySession::layBack(TableCard& card) {
+    const Spot& spot = table.model.spots[card.cardIndex];
+    engine::Point at = spot.pile.area == Area::Column     ? cardPosition(spot.pile.idx, spot.row)
+                       : spot.pile.area == Area::FreeCell ? freeCellPosition(spot.pile.idx)
+                                                          : homeCellPosition(spot.pile.idx);
+    card.x = at.x;
+    card.y = at.y;
+    card.rotation = 0;
+    card.setScale(1);
+    card.toFront();
 }
 
 void PlaySession::end() {

@@ -10,6 +10,7 @@
 #include "game/card_input.h"
 #include "game/deal.h"
 #include "game/deal_verdict.h"
+#include "game/move_history.h"
 #include "game/play_hooks.h"
 #include "game/scoring.h"
 #include "game/table.h"
@@ -32,6 +33,11 @@ class PlaySession {
     // effects and sounds (the celebration at the fourth king), the camera, the screen around the
     // table, and input, which settles and carries out a queued tap.
     void commitMove(const TableCardRef& card);
+    // Takes back the last move: the table and the points as they were before it, its cards laid
+    // back where they lay, so the next card home earns what the undone one did. Refused (false)
+    // unless undo is allowed, while a card is lifted or in flight or the deal runs, once the win
+    // has begun, and at the deal.
+    bool undo();
 
     TableState table;
     const std::shared_ptr<TableCamera> camera;
@@ -42,8 +48,15 @@ class PlaySession {
     CardInput input{table, *camera, hooks, deal,
                     [this](const TableCardRef& moved) { commitMove(moved); }};
     DealVerdict verdict; // the solver's, judged while the deal runs
+    // Whether this game may take moves back: a quick game with undo on. Set before play; a
+    // challenge is one try.
+    bool undoAllowed = false;
+    MoveHistory history; // kept only while undo is allowed
 
   private:
+    // Puts a display card where the model has it, in front of the cards of its pile.
+    void layBack(TableCard& card);
+
     bool ended_ = false;
 };
 

@@ -160,6 +160,13 @@ void WinSequence::suitCompleted(const TableCardRef& king) {
                                   .easing = engine::Easing::OutExpo}));
 }
 
+void WinSequence::suitTakenBack(Suit suit) {
+    int cell = homeCellOf(suit);
+    if (cell == 0) return;
+    if (auto emblem = emblems_[cell].lock()) emblem->removeSelf();
+    emblems_[cell] = {};
+}
+
 void WinSequence::startWinSequence() {
     if (started_) return;
     started_ = true;

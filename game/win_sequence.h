@@ -46,6 +46,8 @@ class WinSequence {
 
     // A king went home: its suit's emblem grows over the home cell.
     void suitCompleted(const TableCardRef& king);
+    // The king of `suit` was taken back from home: its emblem goes.
+    void suitTakenBack(Suit suit);
     // The fourth king went home; runs once per game, and stops the game's clock.
     void startWinSequence();
     // Whether the celebration has begun in this game.

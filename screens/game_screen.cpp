@@ -19,6 +19,7 @@
 #include "game/effects.h"
 #include "game/play_session.h"
 #include "game/quick_deals.h"
+#include "storage/game_stats.h"
 #include "storage/mirrors.h"
 #include "storage/offline_game.h"
 #include "storage/rows.h"
@@ -30,6 +31,7 @@
 #include "engine/ui/window.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -75,6 +77,13 @@ void GameScreen::create(engine::Group& screen, const engine::SceneParams& params
     }
 
     session_.emplace(screen, isChallange, chosenTable().bg);
+    session_->undoAllowed = !isChallange && settings[SETTINGS_UNDO_QUICK_GAMES] == 1;
+    if (session_->undoAllowed)
+        undoKey_ = engine::runtime().addKeyListener([this](const engine::KeyEvent& event) {
+            if (event.keyName != "z" || !event.isCtrlDown) return false;
+            if (event.phase == engine::KeyEvent::Phase::Down && session_) session_->undo();
+            return true;
+        });
     // The banner's height arrives later and moves the table down below it.
     myAds::setBannerRoomListener([this](double room) {
         if (session_) session_->camera->cameraMoveForAds(room);
@@ -149,6 +158,10 @@ void GameScreen::buildSideMenu(engine::Group& screen) {
         sideMenu_->insert(b);
         makePressable(*b, Sound.sndClick[3], std::move(action));
     };
+    if (session_->undoAllowed)
+        button("UNDO", -50, [this] {
+            if (menuOpen_ && !toggling_ && session_->undo()) toggleSideMenu();
+        });
     button("FINISH", 40, [this] { confirmFinish(); });
     button("BACK TO GAME", 150, [this] {
         if (menuOpen_ && !toggling_) toggleSideMenu();
@@ -367,6 +380,13 @@ void GameScreen::storeResultsOnce() {
     if (resultsStored_) return;
     resultsStored_ = true;
     earnedCoins_ = session_->scoring.storeGameResults();
+    if (!isChallange) {
+        const Scoring& scoring = session_->scoring;
+        recordQuickGame(me.id.value_or(""), {.won = winStarted(),
+                                             .score = scoring.points - scoring.gameClock,
+                                             .seconds = scoring.gameClock,
+                                             .deal = quickDeal.number});
+    }
     if (earnedCoins_ > 0 && coinsOn()) {
         info[INFO_COINS] += earnedCoins_;
         updateInfo();
@@ -389,6 +409,7 @@ void GameScreen::exit() {
     storeResultsOnce();
     showEarnedCoins();
     myAds::setBannerRoomListener({});
+    if (undoKey_) engine::runtime().removeKeyListener(*std::exchange(undoKey_, std::nullopt));
     if (session_) session_->end();
     session_.reset();
     clearLocalTransitionsStash(stash_);

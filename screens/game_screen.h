@@ -1,8 +1,8 @@
 #pragma once
 // The game screen: one game of FreeCell, quick or an online challenge. It builds the table, deals,
-// takes card input, keeps the clock, offers the side menu with the running points and time and
-// FINISH, and when the game ends hands over to the result screen or, in a challenge, to the main
-// menu.
+// takes card input, keeps the clock, offers the side menu with the running points and time,
+// UNDO (quick games) and FINISH, and when the game ends hands over to the result screen or, in a
+// challenge, to the main menu.
 
 #include "game/play_session.h"
 
@@ -53,6 +53,7 @@ class GameScreen : public engine::Scene, public PlayingScene {
     void keep(engine::Tween tween);
 
     std::optional<PlaySession> session_; // the game, from create to exit
+    std::optional<int> undoKey_;         // Ctrl+Z's listener, while undo is allowed
     engine::Stash stash_;
     engine::Weak<engine::Image> background_;
     std::shared_ptr<engine::Group> timeBarLayer_, captionLayer_;

@@ -198,9 +198,13 @@ void MainMenu::addIconBar() {
              go(SCENE_HELP, ANIM_SLIDE_DOWN, 500, {{"url", page}});
          }},
         {BUTTON_SHARE, [] { go(SCENE_SOCIAL, ANIM_FADE, SIDE_FADE_MS); }},
+        // Offline the boards are out of reach, but the player's own statistics are not.
         {BUTTON_ACHIEVEMENTS,
          [] {
-             if (!refusedOffline(LEADERBOARD)) leaderboardChoose();
+             if (isNetworkOn())
+                 leaderboardChoose();
+             else
+                 go(SCENE_STATISTICS, ANIM_FADE, SIDE_FADE_MS);
          }},
         {BUTTON_MORE_FREE_GAMES,
          [] {
@@ -306,7 +310,7 @@ void MainMenu::chooseLeaderboard() {
         stash_.keep(
             engine::tweenTo(object, {{{Prop::Alpha, 1}}, CHOOSER_FADE_MS, 0, Easing::Linear, {}}));
     };
-    auto panel = chooser->add<engine::Image>("images/buttons/btn.png", 600, 400);
+    auto panel = chooser->add<engine::Image>("images/buttons/btn.png", 600, 500);
     panel->x = w / 2;
     panel->y = h / 2;
     fadeIn(panel);
@@ -322,14 +326,24 @@ void MainMenu::chooseLeaderboard() {
     });
     auto header = chooser->add<engine::Image>(BUTTON_CHOOSE_LEADERBOARD, 400, 90);
     header->x = w / 2;
-    header->y = h / 2 - 125;
+    header->y = h / 2 - 175;
     fadeIn(header);
-    auto score = addButton(BUTTON_CHOOSE_SCORE, 400, 110, w / 2, h / 2 - 30, CHOOSER_ORDER,
+    auto score = addButton(BUTTON_CHOOSE_SCORE, 400, 110, w / 2, h / 2 - 80, CHOOSER_ORDER,
                            [] { openBoard(2); });
-    auto challenge = addButton(BUTTON_CHOOSE_CHALLENGE, 400, 110, w / 2, h / 2 + 80, CHOOSER_ORDER,
+    auto challenge = addButton(BUTTON_CHOOSE_CHALLENGE, 400, 110, w / 2, h / 2 + 30, CHOOSER_ORDER,
                                [] { openBoard(1); });
+    // The player's own record on this device, beside the boards of everyone's.
+    auto statistics =
+        createButtonG(BUTTON_MY_STATISTICS, 400, 80, 34, "images/buttons/button1.png");
+    statistics->name = BUTTON_MY_STATISTICS;
+    statistics->x = w / 2;
+    statistics->y = h / 2 + 140;
+    makePressable(*statistics, Sound.sndClick[3],
+                  [] { go(SCENE_STATISTICS, ANIM_FADE, SIDE_FADE_MS); });
+    fadeIn(statistics);
     chooser->insert(score);
     chooser->insert(challenge);
+    chooser->insert(statistics);
 }
 
 void MainMenu::particleStep() {

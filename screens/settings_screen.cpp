@@ -29,7 +29,7 @@ std::string precisionLabel(int value) {
 void SettingsScreen::create(engine::Group& screen, const engine::SceneParams&) {
     androidKeyInit([this] { leave(); });
     double visibleHeight = Global.screenHeight + 2 * Global.visakY;
-    double pitch = (visibleHeight - 120) / 4;
+    double pitch = (visibleHeight - 120) / 5;
 
     auto rows = screen.add<engine::Group>();
     addSwitchRow(*rows, FIRST_ROW_Y, LBL_SETTINGS_MUTE_ALL, SETTINGS_MUTE_ALL);
@@ -37,6 +37,8 @@ void SettingsScreen::create(engine::Group& screen, const engine::SceneParams&) {
     addPrecisionRow(*rows, FIRST_ROW_Y + 2 * pitch);
     addSwitchRow(*rows, FIRST_ROW_Y + 3 * pitch, LBL_SETTINGS_WINNABLE_ONLY,
                  SETTINGS_WINNABLE_ONLY);
+    addSwitchRow(*rows, FIRST_ROW_Y + 4 * pitch, LBL_SETTINGS_UNDO_QUICK_GAMES,
+                 SETTINGS_UNDO_QUICK_GAMES);
     addRowScroller(screen, *rows, pitch);
 
     addHeaderBar(screen, "SETTINGS");
@@ -96,7 +98,7 @@ void SettingsScreen::addRowScroller(engine::Group& screen, engine::Group& rows, 
     options.length = bottom - top - 2 * SCROLLER_INSET;
     options.step = 1;
     // Rows that fit on the screen leave nothing to scroll.
-    options.maximum = std::max(0.0, FIRST_ROW_Y + 3 * pitch - 640 - Global.visakY);
+    options.maximum = std::max(0.0, FIRST_ROW_Y + 4 * pitch - 640 - Global.visakY);
     options.scale = CONTROL_SCALE;
     auto scroller = screen.add<engine::ui::Slider>(options);
     scroller->name = "scroller";

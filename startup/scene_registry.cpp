@@ -16,6 +16,7 @@
 #include "screens/main_menu.h"
 #include "screens/settings_screen.h"
 #include "screens/social.h"
+#include "screens/statistics_screen.h"
 
 #include "engine/scene/scene.h"
 
@@ -41,6 +42,8 @@ void registerScenes() {
     engine::scenes().registerScene(SCENE_ONLINE_ME, [] { return std::make_unique<OnlineMe>(); });
     engine::scenes().registerScene(SCENE_SETTINGS,
                                    [] { return std::make_unique<SettingsScreen>(); });
+    engine::scenes().registerScene(SCENE_STATISTICS,
+                                   [] { return std::make_unique<StatisticsScreen>(); });
     engine::scenes().registerScene(SCENE_HELP, [] { return std::make_unique<Help>(); });
     engine::scenes().registerScene(SCENE_BACKGROUNDS,
                                    [] { return std::make_unique<Backgrounds>(); });

@@ -11,9 +11,10 @@ constexpr int SETTINGS_DISPLAY_TIME = 3;
 constexpr int SETTINGS_DISPLAY_MOVES = 4;
 constexpr int SETTINGS_DISPLAY_POINTS = 5;
 constexpr int SETTINGS_CARD_PRECISION = 6;
-constexpr int SETTINGS_WINNABLE_ONLY = 7; // a random quick game is a deal known to be winnable
+constexpr int SETTINGS_WINNABLE_ONLY = 7;    // a random quick game is a deal known to be winnable
+constexpr int SETTINGS_UNDO_QUICK_GAMES = 8; // a quick game's moves may be taken back
 // The SETTINGS table's first filling, row 1 first.
-constexpr std::array<int, 7> INITIAL_SETTINGS{0, 0, 0, 0, 0, 70, 1};
+constexpr std::array<int, 8> INITIAL_SETTINGS{0, 0, 0, 0, 0, 70, 1, 1};
 
 // Row indices of the SHOP table; entries past SHOP_UNDERWATER live in memory only.
 constexpr int SHOP_AD_FREE = 1;

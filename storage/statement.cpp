@@ -24,6 +24,10 @@ void Statement::bind(int index, std::string_view text) {
     sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
+void Statement::bindNull(int index) {
+    sqlite3_bind_null(stmt_, index);
+}
+
 bool Statement::nextRow() {
     if (!stmt_) return false;
     result_ = sqlite3_step(stmt_);
@@ -44,6 +48,10 @@ std::int64_t Statement::integer(int column) const {
 std::string Statement::text(int column) const {
     const unsigned char* value = sqlite3_column_text(stmt_, column);
     return value ? reinterpret_cast<const char*>(value) : "";
+}
+
+bool Statement::isNull(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }
 
 bool execute(sqlite3* handle, const char* sql) {

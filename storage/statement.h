@@ -22,6 +22,7 @@ class Statement {
     // Parameters count from 1.
     void bind(int index, std::int64_t value);
     void bind(int index, std::string_view text);
+    void bindNull(int index);
 
     // Advances to the next row; false at the end or on an error.
     bool nextRow();
@@ -30,6 +31,7 @@ class Statement {
 
     std::int64_t integer(int column) const;
     std::string text(int column) const;
+    bool isNull(int column) const;
 
   private:
     sqlite3_stmt* stmt_ = nullptr;

@@ -20,6 +20,7 @@ struct KeyEvent {
     std::string keyName; // "back" for Escape; letters as typed lower-case; "enter", "up", ...
     Phase phase = Phase::Down;
     bool isShiftDown = false;
+    bool isCtrlDown = false;
 };
 
 // A rectangle of the content area, in content units.

@@ -306,9 +306,10 @@ TEST_F(Lifecycle, MissingSettingsAndInfoRowsArePutBackAndTheRowsThereKept) {
     sqlite3_prepare_v2(handle, "SELECT COUNT(*), SUM(Value) FROM SETTINGS", -1, &statement,
                        nullptr);
     ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
-    // Mute all, the precision just stored, and the winnable-only switch as first filled.
-    EXPECT_EQ(sqlite3_column_int(statement, 0), 7);
-    EXPECT_EQ(sqlite3_column_int(statement, 1), 1 + 40 + 1);
+    // Mute all, the precision just stored, and the winnable-only and undo switches as first
+    // filled.
+    EXPECT_EQ(sqlite3_column_int(statement, 0), 8);
+    EXPECT_EQ(sqlite3_column_int(statement, 1), 1 + 40 + 1 + 1);
     sqlite3_finalize(statement);
     sqlite3_close(handle);
 }

@@ -219,7 +219,6 @@ TEST_F(MainMenuTest, WithoutAConnectionTheOnlineButtonsOnlyShowAMessageBox) {
     info[INFO_ENTER] = 4;
     info[INFO_RATED] = 0;
     const std::pair<std::string, std::string> cases[] = {{BUTTON_ONLINE_CHALLENGE, PLAY_CHALLENGE},
-                                                         {BUTTON_ACHIEVEMENTS, LEADERBOARD},
                                                          {BUTTON_MORE_FREE_GAMES, "More games"},
                                                          {BUTTON_RATE, "Rate game"}};
     showMenu();
@@ -307,6 +306,25 @@ TEST_F(MainMenuTest, TheChooserLeadsToTheLoginScreensOrTheBoardItNames) {
         advance(600);
         EXPECT_TRUE(loadingPage.expired());
     }
+}
+
+TEST_F(MainMenuTest, OfflineTheLeaderboardIconOpensThePlayersOwnStatistics) {
+    engine::setForcedOffline(true);
+    showMenu();
+    tap(view(), BUTTON_ACHIEVEMENTS);
+    advance(600);
+    EXPECT_FALSE(box());
+    EXPECT_EQ(current(), SCENE_STATISTICS);
+    engine::setForcedOffline(false);
+}
+
+TEST_F(MainMenuTest, TheChooserLeadsToThePlayersOwnStatistics) {
+    showMenu();
+    leaderboardChoose();
+    advance(700);
+    tap(view(), BUTTON_MY_STATISTICS);
+    advance(600);
+    EXPECT_EQ(current(), SCENE_STATISTICS);
 }
 
 TEST_F(MainMenuTest, TheBackKeyClosesAnOpenChooserFirstAndThenQuits) {

@@ -9,6 +9,7 @@
 #include "screens/cross_promotion.h"
 #include "screens/main_menu.h"
 #include "screens/rate_prompt.h"
+#include "storage/game_stats.h"
 #include "support/screenshot_window.h"
 
 #include "engine/net/http.h"
@@ -55,6 +56,16 @@ TEST_F(HubScreenshot, Settings) {
     go(SCENE_SETTINGS);
     advance(500);
     capture("settings");
+}
+
+TEST_F(HubScreenshot, Statistics) {
+    for (int k = 0; k < 4; ++k)
+        recordQuickGame(
+            "",
+            {.won = k != 2, .score = 600 + 90 * k, .seconds = 300 - 20 * k, .deal = 100 + 37 * k});
+    go(SCENE_STATISTICS);
+    advance(500);
+    capture("statistics");
 }
 
 TEST_F(HubScreenshot, HelpPage) {

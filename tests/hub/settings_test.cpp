@@ -62,11 +62,15 @@ TEST_F(SettingsTest, RowsShowTheStoredSettings) {
     auto& muteAll = static_cast<engine::ui::Switch&>(*view().findByName(LBL_SETTINGS_MUTE_ALL));
     EXPECT_FALSE(muteAll.isOn());
     EXPECT_EQ(precision().value(), 70);
-    // Rows a pitch of (640 - 120) / 4 apart from y 150, controls right of the middle.
+    // Rows a pitch of (640 - 120) / 5 apart from y 150, controls right of the middle.
     auto& music = *view().findByName(LBL_SETTINGS_MUTE_MUSIC);
     EXPECT_EQ(muteAll.y, 150);
-    EXPECT_EQ(music.y, 280);
-    EXPECT_EQ(precision().y, 410);
+    EXPECT_EQ(music.y, 254);
+    EXPECT_EQ(precision().y, 358);
+    auto& undo =
+        static_cast<engine::ui::Switch&>(*view().findByName(LBL_SETTINGS_UNDO_QUICK_GAMES));
+    EXPECT_EQ(undo.y, 566);
+    EXPECT_TRUE(undo.isOn());
     EXPECT_EQ(muteAll.x, 960 / 2 + 80);
 }
 

@@ -70,9 +70,10 @@ TEST_F(StorageTest, ASettingAddedSinceAnOlderDatabaseGetsItsFirstFilling) {
     startUp();
     settings[SETTINGS_CARD_PRECISION] = 40;
     updateSettings();
-    ASSERT_TRUE(execute(db, "DELETE FROM SETTINGS WHERE ID = 7"));
+    ASSERT_TRUE(execute(db, "DELETE FROM SETTINGS WHERE ID >= 7"));
     restart();
     EXPECT_EQ(settings[SETTINGS_WINNABLE_ONLY], 1);
+    EXPECT_EQ(settings[SETTINGS_UNDO_QUICK_GAMES], 1);
     EXPECT_EQ(settings[SETTINGS_CARD_PRECISION], 40);
     settings[SETTINGS_WINNABLE_ONLY] = 0;
     updateSettings();

@@ -49,7 +49,8 @@ std::optional<KeyEvent> keyEventFrom(const SDL_Event& event) {
     std::string name = keyName(event.key.keysym.sym);
     if (name.empty()) return std::nullopt;
     return KeyEvent{name, event.type == SDL_KEYDOWN ? KeyEvent::Phase::Down : KeyEvent::Phase::Up,
-                    (event.key.keysym.mod & KMOD_SHIFT) != 0};
+                    (event.key.keysym.mod & KMOD_SHIFT) != 0,
+                    (event.key.keysym.mod & KMOD_CTRL) != 0};
 }
 
 } // namespace engine
