@@ -182,7 +182,7 @@ void askStore(benchmark::State& state, Store& store, Board board) {
     auto request = aroundMiddle(board);
     for (auto _ : state) {
         auto page = store.leaderboard(request);
-        if (!page || !*page || (*page)->size() != 20) {
+        if (!page || page->outcome != LeaderboardPage::Outcome::Read || page->rows.size() != 20) {
             state.SkipWithError("the store did not answer a full page");
             break;
         }
