@@ -45,7 +45,7 @@ template <class Value, class Read>
 Value cachedRead(SnapshotCache<Value>& cache, Connection& db, const std::string& key, Read&& read) {
     static const Sql SNAPSHOT_NOW{"current_snapshot", CURRENT_SNAPSHOT};
     pqxx::nontransaction tx(db.raw());
-    if (cache.holds(key))
+    if (cache.worthAsking(key))
         if (auto kept = cache.find(key, run(tx, db, SNAPSHOT_NOW)[0][0].as<std::string>()))
             return std::move(*kept);
     Snapshotted<Value> answer = read(tx);

@@ -4,9 +4,11 @@
 // the transactions completed before it); two snapshots with the same text see the same committed
 // data. So an answer is served again only after a snapshot taken now, a round trip far cheaper than
 // the read, turns out to be the one it was read on: every write that was answered (committed) since
-// then, by any process, makes the snapshot differ. Under a steady stream of writes nothing is
-// served from here and each held key costs that round trip more.
+// then, by any process, makes the snapshot differ. Under a steady stream of writes nothing could
+// be served from here: once the snapshot is found changed, reads go straight to the database for a
+// short while instead of paying the round trip for nothing.
 
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -22,10 +24,11 @@ template <class Value> class SnapshotCache {
     // Beyond `capacity` answers, all are dropped and the cache fills again.
     explicit SnapshotCache(size_t capacity) : capacity_(capacity) {}
 
-    // Is an answer kept for `key` (so that asking for the snapshot may pay)?
-    bool holds(const std::string& key) {
+    // Is an answer kept for `key`, and has the database been still of late (so that asking for
+    // the snapshot may pay)?
+    bool worthAsking(const std::string& key) {
         std::lock_guard lock(mutex_);
-        return values_.count(key) > 0;
+        return values_.count(key) > 0 && std::chrono::steady_clock::now() >= askAgain_;
     }
 
     // The answer kept for `key` if it was read on `snapshot`. A different snapshot means the
@@ -35,6 +38,7 @@ template <class Value> class SnapshotCache {
         if (snapshot != snapshot_) {
             values_.clear();
             snapshot_ = snapshot;
+            askAgain_ = std::chrono::steady_clock::now() + PAUSE_AFTER_A_CHANGE;
             return std::nullopt;
         }
         auto found = values_.find(key);
@@ -53,10 +57,13 @@ template <class Value> class SnapshotCache {
     }
 
   private:
+    static constexpr auto PAUSE_AFTER_A_CHANGE = std::chrono::milliseconds(20);
+
     size_t capacity_;
     std::mutex mutex_;
     std::string snapshot_;
     std::unordered_map<std::string, Value> values_;
+    std::chrono::steady_clock::time_point askAgain_;
 };
 
 } // namespace server::postgres
