@@ -172,6 +172,9 @@ if [ -n "${BENCH_CEILING:-}" ]; then
   done
 fi
 settle postgres.after
+# The writes leave the machine busier than at the start (autovacuum, the disk): the reads' floor is
+# /healthz measured again right before them.
+all healthz-reads /healthz post.lua ""
 all select $php/gameSelect2015.php post.lua "player=$bench_host"
 all scores $php/leaderboardSelect.php post.lua "player=$middle&type=2&leaderboardID=2&playerName=x&world=1"
 all ratings $php/leaderboardSelect.php post.lua "player=$middle&type=2&leaderboardID=1&playerName=x&world=1"
@@ -179,7 +182,9 @@ all country $php/leaderboardSelect.php post.lua "player=$middle&type=2&leaderboa
 
 cell() { # key server: "req/s (share of healthz) | p50 | p99 | refusals, repeats"
   read -r rps p50 p99 refused repeats <<<"${figures[$1/$2]}"
-  read -r floor _ <<<"${figures[healthz/$2]}"
+  local floor_key=healthz
+  case $1 in select | scores | ratings | country) floor_key=healthz-reads ;; esac
+  read -r floor _ <<<"${figures[$floor_key/$2]}"
   local share
   share=$(awk -v a="$rps" -v b="$floor" 'BEGIN { printf "%.0f%%", 100 * a / b }')
   printf '%9s %5s | %8s | %8s | %s, %s' "$rps" "$share" "$p50" "$p99" "$refused" "$repeats"
@@ -195,9 +200,10 @@ for version in "${variants[@]}"; do
 done
 echo "$line |"
 echo "$rule|"
-for key in healthz start result select scores ratings country; do
+for key in healthz start result healthz-reads select scores ratings country; do
   case $key in
     healthz) label="/healthz (HTTP floor)" ;;
+    healthz-reads) label="/healthz, right before the reads (their floor)" ;;
     start) label="game2015.php (start)" ;;
     result) label="gameScoreUpdate.php" ;;
     select) label="gameSelect2015.php (100 games)" ;;

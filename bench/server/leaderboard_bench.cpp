@@ -178,11 +178,23 @@ LeaderboardRequest aroundMiddle(Board board) {
     return request;
 }
 
-void askStore(benchmark::State& state, Store& store, Board board) {
+// With `writeBetween`, a write (a coin for another player) commits before each question, outside
+// the timing, so that the store cannot answer from what it read before.
+void askStore(benchmark::State& state, Store& store, Board board, bool writeBetween) {
     auto request = aroundMiddle(board);
+    std::string other = "71001000000000000";
     for (auto _ : state) {
+        if (writeBetween) {
+            state.PauseTiming();
+            auto granted = store.grantPromoCoins(other, 1);
+            state.ResumeTiming();
+            if (!granted || !*granted) {
+                state.SkipWithError("the store did not take the write");
+                break;
+            }
+        }
         auto page = store.leaderboard(request);
-        if (!page || !*page || (*page)->size() != 20) {
+        if (!page || page->outcome != LeaderboardPage::Outcome::Read || page->rows.size() != 20) {
             state.SkipWithError("the store did not answer a full page");
             break;
         }
@@ -226,10 +238,13 @@ int main(int argc, char** argv) {
                                     std::tuple{"ratings", Board::Rating, "ratings"}}) {
         std::string suffix = std::string("/") + name;
         benchmark::RegisterBenchmark(("sqlite_store" + suffix).c_str(), askStore,
-                                     std::ref(*sqliteStore), board)
+                                     std::ref(*sqliteStore), board, false)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("postgres_store" + suffix).c_str(), askStore,
-                                     std::ref(postgresStore), board)
+                                     std::ref(postgresStore), board, false)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("postgres_store_after_a_write" + suffix).c_str(), askStore,
+                                     std::ref(postgresStore), board, true)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("redis_zrevrank_zrevrange" + suffix).c_str(), askRedis,
                                      std::ref(redis), set)

@@ -34,6 +34,26 @@ pqxx::result run(Tx& tx, Connection& db, const Sql& sql, Args&&... args) {
     return tx.exec_prepared(db.statement(sql.name, sql.text), std::forward<Args>(args)...);
 }
 
+// A read's answer and the snapshot it was read on (none: the answer is not kept).
+template <class Value> struct Snapshotted {
+    Value value;
+    std::optional<std::string> snapshot;
+};
+
+// Answers from `cache` what was read on the snapshot of now, if anything; otherwise `read(tx)`,
+// and keeps its answer.
+template <class Value, class Read>
+Value cachedRead(SnapshotCache<Value>& cache, Connection& db, const std::string& key, Read&& read) {
+    static const Sql SNAPSHOT_NOW{"current_snapshot", CURRENT_SNAPSHOT};
+    pqxx::nontransaction tx(db.raw());
+    if (cache.worthAsking(key))
+        if (auto kept = cache.find(key, run(tx, db, SNAPSHOT_NOW)[0][0].as<std::string>()))
+            return std::move(*kept);
+    Snapshotted<Value> answer = read(tx);
+    if (answer.snapshot) cache.keep(key, *answer.snapshot, answer.value);
+    return std::move(answer.value);
+}
+
 const char* nullable(const std::optional<std::string>& text) {
     return text ? text->c_str() : nullptr;
 }
@@ -145,10 +165,16 @@ const char* boardColumn(Board board) {
     return board == Board::Rating ? "rating" : "total_score";
 }
 
+// The snapshot a page statement reads on, as a column (see SnapshotCache).
+const std::string SNAPSHOT = "pg_current_snapshot()::text";
+
+constexpr int TOP_SNAPSHOT = 5; // the column of a top-of-board page's snapshot
+
 // The statement of a top-of-board page.
 Sql topSql(Board board, bool world) {
     std::string column = boardColumn(board);
-    std::string sql = "SELECT id, name, " + column + ", facebook_id, country FROM players ";
+    std::string sql =
+        "SELECT id, name, " + column + ", facebook_id, country, " + SNAPSHOT + " FROM players ";
     if (!world) sql += "WHERE country = (SELECT country FROM players WHERE id = $1) ";
     sql += "ORDER BY " + column + " DESC, id DESC LIMIT " + std::to_string(WINDOW);
     static const char* const names[2][2] = {{"top_rating_country", "top_rating_world"},
@@ -174,8 +200,11 @@ std::string countLevel(const std::string& board, const std::string& scope, const
            " AND r.scope = " + scope + " AND r.level = 0 AND r.parent = " + key + " >> 8), 0)";
 }
 
+constexpr int AROUND_SNAPSHOT = 9; // the column of the snapshot, in part 0
+
 // The statement of a page around a player: the player's row with the counts its ranks come from
-// (part 0), up to WINDOW - 1 rows above (part 1) and below (part 2), all on one snapshot.
+// (part 0) and the snapshot, up to WINDOW - 1 rows above (part 1) and below (part 2), all on one
+// snapshot.
 Sql aroundSql(Board board, bool world) {
     std::string column = boardColumn(board);
     std::string b = std::to_string(static_cast<int>(board)) + "::smallint";
@@ -206,9 +235,10 @@ Sql aroundSql(Board board, bool world) {
         "SELECT 0, me.id, me.name, me.v, me.facebook_id, me.country, " +
         countBetter(b, scope, "brindle_rank_key(me.v)") + ", " +
         countLevel(b, scope, "brindle_rank_key(me.v)") + ", " + countLevel(b, scope, "top.k") +
+        ", " + SNAPSHOT +
         " FROM me, top "
-        "UNION ALL SELECT 1, id, name, v, facebook_id, country, NULL, NULL, NULL FROM above "
-        "UNION ALL SELECT 2, id, name, v, facebook_id, country, NULL, NULL, NULL FROM below";
+        "UNION ALL SELECT 1, id, name, v, facebook_id, country, NULL, NULL, NULL, NULL FROM above "
+        "UNION ALL SELECT 2, id, name, v, facebook_id, country, NULL, NULL, NULL, NULL FROM below";
     static const char* const names[2][2] = {{"around_rating_country", "around_rating_world"},
                                             {"around_score_country", "around_score_world"}};
     return {names[board == Board::Score][world], sql};
@@ -557,18 +587,19 @@ StoreResult<std::vector<GameView>> PostgresStore::playerGames(const PlayerId& id
         "SELECT g.id, g.status, g.created_at, g.joiner_change, "
         "g.host_id, g.host_score, g.host_bonus, g.host_entry_rating, g.host_saw, "
         "g.joiner_id, g.joiner_score, g.joiner_bonus, g.joiner_entry_rating, g.joiner_saw, "
-        "me.name, me.country, me.facebook_id, o.name, o.country, o.facebook_id "
+        "me.name, me.country, me.facebook_id, o.name, o.country, o.facebook_id, "
+        "pg_current_snapshot()::text "
         "FROM me CROSS JOIN ((SELECT * FROM games WHERE host_id = $1 ORDER BY id DESC LIMIT $2) "
         "UNION ALL (SELECT * FROM games WHERE joiner_id = $1 ORDER BY id DESC LIMIT $2) "
         "ORDER BY id DESC LIMIT $2) g "
         "LEFT JOIN players o ON o.id = (CASE WHEN g.host_id = $1 THEN g.joiner_id "
         "ELSE g.host_id END) "
         "ORDER BY g.id DESC"};
-    constexpr int HOST = 4, JOINER = 9, ME = 14, OTHER = 17;
-    return withConnection([&](Connection& db) {
-        pqxx::nontransaction tx(db.raw());
-        std::vector<GameView> games;
+    constexpr int HOST = 4, JOINER = 9, ME = 14, OTHER = 17, SNAPSHOT_COLUMN = 20;
+    auto read = [&](pqxx::nontransaction& tx, Connection& db) {
+        Snapshotted<std::vector<GameView>> games;
         for (const auto& row : run(tx, db, GAMES, id, limit)) {
+            games.snapshot = row[SNAPSHOT_COLUMN].as<std::string>();
             GameView game;
             game.id = row[0].as<GameId>();
             game.status = static_cast<GameStatus>(row[1].as<int>());
@@ -577,9 +608,13 @@ StoreResult<std::vector<GameView>> PostgresStore::playerGames(const PlayerId& id
             bool hosted = row[HOST].as<std::string>() == id;
             game.host = readSide(row, HOST, hosted ? ME : OTHER);
             if (!row[JOINER].is_null()) game.joiner = readSide(row, JOINER, hosted ? OTHER : ME);
-            games.push_back(std::move(game));
+            games.value.push_back(std::move(game));
         }
         return games;
+    };
+    return withConnection([&](Connection& db) {
+        return cachedRead(gameLists_, db, std::to_string(limit) + " " + id,
+                          [&](pqxx::nontransaction& tx) { return read(tx, db); });
     });
 }
 
@@ -635,27 +670,36 @@ StoreResult<LeaderboardPage> PostgresStore::leaderboard(const LeaderboardRequest
     static const Sql UPLOAD{"upload_score",
                             "UPDATE players SET total_score = LEAST(total_score + $2, $3), "
                             "upload_clock = $4 WHERE id = $1 RETURNING total_score"};
-    auto read = [&](pqxx::transaction_base& tx, Connection& db) -> LeaderboardPage {
-        bool needsPlayer = request.aroundPlayer || !request.wholeWorld;
+    bool needsPlayer = request.aroundPlayer || !request.wholeWorld;
+    // The page and the snapshot it was read on.
+    auto read = [&](pqxx::transaction_base& tx, Connection& db) -> Snapshotted<LeaderboardPage> {
         std::vector<LeaderboardRow> rows;
+        std::optional<std::string> snapshot;
         if (request.aroundPlayer) {
-            rows = pageAround(run(tx, db, madeOnce<aroundSql>(request.board, request.wholeWorld),
-                                  request.player));
+            auto result =
+                run(tx, db, madeOnce<aroundSql>(request.board, request.wholeWorld), request.player);
+            for (const auto& row : result)
+                if (row[0].as<int>() == 0) snapshot = row[AROUND_SNAPSHOT].as<std::string>();
+            rows = pageAround(result);
         } else {
             const Sql& top = madeOnce<topSql>(request.board, request.wholeWorld);
             auto result = request.wholeWorld ? run(tx, db, top) : run(tx, db, top, request.player);
             for (const auto& row : result)
                 rows.push_back(readBoardRow(row, 0));
+            if (!result.empty()) snapshot = result[0][TOP_SNAPSHOT].as<std::string>();
             rankFromTop(rows);
         }
         // A page a player is on is never empty; an empty one is the unknown player's.
-        if (needsPlayer && rows.empty()) return {Outcome::UnknownPlayer};
-        return {Outcome::Read, std::move(rows)};
+        if (needsPlayer && rows.empty()) return {{Outcome::UnknownPlayer}, std::nullopt};
+        return {{Outcome::Read, std::move(rows)}, snapshot};
     };
     return withConnection([&](Connection& db) -> LeaderboardPage {
         if (request.upload <= 0) {
-            pqxx::nontransaction tx(db.raw());
-            return read(tx, db);
+            std::string key =
+                std::to_string(static_cast<int>(request.board)) + (request.wholeWorld ? "w" : "c") +
+                (request.aroundPlayer ? "a" : "t") + (needsPlayer ? request.player : PlayerId{});
+            return cachedRead(pages_, db, key,
+                              [&](pqxx::nontransaction& tx) { return read(tx, db); });
         }
         pqxx::work tx(db.raw());
         auto uploader = run(tx, db, UPLOADER, request.player);
@@ -671,7 +715,7 @@ StoreResult<LeaderboardPage> PostgresStore::leaderboard(const LeaderboardRequest
                        uploaded[0][0].as<std::int64_t>());
             moves.apply(tx, db);
         }
-        auto page = read(tx, db);
+        auto page = read(tx, db).value;
         tx.commit();
         return page;
     });

@@ -5,6 +5,7 @@
 // row's lock, and the disconnection sweep closes only the games it could lock.
 
 #include "server/store/postgres/pool.h"
+#include "server/store/postgres/snapshot_cache.h"
 #include "server/store/store.h"
 
 namespace server::postgres {
@@ -55,6 +56,9 @@ class PostgresStore final : public Store {
     auto withConnection(Work&& work) -> StoreResult<decltype(work(std::declval<Connection&>()))>;
 
     ConnectionPool pool_;
+    // Reads served again while the database has not changed since.
+    SnapshotCache<LeaderboardPage> pages_{10000};
+    SnapshotCache<std::vector<GameView>> gameLists_{1000};
 };
 
 } // namespace server::postgres

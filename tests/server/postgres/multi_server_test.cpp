@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -283,6 +284,54 @@ TEST_F(MultiServerTest, PromoCoinsAreHandedOverOnceAcrossServers) {
         collector.join();
     EXPECT_EQ(std::count(answers.begin(), answers.end(), "OK"), 1);
     EXPECT_EQ(std::count(answers.begin(), answers.end(), "e4"), 15);
+}
+
+// Each server keeps the pages and game lists it read while the database stays unchanged: a write
+// answered by one server is in every read of the other that follows, even of a page it had read.
+TEST_F(MultiServerTest, AWriteAnsweredOnOneServerIsInTheNextReadsOfTheOther) {
+    auto ids = makePlayers(2, 9000);
+    auto state = [&](const ServerProcess& server) {
+        std::string seen = observableState(server, ids);
+        for (int boardId : {1, 2})
+            for (int world : {0, 1}) {
+                seen += board(server, ids[0], 1, boardId, world).dump() + "\n";
+                seen += board(server, ids[1], 2, boardId, world).dump() + "\n";
+            }
+        return seen;
+    };
+    long long game = 0;
+    auto setCountry = [&](const std::string& id, const std::string& country) {
+        EXPECT_EQ(
+            first
+                ->post("updatePlayerCountry.php",
+                       {{"id", id}, {"player1", "n" + id}, {"country", country}, {"fbID", id}})
+                .body,
+            "OK");
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+        {"an upload", [&] { EXPECT_TRUE(board(*first, ids[0], 1, 2, 1, "40").is_array()); }},
+        {"a hosted game",
+         [&] {
+             json hosted = start(*first, ids[0], shuffledDeck(1));
+             ASSERT_EQ(hosted[0], 1);
+             game = hosted[1].get<long long>();
+         }},
+        {"a joined game", [&] { EXPECT_EQ(start(*first, ids[1], shuffledDeck(2))[1], game); }},
+        {"the host's result",
+         [&] { EXPECT_EQ(report(*first, game, ids[0], pointsOf(9), 0), "OK"); }},
+        {"the deciding result",
+         [&] { EXPECT_EQ(report(*first, game, ids[1], pointsOf(4), 0), "OK"); }},
+        {"a country", [&] { setCountry(ids[1], "44"); }},
+        {"a second upload", [&] { EXPECT_TRUE(board(*first, ids[1], 2, 2, 0, "500").is_array()); }},
+    };
+    for (const auto& [name, write] : writes) {
+        std::string before = state(*second);
+        ASSERT_EQ(state(*second), before) << "reads alone change nothing";
+        write();
+        std::string after = state(*second);
+        EXPECT_NE(after, before) << name << " is not in the other server's reads";
+        EXPECT_EQ(after, state(*first)) << name;
+    }
 }
 
 TEST(MultiServerSweep, EveryServerSweepsAndEachGameIsClosedOnce) {
