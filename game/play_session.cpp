@@ -5,6 +5,8 @@
 #include "game/play_sounds.h"
 #include "game/suit_particles.h"
 
+#include "engine/runtime.h"
+
 #include <string>
 
 namespace {
@@ -33,6 +35,9 @@ void celebrateHome(const TableCardRef& m, const Placement& placed, TableState& t
 PlaySession::PlaySession(engine::Group& screen, bool challenge, int backPicture)
     : camera(screen.add<TableCamera>(table.model, challenge)) {
     buildTable(*camera, backPicture, table);
+    input.setTouchListener([this] { keys.hide(); });
+    keyListener_ = engine::runtime().addKeyListener(
+        [this](const engine::KeyEvent& e) { return keys.onKey(e); });
 }
 
 void PlaySession::commitMove(const TableCardRef& m) {
@@ -44,11 +49,13 @@ void PlaySession::commitMove(const TableCardRef& m) {
     camera->cameraMaybeMove();
     if (hooks.menuMaybeMove) hooks.menuMaybeMove();
     input.settle();
+    keys.refresh();
 }
 
 void PlaySession::end() {
     if (ended_) return;
     ended_ = true;
+    engine::runtime().removeKeyListener(keyListener_);
     scoring.removeClockTimer();
     particleCleanUp();
     input.stop();

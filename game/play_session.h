@@ -10,6 +10,7 @@
 #include "game/card_input.h"
 #include "game/deal.h"
 #include "game/deal_verdict.h"
+#include "game/key_play.h"
 #include "game/play_hooks.h"
 #include "game/scoring.h"
 #include "game/table.h"
@@ -41,9 +42,11 @@ class PlaySession {
     WinSequence win{table, *camera, scoring};
     CardInput input{table, *camera, hooks, deal,
                     [this](const TableCardRef& moved) { commitMove(moved); }};
+    KeyPlay keys{table, input, hooks};
     DealVerdict verdict; // the solver's, judged while the deal runs
 
   private:
+    int keyListener_ = 0;
     bool ended_ = false;
 };
 
