@@ -120,7 +120,8 @@ void GameScreen::create(engine::Group& screen, const engine::SceneParams& params
         .challengeTimeUp = [this] { endGame(); },
         .keysHeld =
             [this] {
-                return menuOpen_ || toggling_ || engine::ui::findWindow(CONFIRM_FINISH) != nullptr;
+                return menuOpen_ || toggling_ || winStarted() ||
+                       engine::ui::findWindow(CONFIRM_FINISH) != nullptr;
             }};
 }
 

@@ -406,4 +406,11 @@ TEST_F(GameScreenTest, TheSideMenuAndFinishAreReachedByKeys) {
     advance(1100);
     press("space");
     EXPECT_TRUE(engine::ui::findWindow(CONFIRM_FINISH));
+    press("enter"); // nothing chosen yet in the window: nothing happens
+    EXPECT_TRUE(engine::ui::findWindow(CONFIRM_FINISH));
+    press("tab"); // YES
+    press("enter");
+    EXPECT_FALSE(engine::ui::findWindow(CONFIRM_FINISH));
+    advance(1000);
+    EXPECT_EQ(current(), SCENE_DECLARE_OFFLINE);
 }
