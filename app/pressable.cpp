@@ -66,13 +66,12 @@ const engine::DisplayObject* openWindow() {
 
 // The reachable pressables, top to bottom and left to right.
 std::vector<Pressable> reachable() {
-    auto& all = pressables();
-    std::erase_if(all, [](const Pressable& p) { return p.object.expired(); });
+    const auto& all = pressables();
     const engine::DisplayObject* window = openWindow();
     std::vector<Pressable> found;
     for (const auto& p : all) {
         auto object = p.object.lock();
-        if (!showing(*object)) continue;
+        if (!object || !showing(*object)) continue;
         if (window && !within(*object, static_cast<const engine::Group&>(*window))) continue;
         found.push_back(p);
     }
@@ -144,6 +143,8 @@ bool pressableKeyHandler(const engine::KeyEvent& event) {
 void makePressable(engine::DisplayObject& object, const SoundHandle& sound,
                    std::function<void()> action, std::function<bool()> ignored, PressFeel feel) {
     engine::DisplayObject* self = &object; // the listener lives in the object
+    // Screens come and go: the entries of objects gone are dropped as new ones come.
+    std::erase_if(pressables(), [](const Pressable& p) { return p.object.expired(); });
     pressables().push_back({object.weak_from_this(), sound, action, ignored});
     object.addTouchListener([self, sound, action, ignored, feel](engine::TouchEvent& event) {
         engine::Stage& stage = engine::runtime().stage();
