@@ -4,6 +4,7 @@
 
 #include "app/sound.h"
 
+#include "engine/backend/backend.h"
 #include "engine/display/display.h"
 
 #include <functional>
@@ -18,3 +19,9 @@ struct PressFeel {
 void makePressable(engine::DisplayObject& object, const SoundHandle& sound,
                    std::function<void()> action, std::function<bool()> ignored = {},
                    PressFeel feel = {});
+
+// Buttons by keys: Tab (Shift+Tab back) walks a focus ring over the pressable objects that show
+// on the screen, in reading order; Enter or Space presses the one in the ring, as a touch would.
+// While a window is open only its own pressables are walked. A touch on a pressable hides the
+// ring. Answers whether the key was handled.
+bool pressableKeyHandler(const engine::KeyEvent& event);

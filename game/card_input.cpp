@@ -241,11 +241,9 @@ void CardInput::attach(const TableCardRef& card) {
 }
 
 bool CardInput::onCardTouch(const TableCardRef& card, engine::TouchEvent& event) {
+    if (touched_) touched_();
     if (camera_.blocking) return true;
-    if (!touchedYet_) {
-        touchedYet_ = true;
-        if (hooks_.firstCardTouch) hooks_.firstCardTouch();
-    }
+    firstTouch();
     if (event.phase == engine::TouchPhase::Ended && cardTouched_.card == card)
         cardTouched_.end = engine::now();
     bool dragging = drag_.card == card;
@@ -266,6 +264,37 @@ bool CardInput::onCardTouch(const TableCardRef& card, engine::TouchEvent& event)
         }
         break;
     }
+    return true;
+}
+
+void CardInput::firstTouch() {
+    if (touchedYet_) return;
+    touchedYet_ = true;
+    if (hooks_.firstCardTouch) hooks_.firstCardTouch();
+}
+
+bool CardInput::sendByKeys(const TableCardRef& m, Pile target) {
+    if (table_.model.busy || camera_.blocking) return false;
+    firstTouch();
+    table_.model.busy = true;
+    int run = runLength(table_.model, m->cardIndex);
+    playGameSound(GameSound::TapMove);
+    gatherRun(table_, m);
+    pickUp(m, false);
+    closestCard = target;
+    engine::Point at = landingPosition(table_, target);
+    at.y += deal_.dealJitter();
+    std::optional<double> turn;
+    if (run == 1) turn = deal_.dealJitter();
+    flyTo(table_, m, at, turn, DROP_TIME, [this, m] { commit_(m); });
+    return true;
+}
+
+bool CardInput::tapByKeys(const TableCardRef& m) {
+    if (table_.model.busy || camera_.blocking) return false;
+    firstTouch();
+    if (!onCardTouchBegan(m)) return false;
+    onCardTouchEnd(m);
     return true;
 }
 

@@ -62,6 +62,14 @@ class CardInput {
     // The nearest legal target for the dragged card.
     Pile findDropTarget(const TableCard& moving) const;
 
+    // A move chosen by keys: the card (with the run on it) flies onto `target`, which the caller
+    // found legal, and is committed there; false while input is busy.
+    bool sendByKeys(const TableCardRef& card, Pile target);
+    // A tap made by keys: the single card goes where a tap sends it; false when it may not.
+    bool tapByKeys(const TableCardRef& card);
+    // Told at every touch on a card, before it is handled.
+    void setTouchListener(std::function<void()> touched) { touched_ = std::move(touched); }
+
     // The first part of a commit: the card (with the run it carries) goes onto closestCard.
     Placement putDown(const TableCardRef& card);
     // The last part of a commit: input is free again and a queued tap is carried out.
@@ -88,6 +96,7 @@ class CardInput {
     void moved(const engine::TouchEvent& event);
     void ended(const engine::TouchEvent& event);
     void carryOutQueuedTap();
+    void firstTouch();
 
     TableState& table_;
     const TableCamera& camera_;
@@ -99,4 +108,5 @@ class CardInput {
     Pile forcedReturn_;
     QueuedTouch cardTouched_;
     bool touchedYet_ = false;
+    std::function<void()> touched_;
 };

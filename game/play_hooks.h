@@ -12,4 +12,5 @@ struct PlayHooks {
     std::function<void(const TableCardRef&)> suitCompleted{}; // a king went home
     std::function<void()> startWinSequence{};                 // the fourth king went home
     std::function<void()> challengeTimeUp{};                  // the countdown reached 0
+    std::function<bool()> keysHeld{}; // the screen takes the keys (its menu, a window)
 };

@@ -6,6 +6,8 @@
 #include "game/play_sounds.h"
 #include "game/suit_particles.h"
 
+#include "engine/runtime.h"
+
 #include <algorithm>
 #include <string>
 
@@ -35,6 +37,9 @@ void celebrateHome(const TableCardRef& m, const Placement& placed, TableState& t
 PlaySession::PlaySession(engine::Group& screen, bool challenge, int backPicture)
     : camera(screen.add<TableCamera>(table.model, challenge)) {
     buildTable(*camera, backPicture, table);
+    input.setTouchListener([this] { keys.hide(); });
+    keyListener_ = engine::runtime().addKeyListener(
+        [this](const engine::KeyEvent& e) { return keys.onKey(e); });
 }
 
 void PlaySession::commitMove(const TableCardRef& m) {
@@ -47,6 +52,7 @@ void PlaySession::commitMove(const TableCardRef& m) {
     camera->cameraMaybeMove();
     if (hooks.menuMaybeMove) hooks.menuMaybeMove();
     input.settle();
+    keys.refresh();
 }
 
 bool PlaySession::undo() {
@@ -69,6 +75,7 @@ bool PlaySession::undo() {
         if (const TableCardRef& card = table.cardOf(index)) layBack(*card);
     camera->cameraMaybeMove();
     if (hooks.menuMaybeMove) hooks.menuMaybeMove();
+    keys.hide(); // a run held by keys need no longer lie where it was picked up
     return true;
 }
 
@@ -87,6 +94,7 @@ void PlaySession::layBack(TableCard& card) {
 void PlaySession::end() {
     if (ended_) return;
     ended_ = true;
+    engine::runtime().removeKeyListener(keyListener_);
     scoring.removeClockTimer();
     particleCleanUp();
     input.stop();

@@ -10,6 +10,7 @@
 #include "game/card_input.h"
 #include "game/deal.h"
 #include "game/deal_verdict.h"
+#include "game/key_play.h"
 #include "game/move_history.h"
 #include "game/play_hooks.h"
 #include "game/scoring.h"
@@ -47,6 +48,7 @@ class PlaySession {
     WinSequence win{table, *camera, scoring};
     CardInput input{table, *camera, hooks, deal,
                     [this](const TableCardRef& moved) { commitMove(moved); }};
+    KeyPlay keys{table, input, hooks};
     DealVerdict verdict; // the solver's, judged while the deal runs
     // Whether this game may take moves back: a quick game with undo on. Set before play; a
     // challenge is one try.
@@ -57,6 +59,7 @@ class PlaySession {
     // Puts a display card where the model has it, in front of the cards of its pile.
     void layBack(TableCard& card);
 
+    int keyListener_ = 0;
     bool ended_ = false;
 };
 

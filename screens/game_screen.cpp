@@ -108,6 +108,8 @@ void GameScreen::create(engine::Group& screen, const engine::SceneParams& params
     });
     buildSideMenu(screen);
     buildMenuButton(screen);
+    menuKeyListener_ = engine::runtime().addKeyListener(
+        [this](const engine::KeyEvent& event) { return onMenuKey(event); });
 
     session_->win.prepareWinSequence({.listenerParent = &screen,
                                       .hideMenuButton =
@@ -125,7 +127,12 @@ void GameScreen::create(engine::Group& screen, const engine::SceneParams& params
                 // Stored at once: the win show that follows may be cut short by a crash.
                 if (!isChallange) storeResultsOnce();
             },
-        .challengeTimeUp = [this] { endGame(); }};
+        .challengeTimeUp = [this] { endGame(); },
+        .keysHeld =
+            [this] {
+                return menuOpen_ || toggling_ || winStarted() ||
+                       engine::ui::findWindow(CONFIRM_FINISH) != nullptr;
+            }};
 }
 
 void GameScreen::buildMenuButton(engine::Group& screen) {
@@ -156,6 +163,7 @@ void GameScreen::buildSideMenu(engine::Group& screen) {
         b->y = y;
         std::static_pointer_cast<engine::Image>(b->child(0))->tint = {0.25, 0.25, 0.25, 1};
         sideMenu_->insert(b);
+        menuButtons_.emplace_back(b, action);
         makePressable(*b, Sound.sndClick[3], std::move(action));
     };
     if (session_->undoAllowed)
@@ -264,6 +272,7 @@ void GameScreen::toggleSideMenu() {
     toggling_ = true;
     bool opening = !menuOpen_;
     menuOpen_ = opening;
+    if (menuChoiceFrame_) menuChoiceFrame_->isVisible = false;
     if (opening) {
         dimLayer_->isHitTestable = true;
         keep(engine::tweenTo(sideMenu_, {.to = {{engine::Prop::X, menuOpenX_}},
@@ -295,6 +304,47 @@ void GameScreen::toggleSideMenu() {
                                        .time = TOGGLE_TIME,
                                        .easing = engine::Easing::OutExpo,
                                        .onComplete = back}));
+}
+
+bool GameScreen::onMenuKey(const engine::KeyEvent& event) {
+    if (engine::ui::findWindow(CONFIRM_FINISH) || winStarted() || !session_) return false;
+    const std::string& key = event.keyName;
+    bool toggle = key == "m" || key == "f10";
+    bool choosing = key == "up" || key == "down" || key == "tab";
+    bool pressing = key == "enter" || key == "space";
+    if (!toggle && !(menuOpen_ && (choosing || pressing))) return false;
+    if (event.phase != engine::KeyEvent::Phase::Down || toggling_) return true;
+    if (toggle) {
+        menuChoice_ = 0;
+        toggleSideMenu();
+    } else if (choosing) {
+        int count = static_cast<int>(menuButtons_.size());
+        int step = key == "up" || (key == "tab" && event.isShiftDown) ? -1 : 1;
+        menuChoice_ = (menuChoice_ + step + count) % count;
+    } else {
+        playSound(Sound.sndClick[3]);
+        // A copy: the action may close the menu, or leave the screen.
+        auto action = menuButtons_[menuChoice_].second;
+        action();
+        return true;
+    }
+    showMenuChoice();
+    return true;
+}
+
+// The frame of play's focus, around the button the keys would press; shown while the menu is
+// open and the keys have been used.
+void GameScreen::showMenuChoice() {
+    if (!menuChoiceFrame_) {
+        menuChoiceFrame_ = sideMenu_->add<engine::Rect>(270, 95);
+        menuChoiceFrame_->name = "menuChoice";
+        menuChoiceFrame_->fill = {0, 0, 0, 0};
+        menuChoiceFrame_->stroke = FOCUS_COLOUR;
+        menuChoiceFrame_->strokeWidth = 6;
+    }
+    auto button = menuButtons_[menuChoice_].first.lock();
+    menuChoiceFrame_->isVisible = menuOpen_ && button;
+    if (button) menuChoiceFrame_->y = button->y;
 }
 
 // The points and the clock as they are now; they stay so while the menu is open.
@@ -410,6 +460,7 @@ void GameScreen::exit() {
     showEarnedCoins();
     myAds::setBannerRoomListener({});
     if (undoKey_) engine::runtime().removeKeyListener(*std::exchange(undoKey_, std::nullopt));
+    engine::runtime().removeKeyListener(menuKeyListener_);
     if (session_) session_->end();
     session_.reset();
     clearLocalTransitionsStash(stash_);

@@ -7,10 +7,13 @@
 #include "game/play_session.h"
 
 #include "engine/anim/stash.h"
+#include "engine/backend/backend.h"
 #include "engine/scene/scene.h"
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The name of the finish confirmation window.
@@ -40,6 +43,10 @@ class GameScreen : public engine::Scene, public PlayingScene {
     void menuMaybeMove();
     void moveMenuButton(double y, bool down);
     void toggleSideMenu();
+    // F10 or M opens and closes the side menu; while it is open, the arrows and Tab choose one of
+    // its buttons and Enter or Space presses it.
+    bool onMenuKey(const engine::KeyEvent& event);
+    void showMenuChoice();
     void showMenuValues();
     void removeMenuValues();
     void confirmFinish();
@@ -63,6 +70,10 @@ class GameScreen : public engine::Scene, public PlayingScene {
     std::shared_ptr<engine::DisplayObject> tipText_;
     std::vector<engine::Weak<engine::DisplayObject>> menuValues_;
     engine::Weak<engine::Text> verdictText_;
+    std::vector<std::pair<engine::Weak<engine::DisplayObject>, std::function<void()>>> menuButtons_;
+    std::shared_ptr<engine::Rect> menuChoiceFrame_;
+    int menuChoice_ = 0;
+    int menuKeyListener_ = 0;
     double menuOpenX_ = 0;
     bool menuOpen_ = false;
     bool toggling_ = false;

@@ -8,6 +8,7 @@
 #include "app/country.h"
 #include "app/flags.h"
 #include "app/globals.h"
+#include "app/pressable.h"
 #include "app/quick_deal.h"
 #include "app/screen_kit_setup.h"
 #include "app/shop_catalogue.h"
@@ -39,6 +40,7 @@ namespace {
 
 std::optional<std::uint64_t> fixedSeed;
 int keyListener = 0;
+int buttonKeyListener = 0;
 
 // Told once: the game goes on, but nothing the player does is kept.
 void tellStoreFailure(const std::string& reason) {
@@ -117,6 +119,7 @@ void runLoadSteps(const LaunchSettings& launch) {
     // A desktop has no hardware back key: Escape stands in for it there, as on Android.
     if (device.isAndroid || device.isDesktop)
         keyListener = engine::runtime().addKeyListener(androidKeyHandler);
+    buttonKeyListener = engine::runtime().addKeyListener(pressableKeyHandler);
 }
 
 void startOrResume() {
@@ -159,6 +162,8 @@ void onSystemEvent(engine::SystemEvent event) {
         closeDB();
         if (keyListener) engine::runtime().removeKeyListener(keyListener);
         keyListener = 0;
+        if (buttonKeyListener) engine::runtime().removeKeyListener(buttonKeyListener);
+        buttonKeyListener = 0;
         myAds::cleanUp();
         break;
     }

@@ -6,6 +6,10 @@
 #include "engine/ui/theme.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace engine::ui {
 namespace {
@@ -19,6 +23,52 @@ std::shared_ptr<Rect> makeBlocker(Group& layer) {
     blocker->isHitTestable = true;
     blocker->addTouchListener([](TouchEvent&) { return true; });
     return blocker;
+}
+
+// The window's buttons by keys: Tab (Shift+Tab back), Left and Right choose one, framed in the
+// theme's accent; Enter or Space presses it. The window's own listener, gone with the window.
+struct KeyChoice {
+    std::weak_ptr<Group> window;
+    std::vector<std::pair<std::weak_ptr<DisplayObject>, std::function<void()>>> buttons;
+    std::weak_ptr<Rect> frame;
+    int chosen = -1;
+    int listener = 0;
+};
+
+void listenForKeys(const std::shared_ptr<KeyChoice>& choice) {
+    choice->listener = runtime().addKeyListener([choice](const KeyEvent& event) {
+        auto window = choice->window.lock();
+        if (!window || window->isRemoved()) {
+            runtime().removeKeyListener(choice->listener);
+            return false;
+        }
+        const std::string& key = event.keyName;
+        bool choosing = key == "tab" || key == "left" || key == "right";
+        bool pressing = (key == "enter" || key == "space") && choice->chosen >= 0;
+        if (!choosing && !pressing) return false;
+        if (event.phase != KeyEvent::Phase::Down) return true;
+        const int count = static_cast<int>(choice->buttons.size());
+        if (pressing) {
+            auto press = choice->buttons[choice->chosen].second;
+            press();
+            return true;
+        }
+        bool back = key == "left" || (key == "tab" && event.isShiftDown);
+        choice->chosen = choice->chosen < 0 ? (back ? count - 1 : 0)
+                                            : (choice->chosen + (back ? count - 1 : 1)) % count;
+        auto button = choice->buttons[choice->chosen].first.lock();
+        auto frame = choice->frame.lock();
+        if (button && frame) {
+            double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            button->localBounds(x0, y0, x1, y1);
+            frame->x = (x0 + x1) / 2, frame->y = (y0 + y1) / 2;
+            frame->width = x1 - x0 + 8, frame->height = y1 - y0 + 8;
+            frame->isVisible = true;
+            frame->toFront();
+        }
+        runtime().invalidate();
+        return true;
+    });
 }
 
 } // namespace
@@ -99,6 +149,8 @@ std::shared_ptr<Group> showConfirm(const ConfirmOptions& options) {
     panel->insert(caption);
 
     const int count = static_cast<int>(options.buttons.size());
+    auto choice = std::make_shared<KeyChoice>();
+    choice->window = window;
     const double slot = count ? (width - pad * (count + 1)) / count : 0;
     const double buttonWidth = std::min(slot, widgetSize * 6.5);
     for (int i = 0; i < count; ++i) {
@@ -111,6 +163,19 @@ std::shared_ptr<Group> showConfirm(const ConfirmOptions& options) {
         button->x = -width / 2 + pad + slot / 2 + i * (slot + pad);
         button->y = height / 2 - pad - buttonHeight / 2;
         panel->insert(button);
+        choice->buttons.emplace_back(button, [onPress, number] {
+            if (onPress) onPress(number);
+        });
+    }
+    if (count > 0) {
+        auto frame = panel->add<Rect>(0, 0);
+        frame->name = "keyChoice";
+        frame->fill = {0, 0, 0, 0};
+        frame->stroke = t.accent;
+        frame->strokeWidth = 4 * s;
+        frame->isVisible = false;
+        choice->frame = frame;
+        listenForKeys(choice);
     }
 
     // A short pop-in; the window takes touches at once.

@@ -28,7 +28,8 @@ struct ConfirmOptions {
     std::function<void(int)> onPress;
 };
 
-// Shows the window in the stage's top layer. A window of the same name is replaced.
+// Shows the window in the stage's top layer. A window of the same name is replaced. Its buttons
+// are also pressed by keys: Tab, Left and Right choose one (framed), Enter or Space presses it.
 std::shared_ptr<Group> showConfirm(const ConfirmOptions& options);
 std::shared_ptr<Group> findWindow(const std::string& name);
 // Returns whether a window of that name was open.

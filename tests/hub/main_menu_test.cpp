@@ -416,3 +416,47 @@ TEST_F(MainMenuTest, APendingChallengeScoreIsSentExactlyOnce) {
 }
 
 } // namespace
+
+TEST_F(MainMenuTest, TabWalksTheButtonsInReadingOrderAndEnterPressesTheOneInTheRing) {
+    land(SCENE_GAME);
+    showMenu();
+    auto press = [](const std::string& name, bool shift = false) {
+        engine::runtime().key(name, engine::KeyEvent::Phase::Down, shift);
+        engine::runtime().key(name, engine::KeyEvent::Phase::Up, shift);
+    };
+    auto ringAt = [](const engine::DisplayRef& button) {
+        auto ring = engine::runtime().stage().root().findByName("focusRing");
+        return ring && ring->parent() == button->parent() && std::abs(ring->x - button->x) < 1 &&
+               std::abs(ring->y - button->y) < 1;
+    };
+    auto quick = find(BUTTON_QUICK_GAME), backgrounds = find(BUTTON_BACKGROUNDS);
+    ASSERT_TRUE(quick && backgrounds);
+    int steps = 0;
+    for (; steps < 30 && !ringAt(quick); ++steps)
+        press("tab");
+    ASSERT_TRUE(ringAt(quick));
+    // The buttons below come after it, and Shift+Tab walks back the same way.
+    int more = 0;
+    for (; more < 30 && !ringAt(backgrounds); ++more)
+        press("tab");
+    ASSERT_TRUE(ringAt(backgrounds));
+    for (int i = 0; i < more; ++i)
+        press("tab", true);
+    EXPECT_TRUE(ringAt(quick));
+    EXPECT_EQ(current(), SCENE_MAIN_MENU);
+    press("enter");
+    EXPECT_EQ(current(), SCENE_GAME);
+}
+
+TEST_F(MainMenuTest, ATouchHidesTheRingAndEnterAloneStaysTheScreensOwn) {
+    showMenu();
+    auto press = [](const std::string& name) {
+        engine::runtime().key(name, engine::KeyEvent::Phase::Down);
+        engine::runtime().key(name, engine::KeyEvent::Phase::Up);
+    };
+    EXPECT_FALSE(engine::runtime().key("enter", engine::KeyEvent::Phase::Down));
+    press("tab");
+    EXPECT_TRUE(engine::runtime().stage().root().findByName("focusRing"));
+    tap(view(), BUTTON_SETTINGS);
+    EXPECT_FALSE(engine::runtime().stage().root().findByName("focusRing"));
+}

@@ -379,3 +379,39 @@ TEST_F(ChallengeEndTest, FinishAndTheCountdownReportNoSecondsLeft) {
         advance(50);
     expectHandedOver(0, reached);
 }
+
+TEST_F(GameScreenTest, TheSideMenuAndFinishAreReachedByKeys) {
+    startQuickGame();
+    auto press = [](const std::string& name) {
+        engine::runtime().key(name, engine::KeyEvent::Phase::Down);
+        engine::runtime().key(name, engine::KeyEvent::Phase::Up);
+    };
+    auto menu = named("sideMenu");
+    press("f10");
+    advance(1100);
+    EXPECT_LT(menu->x, Global.screenWidth);
+    ASSERT_TRUE(named("menuChoice"));
+    EXPECT_EQ(named("menuChoice")->y, named("FINISH")->y);
+    // The table keeps still under the open menu: the arrows choose a button.
+    press("down");
+    EXPECT_EQ(named("menuChoice")->y, named("BACK TO GAME")->y);
+    EXPECT_FALSE(play().keys.focus());
+    press("enter");
+    advance(1100);
+    EXPECT_GT(menu->x, Global.screenWidth);
+    EXPECT_FALSE(named("menuChoice")->isVisible);
+
+    press("tab"); // on the table again, the keys move the focus
+    EXPECT_TRUE(play().keys.focus());
+    press("m");
+    advance(1100);
+    press("space");
+    EXPECT_TRUE(engine::ui::findWindow(CONFIRM_FINISH));
+    press("enter"); // nothing chosen yet in the window: nothing happens
+    EXPECT_TRUE(engine::ui::findWindow(CONFIRM_FINISH));
+    press("tab"); // YES
+    press("enter");
+    EXPECT_FALSE(engine::ui::findWindow(CONFIRM_FINISH));
+    advance(1000);
+    EXPECT_EQ(current(), SCENE_DECLARE_OFFLINE);
+}

@@ -34,6 +34,8 @@ std::string keyName(SDL_Keycode key) {
         return "volumeUp";
     case SDLK_VOLUMEDOWN:
         return "volumeDown";
+    case SDLK_F10:
+        return "f10";
     case SDLK_MENU:
         return "menu";
     default:
