@@ -381,6 +381,8 @@ TEST_F(ChallengeEndTest, FinishAndTheCountdownReportNoSecondsLeft) {
 }
 
 TEST_F(GameScreenTest, TheSideMenuAndFinishAreReachedByKeys) {
+    // Without undo the menu holds FINISH and BACK TO GAME, FINISH first.
+    settings[SETTINGS_UNDO_QUICK_GAMES] = 0;
     startQuickGame();
     auto press = [](const std::string& name) {
         engine::runtime().key(name, engine::KeyEvent::Phase::Down);
