@@ -126,8 +126,11 @@ void animateParticles() {
     if (shownMenu) shownMenu->particleStep();
 }
 
-void MainMenu::create(engine::Group&, const engine::SceneParams&) {
+void MainMenu::create(engine::Group& screen, const engine::SceneParams&) {
     androidKeyInit([] { engine::runtime().requestExit(0); });
+    // The menu's own copy of the background shows from the first frame, so the window is never
+    // black while the menu waits to build; the shared one keeps its timing behind it.
+    screen.insert(0, createBackgroudMeni());
     shownMenu = this;
     particleInit2();
     stash_.keep(engine::performWithDelay(BUILD_DELAY_MS, [this] { build(); }));
