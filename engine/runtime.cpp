@@ -20,7 +20,8 @@
 namespace engine {
 namespace {
 
-constexpr double FRAME_MS = 1000.0 / 60.0;
+constexpr Millis FRAMES_PER_SECOND = 60;
+constexpr double FRAME_MS = 1000.0 / FRAMES_PER_SECOND;
 
 volatile std::sig_atomic_t terminateSignal = 0;
 
@@ -144,7 +145,8 @@ Millis Runtime::nextWake() const {
         wake = wake < 0 ? due : std::min(wake, due);
     };
     if (animating()) include(nextFrameAt_);
-    if (dirty_) include(nextPresentAt_);
+    // A frame held back for its refresh is due at once when that refresh has passed.
+    if (dirty_) include(double(std::max(nextPresentAt_, now())));
     return wake;
 }
 
@@ -215,15 +217,17 @@ void Runtime::fitWindow(int pixelWidth, int pixelHeight) {
 }
 
 void Runtime::presentIfDue(Millis at) {
-    if (!dirty_ || at < static_cast<Millis>(std::ceil(nextPresentAt_))) return;
+    if (!dirty_ || at < nextPresentAt_) return;
     dirty_ = false;
     describeAppearance(*stage_, content_, look_);
     if (!mustPresent_ && look_ == shownLook_) return;
     std::swap(look_, shownLook_);
     mustPresent_ = false;
     drawFrame();
-    // One frame per refresh: the next may come from the next refresh on.
-    nextPresentAt_ = std::floor(at / FRAME_MS) * FRAME_MS + FRAME_MS;
+    // One frame per refresh: the next may come from the next refresh on (counted in whole
+    // refreshes, so that rounding never lets two into one).
+    Millis refresh = at * FRAMES_PER_SECOND / 1000 + 1;
+    nextPresentAt_ = (refresh * 1000 + FRAMES_PER_SECOND - 1) / FRAMES_PER_SECOND;
 }
 
 void Runtime::drawFrame() {

@@ -113,7 +113,7 @@ class Runtime {
     int exitCode_ = 0;
     double nextFrameAt_ = 0;
     // The refresh from which the next frame may be presented.
-    double nextPresentAt_ = 0;
+    Millis nextPresentAt_ = 0;
     // The window lost its pixels or a picture changed under its name: the next frame is presented
     // even if the tree looks the same.
     bool mustPresent_ = true;
