@@ -4,6 +4,7 @@
 #include "engine/anim/tween.h"
 #include "engine/audio/audio.h"
 #include "engine/backend/canvas.h"
+#include "engine/display/appearance.h"
 #include "engine/net/http.h"
 #include "engine/platform/console.h"
 #include "engine/platform/guard.h"
@@ -19,7 +20,8 @@
 namespace engine {
 namespace {
 
-constexpr double FRAME_MS = 1000.0 / 60.0;
+constexpr Millis FRAMES_PER_SECOND = 60;
+constexpr double FRAME_MS = 1000.0 / FRAMES_PER_SECOND;
 
 volatile std::sig_atomic_t terminateSignal = 0;
 
@@ -78,7 +80,9 @@ bool Runtime::start(const RuntimeOptions& options, std::string& error) {
         std::signal(SIGINT, onTerminate);
     }
     nextFrameAt_ = double(now());
-    dirty_ = true;
+    nextPresentAt_ = 0;
+    dirty_ = mustPresent_ = true;
+    shownLook_.clear();
     return true;
 }
 
@@ -136,10 +140,13 @@ void Runtime::frame(Millis at) {
 
 Millis Runtime::nextWake() const {
     Millis wake = timers().nextDue();
-    if (animating()) {
-        Millis frameAt = static_cast<Millis>(std::ceil(nextFrameAt_));
-        wake = wake < 0 ? frameAt : std::min(wake, frameAt);
-    }
+    auto include = [&wake](double at) {
+        Millis due = static_cast<Millis>(std::ceil(at));
+        wake = wake < 0 ? due : std::min(wake, due);
+    };
+    if (animating()) include(nextFrameAt_);
+    // A frame held back for its refresh is due at once when that refresh has passed.
+    if (dirty_) include(double(std::max(nextPresentAt_, now())));
     return wake;
 }
 
@@ -159,6 +166,7 @@ void Runtime::runDue(Millis until) {
             nextFrameAt_ = std::max(nextFrameAt_, std::floor(t / FRAME_MS) * FRAME_MS + FRAME_MS);
         }
         if (exitRequested_) return;
+        presentIfDue(t);
     }
     if (isVirtualClock()) setVirtualNow(until);
 }
@@ -170,6 +178,8 @@ void Runtime::advance(Millis ms) {
 
 void Runtime::handle(const BackendEvent& event) {
     dirty_ = true;
+    // A resize, or an exposed window that lost what it showed.
+    if (event.type == BackendEvent::Type::Resize) mustPresent_ = true;
     switch (event.type) {
     case BackendEvent::Type::Touch:
         touch(event.phase, (event.pixelX - content_.offsetX) / content_.scale,
@@ -210,25 +220,37 @@ void Runtime::fitWindow(int pixelWidth, int pixelHeight) {
     if (contentHandler_) guarded("content area", [&] { contentHandler_(content_); });
 }
 
+void Runtime::presentIfDue(Millis at) {
+    if (!dirty_ || at < nextPresentAt_) return;
+    dirty_ = false;
+    describeAppearance(*stage_, content_, look_);
+    if (!mustPresent_ && look_ == shownLook_) return;
+    std::swap(look_, shownLook_);
+    mustPresent_ = false;
+    drawFrame();
+    // One frame per refresh: the next may come from the next refresh on (counted in whole
+    // refreshes, so that rounding never lets two into one).
+    Millis refresh = at * FRAMES_PER_SECOND / 1000 + 1;
+    nextPresentAt_ = (refresh * 1000 + FRAMES_PER_SECOND - 1) / FRAMES_PER_SECOND;
+}
+
 void Runtime::drawFrame() {
     if (!backend_->isHeadless()) {
         backend_->present(*stage_, content_);
         if (framesDrawn_ == 0) reportFirstFrame();
     }
     ++framesDrawn_;
-    dirty_ = false;
 }
 
 int Runtime::run() {
     // The window shows its first (empty) frame at once, as a launch screen would, before the
     // start-up work of the game (sound device, database, first scene) runs.
-    if (!backend_->isHeadless()) drawFrame();
+    if (!backend_->isHeadless()) presentIfDue(now());
     sendSystemEvent(SystemEvent::Start);
     while (!exitRequested_) {
         if (terminateSignal) requestExit(0);
         runDue(now());
         if (exitRequested_) break;
-        if (dirty_) drawFrame();
         Millis wake = nextWake();
         if (isVirtualClock() && wake >= 0) {
             // Headless: jump straight to the next thing that is due.
@@ -288,11 +310,14 @@ bool Runtime::capture(const std::filesystem::path& file,
                       const std::optional<CaptureRegion>& region) {
     if (!backend_) return false;
     ++framesDrawn_;
+    // The window shows what was captured.
+    describeAppearance(*stage_, content_, shownLook_);
     return backend_->capture(*stage_, content_, file, region);
 }
 
 void Runtime::forgetPicture(const std::string& path) {
     if (backend_) backend_->forgetPicture(path);
+    mustPresent_ = true;
     invalidate();
 }
 

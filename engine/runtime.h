@@ -1,6 +1,7 @@
 #pragma once
 // The engine's event loop: one thread, everything delivered in the order it arrives. A frame is
-// drawn only when something on screen may have changed; otherwise the loop sleeps until the next
+// presented only when the display tree looks different from the frame shown last, and at most
+// once per display refresh however many events arrive; otherwise the loop sleeps until the next
 // event or timer.
 
 #include "engine/anim/clock.h"
@@ -58,7 +59,7 @@ class Runtime {
     // The device's idle timer: off keeps the screen from sleeping while the game runs.
     void keepScreenAwake(bool awake);
 
-    // Something changed that the next frame must show.
+    // Something may have changed that the next frame must show.
     void invalidate() { dirty_ = true; }
 
     // Delivers the start event, then runs until requestExit; returns the exit code.
@@ -81,12 +82,17 @@ class Runtime {
     void forgetPicture(const std::string& path);
     // The window resized to this many physical pixels, as the window system reports it.
     void resize(int pixelWidth, int pixelHeight);
+    // Frames presented (the headless backend presents nothing but counts them all the same),
+    // screen captures included.
     std::uint64_t framesDrawn() const { return framesDrawn_; }
 
   private:
     Runtime();
     // Runs timers and frames up to `until` on the virtual clock, or whatever is due now.
     void runDue(Millis until);
+    // Presents a frame if one may have changed, its refresh has come, and it looks different
+    // from the frame shown last.
+    void presentIfDue(Millis at);
     void drawFrame();
     bool animating() const;
     void frame(Millis at);
@@ -108,6 +114,12 @@ class Runtime {
     bool exitRequested_ = false;
     int exitCode_ = 0;
     double nextFrameAt_ = 0;
+    // The refresh from which the next frame may be presented.
+    Millis nextPresentAt_ = 0;
+    // The window lost its pixels or a picture changed under its name: the next frame is presented
+    // even if the tree looks the same.
+    bool mustPresent_ = true;
+    std::string shownLook_, look_;
     std::uint64_t framesDrawn_ = 0;
 };
 

@@ -135,8 +135,15 @@ void animateParticles() {
     if (shownMenu) shownMenu->particleStep();
 }
 
-void MainMenu::create(engine::Group&, const engine::SceneParams&) {
+void MainMenu::create(engine::Group& screen, const engine::SceneParams&) {
     androidKeyInit(quitGame);
+    // Until the shared background shows, a copy of it in the menu does from the first frame, so
+    // the window is never black while the menu waits to build.
+    if (globalBackGround.expired()) {
+        auto standIn = createBackgroudMeni();
+        screen.insert(0, standIn);
+        standInBackground_ = standIn;
+    }
     shownMenu = this;
     particleInit2();
     stash_.keep(engine::performWithDelay(BUILD_DELAY_MS, [this] { build(); }));
@@ -171,8 +178,9 @@ void MainMenu::build() {
         background->toBack();
         globalBackGround = background;
         engine::Weak<engine::Image> shown = background;
-        stash_.keep(engine::performWithDelay(BACKGROUND_SHOW_MS, [shown] {
+        stash_.keep(engine::performWithDelay(BACKGROUND_SHOW_MS, [shown, this] {
             if (auto picture = shown.lock()) picture->alpha = 1;
+            if (auto standIn = standInBackground_.lock()) standIn->removeSelf();
         }));
     }
     auto picture = view->add<engine::Image>("images/tables/mainMenu.png", w, h);

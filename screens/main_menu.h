@@ -43,4 +43,6 @@ class MainMenu : public engine::Scene {
     // The menu's tweens and timers, the build timer and the particle loop among them.
     engine::Stash stash_;
     engine::Weak<engine::Image> removeAdsIcon_;
+    // The background shown until the shared one has faded in on the first visit.
+    engine::Weak<engine::Image> standInBackground_;
 };

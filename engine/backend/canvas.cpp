@@ -13,6 +13,7 @@
 #include <cmath>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -417,6 +418,7 @@ void Canvas::drawImage(const Image& image, const Matrix& m, double alpha, Color 
     double pixelHeight = part ? ASIS : image.height * std::hypot(m.c, m.d);
     if (texture(image.path, pixelWidth, pixelHeight)) {
         TextureEntry& entry = textures_.at(image.path);
+        entry.shownAt = frame_;
         SDL_Color c = toSdl(tint, alpha);
         // The fade goes into the copy only once it holds still: a fading picture would need a
         // new copy every frame.
@@ -607,6 +609,7 @@ void Canvas::draw(Stage& stage, const ContentArea& area) {
             entry.texture = nullptr;
         }
     }
+    releaseUnshownPictures();
     // Turned copies of pictures that were not drawn this frame are let go.
     std::erase_if(turned_, [this](auto& item) {
         if (item.second.lastFrame == frame_) return false;
@@ -619,6 +622,46 @@ void Canvas::draw(Stage& stage, const ContentArea& area) {
         if (item.second.texture) SDL_DestroyTexture(item.second.texture);
         return true;
     });
+}
+
+namespace {
+
+std::size_t textureBytes(SDL_Texture* texture) {
+    int w = 0, h = 0;
+    if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return 0;
+    return std::size_t(w) * std::size_t(h) * 4;
+}
+
+std::size_t entryBytes(SDL_Texture* base, SDL_Texture* tinted) {
+    return textureBytes(base) + textureBytes(tinted);
+}
+
+} // namespace
+
+std::size_t Canvas::pictureBytes() const {
+    std::size_t bytes = 0;
+    for (auto& [path, entry] : textures_)
+        bytes += entryBytes(entry.texture, entry.tinted);
+    return bytes;
+}
+
+void Canvas::releaseUnshownPictures() {
+    std::vector<std::pair<std::uint64_t, std::string>> unshown;
+    std::size_t bytes = 0;
+    for (auto& [path, entry] : textures_) {
+        std::size_t held = entryBytes(entry.texture, entry.tinted);
+        if (entry.shownAt == frame_ || held == 0) continue;
+        bytes += held;
+        unshown.emplace_back(entry.shownAt, path);
+    }
+    if (bytes <= UNSHOWN_PICTURE_BYTES) return;
+    std::sort(unshown.begin(), unshown.end());
+    for (auto& [shownAt, path] : unshown) {
+        if (bytes <= UNSHOWN_PICTURE_BYTES) break;
+        auto& entry = textures_.at(path);
+        bytes -= entryBytes(entry.texture, entry.tinted);
+        forget(path);
+    }
 }
 
 bool Canvas::capture(Stage& stage, const ContentArea& area, const std::filesystem::path& file,

@@ -45,6 +45,12 @@ class Canvas {
     std::optional<std::pair<int, int>> loadedSize(const std::string& path) const;
     // A picture that could not be loaded is tried again after this many frames.
     static constexpr std::uint64_t RETRY_FRAMES = 60;
+    // Pictures the last frame did not show are kept for a return up to this many bytes in all,
+    // the longest unseen let go first: visiting every screen does not keep every screen's
+    // pictures.
+    static constexpr std::size_t UNSHOWN_PICTURE_BYTES = 8u << 20;
+    // The bytes of decoded pictures held now.
+    std::size_t pictureBytes() const;
 
   private:
     void drawObject(const DisplayObject& object, const Matrix& parent, double alpha, Color tint);
@@ -69,6 +75,7 @@ class Canvas {
         SDL_Color tint{255, 255, 255, 255};
         int lastAlpha = -1;         // the strength it was last drawn at
         std::uint64_t baseUsed = 0; // the frame the untinted picture was last needed
+        std::uint64_t shownAt = 0;  // the frame that last drew it
         int sourceW = 0, sourceH = 0;
         bool opaque = false;        // the file has no alpha channel
         std::uint64_t failedAt = 0; // the frame its load last failed
@@ -81,6 +88,7 @@ class Canvas {
     SDL_Texture* tinted(const std::string& path, TextureEntry& entry, SDL_Color c);
     void destroyTexture(TextureEntry& entry);
     void forgetPictures();
+    void releaseUnshownPictures();
     // A turned picture's own turned copy, by the picture drawn.
     struct TurnedEntry {
         SDL_Texture* source = nullptr; // what it was turned from

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iterator>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -154,6 +155,43 @@ TEST_F(CanvasTest, APictureThatCouldNotBeReadIsTriedAgainNotKeptMissing) {
     EXPECT_NE(redAfter(1), 255); // the placeholder
     std::filesystem::rename(aside, picture);
     EXPECT_EQ(redAfter(engine::Canvas::RETRY_FRAMES + 1), 255);
+}
+
+TEST_F(CanvasTest, PicturesNoScreenShowsAreLetGoPastTheirBudget) {
+    // Screens of one full-window picture each, visited in turn, on a window of a megapixel: each
+    // picture is held at 4 MiB.
+    SDL_Surface* window =
+        SDL_CreateRGBSurfaceWithFormat(0, 1024, 1024, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* windowRenderer = SDL_CreateSoftwareRenderer(window);
+    std::size_t held = 0;
+    {
+        engine::Canvas big(windowRenderer);
+        engine::ContentArea whole;
+        whole.width = whole.pixelWidth = whole.height = whole.pixelHeight = 1024;
+        std::vector<std::filesystem::path> files;
+        SDL_Surface* grey =
+            SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int i = 0; i < 5; ++i) {
+            files.push_back(picture.string() + std::to_string(i) + ".bmp");
+            SDL_FillRect(grey, nullptr, SDL_MapRGBA(grey->format, 40 * i, 40, 40, 255));
+            ASSERT_EQ(SDL_SaveBMP(grey, files.back().c_str()), 0);
+        }
+        SDL_FreeSurface(grey);
+        engine::Stage screens;
+        for (auto& file : files) {
+            screens.root().removeAll();
+            auto shown = screens.root().add<engine::Image>(file.string(), 1024, 1024);
+            shown->x = shown->y = 512;
+            big.draw(screens, whole);
+        }
+        held = big.pictureBytes();
+        for (auto& file : files)
+            std::filesystem::remove(file);
+    }
+    SDL_DestroyRenderer(windowRenderer);
+    SDL_FreeSurface(window);
+    EXPECT_LE(held, (4u << 20) + engine::Canvas::UNSHOWN_PICTURE_BYTES);
+    EXPECT_GE(held, 4u << 20); // the picture on show stays
 }
 
 TEST_F(CanvasTest, FontsOfEverySizeHoldNoFileOpen) {

@@ -415,6 +415,28 @@ TEST_F(MainMenuTest, APendingChallengeScoreIsSentExactlyOnce) {
     EXPECT_EQ(occurrences(log, scoreUpdate), 1u) << log;
 }
 
+TEST_F(MainMenuTest, TheBackgroundShowsFromTheFirstFrameAndIsDrawnOnceWhenTheMenuStands) {
+    // Background pictures drawn over the whole screen, at any strength.
+    auto shownBackgrounds = [] {
+        std::vector<engine::DisplayObject*> found;
+        collect(
+            engine::runtime().stage().root(),
+            [](const engine::DisplayObject& o) {
+                return o.kind() == engine::DisplayObject::Kind::Image && o.isVisible &&
+                       o.alpha > 0 &&
+                       static_cast<const engine::Image&>(o).path == "images/tables/backGround.jpg";
+            },
+            found);
+        return found.size();
+    };
+    ASSERT_TRUE(engine::scenes().gotoScene(SCENE_MAIN_MENU, {ANIM_FADE, 0, {}}));
+    advance(20);
+    EXPECT_EQ(shownBackgrounds(), 1u); // long before the menu builds
+    advance(3500);
+    EXPECT_EQ(shownBackgrounds(), 1u); // the shared one, in place of the copy
+    EXPECT_FALSE(globalBackGround.expired());
+}
+
 } // namespace
 
 TEST_F(MainMenuTest, TabWalksTheButtonsInReadingOrderAndEnterPressesTheOneInTheRing) {

@@ -2,11 +2,13 @@
 #include "engine/backend/canvas.h"
 #include "engine/backend/sdl/key_names.h"
 #include "engine/backend/sdl/window_lifecycle.h"
+#include "engine/platform/console.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -179,6 +181,12 @@ std::unique_ptr<Backend> makeSdlBackend(int pixelWidth, int pixelHeight, bool fu
         SDL_DestroyWindow(window);
         return nullptr;
     }
+    // For the benchmarks: which renderer this machine got.
+    SDL_RendererInfo info;
+    if (std::getenv("BRINDLE_REPORT_RENDERER") && SDL_GetRendererInfo(renderer, &info) == 0)
+        consoleLine(std::string("renderer: ") + info.name +
+                    (info.flags & SDL_RENDERER_ACCELERATED ? " (accelerated)" : "") +
+                    (info.flags & SDL_RENDERER_PRESENTVSYNC ? " (vsync)" : ""));
     return std::make_unique<SdlBackend>(window, renderer);
 }
 
