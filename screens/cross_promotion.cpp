@@ -11,6 +11,7 @@
 #include "app/screen_kit_setup.h"
 #include "app/shared.h"
 #include "app/sound.h"
+#include "online/answer_values.h"
 
 #include "engine/anim/stash.h"
 #include "engine/net/http.h"
@@ -229,7 +230,8 @@ void animateTitle(const std::shared_ptr<engine::Image>& logo,
 } // namespace
 
 std::vector<PromotedGame> readOurGames(const std::string& answer) {
-    auto parsed = nlohmann::json::parse(answer, nullptr, false);
+    // Bounded in depth as every answer is: a list nested thousands deep would overflow the stack.
+    auto parsed = parseAnswer(answer);
     if (!parsed.is_array()) return {};
     std::vector<PromotedGame> games;
     for (const auto& entry : parsed) {
