@@ -38,3 +38,20 @@ void msgBox(const std::string& title, const std::string& text, const OkOrAnswer&
     };
     engine::ui::showConfirm(options);
 }
+
+void confirmYesNo(const std::string& name, const std::string& title, const std::string& caption,
+                  const std::string& width, std::function<void()> onYes) {
+    engine::ui::ConfirmOptions options;
+    options.name = name;
+    options.title = title;
+    options.caption = caption;
+    options.buttons = {{YES, engine::ui::ICON_CHECK}, {NO, engine::ui::ICON_CROSS}};
+    options.scale = 2;
+    options.width = width;
+    options.onPress = [name, onYes = std::move(onYes)](int button) {
+        playSound(Sound.sndClick[4]);
+        engine::ui::destroyWindow(name);
+        if (button == 1) onYes();
+    };
+    engine::ui::showConfirm(options);
+}

@@ -14,3 +14,7 @@ void msgBox(const std::string& title, const std::string& text, const OkOrAnswer&
             const std::string& height = "45%", const std::string& width = "65%");
 // Closes the message box if there is one.
 void closeConfirm();
+// A Yes/No confirm window of its own name beside the message box; it closes on either button and
+// then runs `onYes` for "Yes".
+void confirmYesNo(const std::string& name, const std::string& title, const std::string& caption,
+                  const std::string& width, std::function<void()> onYes);

@@ -17,7 +17,6 @@
 
 #include "engine/platform/folders.h"
 #include "engine/runtime.h"
-#include "engine/ui/icons.h"
 #include "engine/ui/window.h"
 
 #include <array>
@@ -201,19 +200,9 @@ void Backgrounds::releaseTile(int item) {
                OK, "65%");
         return;
     }
-    engine::ui::ConfirmOptions options;
-    options.name = CONFIRM_PURCHASE;
-    options.title = entry.name;
-    options.caption = "Buy this background for " + std::to_string(entry.price) + " coins?";
-    options.buttons = {{YES, engine::ui::ICON_CHECK}, {NO, engine::ui::ICON_CROSS}};
-    options.scale = 2;
-    options.width = "90%";
-    options.onPress = [this, item](int button) {
-        playSound(Sound.sndClick[4]);
-        engine::ui::destroyWindow(CONFIRM_PURCHASE);
-        if (button == 1) buy(item);
-    };
-    engine::ui::showConfirm(options);
+    confirmYesNo(CONFIRM_PURCHASE, entry.name,
+                 "Buy this background for " + std::to_string(entry.price) + " coins?", "90%",
+                 [this, item] { buy(item); });
 }
 
 void Backgrounds::buy(int item) {

@@ -27,7 +27,6 @@
 #include "engine/audio/audio.h"
 #include "engine/fx/bitmap_text.h"
 #include "engine/runtime.h"
-#include "engine/ui/icons.h"
 #include "engine/ui/window.h"
 
 #include <string>
@@ -369,22 +368,11 @@ void GameScreen::removeMenuValues() {
 }
 
 void GameScreen::confirmFinish() {
-    engine::ui::ConfirmOptions options;
-    options.name = CONFIRM_FINISH;
-    options.title = "FINISH THIS GAME";
-    options.caption = "Are you sure?";
-    options.buttons = {{YES, engine::ui::ICON_CHECK}, {NO, engine::ui::ICON_CROSS}};
-    options.scale = 2;
-    options.width = "70%";
-    options.onPress = [this](int button) {
-        playSound(Sound.sndClick[4]);
-        engine::ui::destroyWindow(CONFIRM_FINISH);
-        if (button != 1) return;
+    confirmYesNo(CONFIRM_FINISH, "FINISH THIS GAME", "Are you sure?", "70%", [this] {
         // A card that landed while the dialog was open may have won the game.
         if (isChallange && !winStarted()) session_->scoring.gameClock = 0;
         endGame();
-    };
-    engine::ui::showConfirm(options);
+    });
 }
 
 // The tip's letters rise away one after another, and it is gone.

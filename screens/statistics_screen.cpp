@@ -12,7 +12,6 @@
 #include "storage/game_stats.h"
 
 #include "engine/ui/controls.h"
-#include "engine/ui/icons.h"
 #include "engine/ui/window.h"
 
 #include <algorithm>
@@ -101,23 +100,12 @@ void StatisticsScreen::showRecord() {
 }
 
 void StatisticsScreen::confirmReset() {
-    engine::ui::ConfirmOptions options;
-    options.name = CONFIRM_RESET_STATISTICS;
-    options.title = "RESET STATISTICS";
-    options.caption = "Are you sure?";
-    options.buttons = {{YES, engine::ui::ICON_CHECK}, {NO, engine::ui::ICON_CROSS}};
-    options.scale = 2;
-    options.width = "70%";
-    options.onPress = [this](int button) {
-        playSound(Sound.sndClick[4]);
-        engine::ui::destroyWindow(CONFIRM_RESET_STATISTICS);
-        if (button != 1) return;
+    confirmYesNo(CONFIRM_RESET_STATISTICS, "RESET STATISTICS", "Are you sure?", "70%", [this] {
         if (resetGameStats(playerID()))
             showRecord();
         else
             msgBox("RESET STATISTICS", "The statistics could not be reset.", OK);
-    };
-    engine::ui::showConfirm(options);
+    });
 }
 
 void StatisticsScreen::leave() {

@@ -18,12 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$work"
 
 db="$work/bench-$players.db"
-if [ ! -f "$db.ready" ]; then
-  rm -f "$db" "$db-wal" "$db-shm"
-  echo "seeding $players players into $db ..."
-  "$new" seed --db "$db" --players "$players" --seed 1 >/dev/null
-  touch "$db.ready"
-fi
+seeded_sqlite "$new" "$db" "$players"
 
 declare -A port pid
 cleanup() {
@@ -39,14 +34,7 @@ start_server() { # name binary [options]
   : >"$log"
   "$binary" --db "$work/$name.db" --port 0 --result-deadline 86400 "$@" >/dev/null 2>"$log" &
   pid[$name]=$!
-  for _ in $(seq 1 400); do
-    port[$name]=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$log")
-    if [ -n "${port[$name]}" ]; then return; fi
-    sleep 0.05
-  done
-  echo "the $name server did not start:" >&2
-  cat "$log" >&2
-  exit 1
+  port[$name]=$(listening_port "$log" "$name") || exit 1
 }
 start_server old "$old"
 start_server new "$new"

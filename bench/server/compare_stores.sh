@@ -33,12 +33,7 @@ cluster=$here/../../tests/server/postgres/cluster.sh
 mkdir -p "$work"
 
 db="$work/bench-$players.db"
-if [ ! -f "$db.ready" ]; then
-  rm -f "$db" "$db-wal" "$db-shm"
-  echo "seeding $players players into $db ..."
-  "$server" seed --db "$db" --players "$players" --seed 1 >/dev/null
-  touch "$db.ready"
-fi
+seeded_sqlite "$server" "$db" "$players"
 
 pg="$work/pg-$players"
 if [ -f "$pg/ready" ]; then
@@ -73,14 +68,7 @@ start_server() { # name binary, then options; sets port[name]
   : >"$log"
   "$binary" "$@" --port 0 --result-deadline 86400 >/dev/null 2>"$log" &
   pids+=($!)
-  for _ in $(seq 1 400); do
-    port[$name]=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$log")
-    if [ -n "${port[$name]}" ]; then return; fi
-    sleep 0.05
-  done
-  echo "the $name server did not start:" >&2
-  cat "$log" >&2
-  exit 1
+  port[$name]=$(listening_port "$log" "$name") || exit 1
 }
 # Each variant is a server: its name is the store, a dot and the build/durability.
 variants=()

@@ -8,6 +8,7 @@ set -euo pipefail
 server=$(realpath "${1:?usage: login_burst.sh BRINDLE_SERVER [LOGINS] [WORK_FOLDER]}")
 logins=${2:-500}
 work=$(realpath -m "${3:-$(mktemp -d)}")
+. "$(cd "$(dirname "$0")" && pwd)/players.sh"
 mkdir -p "$work"
 db="$work/burst.db"
 rm -f "$db" "$db-wal" "$db-shm"
@@ -17,16 +18,9 @@ log="$work/burst-server.log"
 pid=$!
 trap 'kill $prober 2>/dev/null || true; kill $pid 2>/dev/null; wait $pid 2>/dev/null || true' EXIT
 prober=""
-port=""
-for _ in $(seq 1 200); do
-  port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$log")
-  [ -n "$port" ] && break
-  sleep 0.05
-done
-[ -n "$port" ] || { echo "the server did not start:"; cat "$log"; exit 1; }
+port=$(listening_port "$log" burst)
 base="http://127.0.0.1:$port"
-digest=0123456789abcdef0123456789abcdef
-answer=$(curl -s -d "id=4242&player1=burst&country=NULL&fbID=NULL&pwd=$digest" \
+answer=$(curl -s -d "id=4242&player1=burst&country=NULL&fbID=NULL&pwd=$bench_pwd" \
   "$base/BrindleSolitaire/php/createUser.php")
 [ "$answer" = OK ] || { echo "cannot make the account: $answer"; exit 1; }
 rss_before=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
@@ -47,7 +41,7 @@ prober=$!
 sleep 0.5
 start=$(date +%s.%N)
 seq "$logins" | xargs -P "$logins" -I{} curl -s -o /dev/null -m 60 \
-  -w '%{http_code} %{time_total}\n' -d "player1=burst&pwd=$digest" \
+  -w '%{http_code} %{time_total}\n' -d "player1=burst&pwd=$bench_pwd" \
   "$base/BrindleSolitaire/php/loginUser.php" >"$work/logins.txt"
 end=$(date +%s.%N)
 sleep 0.5

@@ -1,8 +1,37 @@
-# Sourced by the server benchmarks: players made through the protocol and their session tokens,
-# as the game gets them (account creation answers one; later runs on the same database log in).
+# Sourced by the server benchmarks: a seeded database, a started server's port, and players made
+# through the protocol with their session tokens, as the game gets them (account creation answers
+# one; later runs on the same database log in).
 # Every request that acts for a player carries the player's token, as the game sends it.
 
 bench_pwd=0123456789abcdef0123456789abcdef
+
+# seeded_sqlite SERVER DB PLAYERS: DB holds PLAYERS made-up players, seeded once and kept for later
+# runs.
+seeded_sqlite() {
+  local server=$1 db=$2 players=$3
+  [ -f "$db.ready" ] && return
+  rm -f "$db" "$db-wal" "$db-shm"
+  echo "seeding $players players into $db ..."
+  "$server" seed --db "$db" --players "$players" --seed 1 >/dev/null
+  touch "$db.ready"
+}
+
+# listening_port LOG NAME: the port of the server (named NAME in a failure) that logs to LOG, once
+# it says it listens; a server that has not said so in 20 s has its log shown and fails.
+listening_port() {
+  local log=$1 name=$2 port
+  for _ in $(seq 1 400); do
+    port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$log")
+    if [ -n "$port" ]; then
+      echo "$port"
+      return
+    fi
+    sleep 0.05
+  done
+  echo "the $name server did not start:" >&2
+  cat "$log" >&2
+  return 1
+}
 
 # session_of BASE ID NAME: prints a session token of the player, making the account when missing.
 session_of() {

@@ -17,25 +17,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$work"
 db="$work/bench-$players.db"
 
-if [ ! -f "$db.ready" ]; then
-  rm -f "$db" "$db-wal" "$db-shm"
-  echo "seeding $players players into $db ..."
-  "$server" seed --db "$db" --players "$players" --seed 1
-  touch "$db.ready"
-fi
+seeded_sqlite "$server" "$db" "$players"
 
 log="$work/server.log"
 : >"$log"
 "$server" --db "$db" --port 0 --result-deadline 86400 2>"$log" &
 pid=$!
 trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null || true' EXIT
-port=""
-for _ in $(seq 1 200); do
-  port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$log")
-  [ -n "$port" ] && break
-  sleep 0.05
-done
-[ -n "$port" ] || { echo "the server did not start:"; cat "$log"; exit 1; }
+port=$(listening_port "$log" benchmark)
 base="http://127.0.0.1:$port/BrindleSolitaire/php"
 
 play_hundred_games "$base"
