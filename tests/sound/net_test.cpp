@@ -93,8 +93,8 @@ TEST_F(NetTest, AnErrorStatusIsAnAnswerNotAFailure) {
 
 TEST_F(NetTest, TransportFailuresDeliverAnErrorOnce) {
     Answers refused, timedOut, badScheme;
-    engine::httpGet("http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/",
-                    refused.callback());
+    RefusingLoopbackPort closed;
+    engine::httpGet(closed.url(), refused.callback());
     engine::httpGet(server->url("/slow"), timedOut.callback(), 200);
     engine::httpGet("file:///etc/passwd", badScheme.callback());
     ASSERT_TRUE(pumpUntil(

@@ -124,8 +124,8 @@ INSTANTIATE_TEST_SUITE_P(Builds, ProbeBuildTest, ::testing::Values(false, true),
 
 TEST_F(ProbeTest, AProbeWithoutAnOkAnswerLeavesTheNetworkOff) {
     noOnline = true;
-    std::string refused = "http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/";
-    for (const std::string& url : {server.url("/missing"), refused}) {
+    RefusingLoopbackPort refused;
+    for (const std::string& url : {server.url("/missing"), refused.url()}) {
         config.values["probe_url"] = url;
         isNetworkAvailable(true);
         ASSERT_TRUE(pumpUntil([] { return engine::httpRequestsInFlight() == 0; })) << url;
