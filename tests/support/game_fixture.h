@@ -6,6 +6,7 @@
 #include "startup/lifecycle.h"
 #include "storage/db.h"
 
+#include "engine/fx/particles.h"
 #include "engine/net/connection.h"
 #include "engine/platform/console.h"
 #include "engine/platform/folders.h"
@@ -39,6 +40,8 @@ class GameFixture : public ::testing::Test {
         engine::setConsoleSink({});
         closeDB();
         engine::scenes().reset();
+        // Emitters are process-wide and outlive a scene that was never left.
+        engine::fx::cleanUpAll();
         engine::runtime().shutdown();
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
