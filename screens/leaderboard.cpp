@@ -12,6 +12,7 @@
 #include "app/screen_kit_setup.h"
 #include "app/shared.h"
 #include "app/sound.h"
+#include "online/open_leaderboard.h"
 #include "storage/mirrors.h"
 #include "storage/rows.h"
 
@@ -150,7 +151,7 @@ void Leaderboard::create(engine::Group& screen, const engine::SceneParams& param
 
     readInfo();
     // Points are a player's: they wait on this device until someone logs in to take them.
-    requestPage(loggedIn ? info[INFO_POINTS] : 0);
+    requestPage(loggedIn && board_ != DAILY_BOARD ? info[INFO_POINTS] : 0);
 }
 
 void Leaderboard::enter(const engine::SceneParams&) {
@@ -380,7 +381,7 @@ std::shared_ptr<engine::Group> Leaderboard::drawRow(int i, int place, bool own) 
     double valueRight = right - 90;
     addName(*row, data.name, textLeft, valueRight - FLAG_WIDTH - 20 - textLeft, own);
 
-    std::string prefix = board_ == 1 ? "ELO: " : "score: ";
+    std::string prefix = board_ == CHALLENGE_BOARD ? "ELO: " : "score: ";
     auto value = createText(row.get(), prefix + std::to_string(data.value), TEXT_SIZE, FONT7,
                             valueRight, -32, Align::Right);
     value->name = "value";

@@ -1,7 +1,8 @@
 #pragma once
-// The leaderboard screen: the challenge board or the score board, world-wide or for the player's
-// country, as the top 20 or as the rows around the player, with ranks, medals, names, values,
-// flags and Facebook pictures. Coming in uploads the quick-game points not yet sent.
+// The leaderboard screen: the challenge board, the score board or the day's board, world-wide or
+// for the player's country, as the top 20 or as the rows around the player, with ranks, medals,
+// names, values, flags and Facebook pictures. Coming in to the challenge or the score board
+// uploads the quick-game points not yet sent.
 
 #include "online/leaderboard_request.h"
 

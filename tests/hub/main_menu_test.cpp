@@ -97,10 +97,13 @@ TEST_F(MainMenuTest, TheIconBarFollowsTheBuildFlags) {
                 EXPECT_FALSE(find(image)) << image;
             }
         }
-        // The large buttons: no challenge offline, and the other two move.
+        // The large buttons: no challenge and no daily deal offline, and the other two move.
         EXPECT_EQ(find(BUTTON_ONLINE_CHALLENGE) != nullptr, !c.offline);
-        EXPECT_NEAR(find(BUTTON_QUICK_GAME)->y, 640 * (c.offline ? 0.40 : 0.30), 1e-9);
-        EXPECT_NEAR(find(BUTTON_BACKGROUNDS)->y, 640 * (c.offline ? 0.60 : 0.70), 1e-9);
+        EXPECT_EQ(find(BUTTON_DAILY_DEAL) != nullptr, !c.offline);
+        EXPECT_NEAR(find(BUTTON_QUICK_GAME)->y, 640 * (c.offline ? 0.33 : 0.15), 1e-9);
+        EXPECT_NEAR(find(BUTTON_BACKGROUNDS)->y, 640 * (c.offline ? 0.645 : 0.775), 1e-9);
+        // A deal by its number, under QUICK GAME in both builds.
+        EXPECT_TRUE(find("dealNumberField"));
     }
 }
 
@@ -291,7 +294,8 @@ TEST_F(MainMenuTest, TheChooserLeadsToTheLoginScreensOrTheBoardItNames) {
         std::string button;
         int action, board;
     };
-    const Case cases[] = {{BUTTON_CHOOSE_SCORE, 7, 2}, {BUTTON_CHOOSE_CHALLENGE, 4, 1}};
+    const Case cases[] = {
+        {BUTTON_CHOOSE_SCORE, 7, 2}, {BUTTON_CHOOSE_CHALLENGE, 4, 1}, {BUTTON_CHOOSE_DAILY, 10, 3}};
     for (const auto& c : cases) {
         showMenu();
         leaderboardChoose();
