@@ -335,6 +335,14 @@ void Leaderboard::drawList() {
         if (isOwn && own == 0) own = i;
         drawRow(i, place, isOwn);
     }
+    // Around a player without a game of the day the day's board has no rows to show.
+    if (rows_.empty() && board_ == DAILY_BOARD && mode_ == LB_MY_POSITION) {
+        double width = Global.screenWidth - LEFT_COLUMN - rightMargin_;
+        auto empty = createText(&list_->content(), DAILY_BOARD_EMPTY, TEXT_SIZE, FONT7, width / 2,
+                                LIST_PADDING + ROW_STEP / 2);
+        empty->name = "empty";
+        empty->shrinkToFit(width - 40);
+    }
     list_->setScrollHeight(2 * LIST_PADDING + ROW_STEP * rows_.size());
     bool toTop = mode_ == LB_TOP_20 || own <= 2;
     list_->scrollTo(toTop ? 0 : -ROW_STEP * own + 2 * ROW_STEP, LIST_SCROLL_MS);

@@ -19,6 +19,9 @@
 // True while the leaderboard screen exists; picture downloads check it.
 extern bool isLB_shown;
 
+// What the day's board says around a player who has no game of the day on it.
+inline const std::string DAILY_BOARD_EMPTY = "PLAY THE DAILY DEAL TO JOIN TODAY'S BOARD";
+
 // Modes: the top of the board, or the part around the player.
 constexpr int LB_TOP_20 = 1;
 constexpr int LB_MY_POSITION = 2;

@@ -13,6 +13,7 @@
 #include "online/daily_requests.h"
 #include "protocol/deal_number.h"
 #include "screens/daily_deal.h"
+#include "screens/leaderboard.h"
 #include "screens/main_menu.h"
 #include "sound/pump.h"
 #include "storage/daily_deals.h"
@@ -119,6 +120,19 @@ class DailyDealTest : public GameScreenTest {
         waitForRequests();
         return gamePoints - gameTime;
     }
+    // The day's board through the main menu's chooser.
+    void openDailyBoard() {
+        backToMenu();
+        waitForMenu();
+        leaderboardChoose();
+        advance(700);
+        tapOn(named(BUTTON_CHOOSE_DAILY));
+        ASSERT_TRUE(pumpUntil([] {
+            return engine::scenes().currentName() == SCENE_LEADERBOARD &&
+                   engine::httpRequestsInFlight() == 0;
+        }));
+        advance(700);
+    }
     std::string dailyCaption() {
         auto text = std::dynamic_pointer_cast<engine::Text>(named("dailyResult"));
         return text ? text->text() : "(none)";
@@ -204,6 +218,10 @@ TEST_F(DailyDealTest, NoMoveOfTheDailyDealIsTakenBack) {
 TEST_F(DailyDealTest, TheFirstFinishedGameOfTheDayIsTheEntryOnTheDaysBoard) {
     startServer();
     logIn("101", "ada");
+    openDailyBoard();
+    EXPECT_TRUE(onStage("DAILY " + LEADERBOARD));
+    EXPECT_TRUE(onStage(DAILY_BOARD_EMPTY)) << "no game of the day yet";
+
     backToMenu();
     playDailyDeal();
     int first = finishAfter(10);
@@ -218,19 +236,9 @@ TEST_F(DailyDealTest, TheFirstFinishedGameOfTheDayIsTheEntryOnTheDaysBoard) {
     EXPECT_EQ(dailyCaption(), "ONLY THE DAY'S FIRST GAME COUNTS");
     EXPECT_EQ(board(), (Rows{{"ada", first}}));
 
-    // The board from the main menu's chooser.
-    backToMenu();
-    waitForMenu();
-    leaderboardChoose();
-    advance(700);
-    tapOn(named(BUTTON_CHOOSE_DAILY));
-    ASSERT_TRUE(pumpUntil([] {
-        return engine::scenes().currentName() == SCENE_LEADERBOARD &&
-               engine::httpRequestsInFlight() == 0;
-    }));
-    advance(700);
-    EXPECT_TRUE(onStage("DAILY " + LEADERBOARD));
+    openDailyBoard();
     EXPECT_TRUE(onStage("score: " + std::to_string(first)));
+    EXPECT_FALSE(onStage(DAILY_BOARD_EMPTY));
 }
 
 TEST_F(DailyDealTest, AGamePlayedOfflineIsKeptOverARestartAndSentOnceTheServerAnswers) {
@@ -346,8 +354,11 @@ class DailyDealScreenshot : public DailyDealTest {
 };
 
 TEST_F(DailyDealScreenshot, TheMenuTheGameTheResultAndTheBoardOfTheDay) {
+    waitForMenu(); // the shared background has faded in
     startServer();
     logIn("101", "ada");
+    openDailyBoard();
+    shoot("daily_board_empty.png");
     backToMenu();
     waitForMenu();
     advance(1500);
@@ -366,16 +377,8 @@ TEST_F(DailyDealScreenshot, TheMenuTheGameTheResultAndTheBoardOfTheDay) {
     waitForRequests();
     advance(1500);
     shoot("daily_result.png");
-    backToMenu();
-    waitForMenu();
-    leaderboardChoose();
-    advance(700);
-    tapOn(named(BUTTON_CHOOSE_DAILY));
-    ASSERT_TRUE(pumpUntil([] {
-        return engine::scenes().currentName() == SCENE_LEADERBOARD &&
-               engine::httpRequestsInFlight() == 0;
-    }));
-    advance(1500);
+    openDailyBoard();
+    advance(800);
     shoot("daily_board.png");
 }
 
