@@ -109,7 +109,8 @@ void playDailyDeal() {
         if (!playKeptDeal()) msgBox(DAILY_DEAL, NO_NET + "?\n" + DAILY_NEEDS_SERVER, OK);
         return;
     }
-    showLoading(CONNECTING);
+    // A touch takes the overlay away: a slow server does not hold the menu.
+    showLoading(CONNECTING, {}, true);
     std::string from = engine::scenes().currentName();
     fetchDailyDeal([from](const DailyDealAnswer& answer) {
         removeLoading();
