@@ -6,6 +6,7 @@
 #include "hub_fixture.h"
 
 #include "app/flags.h"
+#include "app/quick_deal.h"
 #include "screens/main_menu.h"
 #include "screens/rate_prompt.h"
 #include "storage/db.h"
@@ -14,6 +15,7 @@
 #include "engine/fx/particles.h"
 #include "engine/net/http.h"
 #include "engine/platform/browser.h"
+#include "engine/ui/text_field.h"
 
 namespace {
 
@@ -128,6 +130,19 @@ TEST_F(MainMenuTest, ButtonsGoToTheirScreensByName) {
         EXPECT_EQ(engine::param<std::string>(Landing::given, "url", ""), c.page) << c.button;
         advance(600);
     }
+}
+
+TEST_F(MainMenuTest, ADealTypedUnderQuickGameStartsAQuickGameOnIt) {
+    land(SCENE_GAME);
+    quickDeal = {};
+    showMenu();
+    auto field = std::dynamic_pointer_cast<engine::ui::TextField>(find("dealNumberField"));
+    ASSERT_TRUE(field);
+    field->setText("11982");
+    tap(view(), "PLAY DEAL");
+    EXPECT_EQ(current(), SCENE_GAME);
+    EXPECT_EQ(quickDeal.chosen, 11982);
+    quickDeal = {};
 }
 
 TEST_F(MainMenuTest, ButtonsPopInByTheirOrder) {
