@@ -32,16 +32,10 @@ constexpr engine::Millis LEAVE_FADE_MS = 300;
 void leave() {
     // A refused session has logged the player out and led on already.
     if (!me.username) return;
-    switch (Global.actionAfterLogin) {
-    case 4:
-        openLeaderboard(1);
-        break;
-    case 7:
-        openLeaderboard(2);
-        break;
-    default:
+    if (auto board = boardAfterLogin(Global.actionAfterLogin))
+        openLeaderboard(*board);
+    else
         engine::scenes().gotoScene(SCENE_CHALLENGE_MODE, {ANIM_FADE, LEAVE_FADE_MS, {}});
-    }
 }
 
 // The script title's tails would run through the hint below it in the header: the title is

@@ -130,18 +130,15 @@ void afterLogin() {
     case 1:
         go(countryKnown ? SCENE_CHALLENGE_MODE : SCENE_CHOOSE_COUNTRY);
         break;
-    case 4:
-    case 7: {
-        int board = Global.actionAfterLogin == 4 ? 1 : 2;
-        if (countryKnown) {
-            openLeaderboard(board);
-        } else {
-            Global.leaderboard = board;
-            go(SCENE_CHOOSE_COUNTRY);
-        }
-        break;
-    }
     default:
+        if (auto board = boardAfterLogin(Global.actionAfterLogin)) {
+            if (countryKnown) {
+                openLeaderboard(*board);
+            } else {
+                Global.leaderboard = *board;
+                go(SCENE_CHOOSE_COUNTRY);
+            }
+        }
         break;
     }
 }

@@ -23,6 +23,9 @@ inline const std::string PHP_URL_LOGIN_USER = "loginUser.php";
 inline const std::string PHP_URL_CHECK_USER = "checkUser.php";
 inline const std::string PHP_URL_UPDATE_COUNTRY = "updatePlayerCountry.php";
 inline const std::string PHP_URL_LOGOUT = "logout.php";
+inline const std::string PHP_URL_DAILY_DEAL = "dailyDeal.php";
+inline const std::string PHP_URL_DAILY_RESULT = "dailyResult.php";
+inline const std::string PHP_URL_DAILY_BOARD = "dailyBoard.php";
 
 // The header in which the server hands out a session token.
 inline const std::string SESSION_TOKEN_HEADER = "x-session-token";

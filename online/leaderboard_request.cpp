@@ -1,6 +1,7 @@
 #include "online/leaderboard_request.h"
 
 #include "online/answer_values.h"
+#include "online/open_leaderboard.h"
 
 #include "protocol/refusal.h"
 
@@ -47,6 +48,16 @@ LeaderboardAnswer readLeaderboardAnswer(const std::string& body) {
 
 engine::HttpHandle selectLeaderboard(const LeaderboardQuery& query,
                                      std::function<void(const LeaderboardAnswer&)> onAnswer) {
+    auto read = [onAnswer = std::move(onAnswer)](const engine::HttpResponse& response) {
+        onAnswer(response.failed() ? LeaderboardAnswer{} : readLeaderboardAnswer(response.body));
+    };
+    // The day's board is read alone: it takes no points.
+    if (query.leaderboardID == DAILY_BOARD)
+        return postGameServer(PHP_URL_DAILY_BOARD,
+                              {{"player", query.player},
+                               {"type", std::to_string(query.type)},
+                               {"world", query.world ? "1" : "0"}},
+                              Acting::Anonymous, std::move(read));
     engine::FormFields form = {{"player", query.player},
                                {"type", std::to_string(query.type)},
                                {"leaderboardID", std::to_string(query.leaderboardID)}};
@@ -55,9 +66,5 @@ engine::HttpHandle selectLeaderboard(const LeaderboardQuery& query,
     form.push_back({"playerName", query.playerName});
     form.push_back({"world", query.world ? "1" : "0"});
     return postGameServer(PHP_URL_SELECT_LEADERBOARD, form,
-                          uploads ? Acting::ForPlayer : Acting::Anonymous,
-                          [onAnswer = std::move(onAnswer)](const engine::HttpResponse& response) {
-                              onAnswer(response.failed() ? LeaderboardAnswer{}
-                                                         : readLeaderboardAnswer(response.body));
-                          });
+                          uploads ? Acting::ForPlayer : Acting::Anonymous, std::move(read));
 }

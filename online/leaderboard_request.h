@@ -1,6 +1,7 @@
 #pragma once
-// The leaderboard page request "leaderboardSelect.php" and how its answer reads. A request that
-// uploads points acts for the player; a plain page read does not.
+// The leaderboard page request "leaderboardSelect.php" ("dailyBoard.php" for the day's board) and
+// how its answer reads. A request that uploads points acts for the player; a plain page read does
+// not.
 
 #include "online/game_server.h"
 
@@ -11,8 +12,8 @@
 struct LeaderboardQuery {
     std::string player = "0"; // 0 when nobody is logged in
     int type = 1;             // 1 the top of the board, 2 around the player
-    int leaderboardID = 1;    // 1 challenge ratings, 2 scores
-    int score = 0;            // points to upload; sent only when above 0
+    int leaderboardID = 1;    // 1 challenge ratings, 2 scores, 3 the day's deal
+    int score = 0;            // points to upload; sent only when above 0 (not to the day's)
     std::string playerName;   // empty when nobody is logged in
     bool world = true;        // false: players of the player's country
 };

@@ -13,6 +13,7 @@
 #include "app/screen_kit_setup.h"
 #include "app/shared.h"
 #include "app/sound.h"
+#include "screens/daily_deal.h"
 #include "screens/deal_chooser.h"
 
 #include <algorithm>
@@ -79,6 +80,8 @@ void DeclareOffline::create(engine::Group& screen, const engine::SceneParams&) {
                [] { go(SCENE_MAIN_MENU, LEAVE_FADE_MS); });
     addControl(screen, "images/buttons/playAgain.png", BUTTON_W, BUTTON_H, w - side, top,
                [] { go(SCENE_GAME, LEAVE_FADE_MS); });
+    // After the day's deal, between the two: whether it went on the day's board.
+    addDailyResultCaption(screen, w / 2, top, w - 2 * (side + BUTTON_W / 2 + 20));
     // In the bottom corners: a deal by its number on the left, this deal again on the right.
     double dealRow = h - 20 - DEAL_ROW_HEIGHT / 2 + Global.visakY;
     addDealChooser(screen, 20 + DEAL_CHOOSER_WIDTH / 2 - Global.visakX, dealRow);

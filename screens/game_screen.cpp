@@ -19,6 +19,7 @@
 #include "game/effects.h"
 #include "game/play_session.h"
 #include "game/quick_deals.h"
+#include "screens/daily_deal.h"
 #include "storage/game_stats.h"
 #include "storage/mirrors.h"
 #include "storage/offline_game.h"
@@ -75,8 +76,16 @@ void GameScreen::create(engine::Group& screen, const engine::SceneParams& params
                           OFFLINE_GAME_RUNNING);
     }
 
+    dailyDate_ = engine::param<std::string>(params, PARAM_DAILY_DATE, "");
+    if (!dailyDate_.empty()) {
+        dailyDeal_ = engine::param<int>(params, PARAM_DAILY_DEAL, 0);
+        quickDeal.chosen = dailyDeal_;
+    }
+
     session_.emplace(screen, isChallange, chosenTable().bg);
-    session_->undoAllowed = !isChallange && settings[SETTINGS_UNDO_QUICK_GAMES] == 1;
+    // The day's deal is played once for its board, as a challenge is: no move is taken back.
+    session_->undoAllowed =
+        !isChallange && dailyDate_.empty() && settings[SETTINGS_UNDO_QUICK_GAMES] == 1;
     if (session_->undoAllowed)
         undoKey_ = engine::runtime().addKeyListener([this](const engine::KeyEvent& event) {
             if (event.keyName != "z" || !event.isCtrlDown) return false;
@@ -200,10 +209,14 @@ void GameScreen::enter(const engine::SceneParams&) {
 // The solver judges the deal while it is dealt, unless it was judged ahead.
 void GameScreen::showDealFacts(Verdict known) {
     double top = -(Global.screenHeight - 2 * Global.bannerHeight) / 2;
-    if (!isChallange && quickDeal.number > 0)
-        createText(sideMenu_.get(), "DEAL #" + std::to_string(quickDeal.number), 36, FONT7, -160,
-                   top + 210, Align::Left)
-            ->name = "dealNumber";
+    if (!isChallange && quickDeal.number > 0) {
+        auto number = createText(sideMenu_.get(),
+                                 (dailyDate_.empty() ? "DEAL #" : "DAILY #") +
+                                     std::to_string(quickDeal.number),
+                                 36, FONT7, -160, top + 210, Align::Left);
+        number->name = "dealNumber";
+        number->shrinkToFit(320); // the panel's inner width
+    }
     auto text = createText(sideMenu_.get(), "", 30, FONT7, 0, -top - 40);
     text->name = "verdict";
     verdictText_ = text;
@@ -424,6 +437,8 @@ void GameScreen::storeResultsOnce() {
                                              .score = scoring.points - scoring.gameClock,
                                              .seconds = scoring.gameClock,
                                              .deal = quickDeal.number});
+        if (!dailyDate_.empty())
+            finishDailyGame(dailyDate_, dailyDeal_, scoring.points, scoring.gameClock);
     }
     if (earnedCoins_ > 0 && coinsOn()) {
         info[INFO_COINS] += earnedCoins_;

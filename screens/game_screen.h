@@ -1,8 +1,8 @@
 #pragma once
-// The game screen: one game of FreeCell, quick or an online challenge. It builds the table, deals,
-// takes card input, keeps the clock, offers the side menu with the running points and time,
-// UNDO (quick games) and FINISH, and when the game ends hands over to the result screen or, in a
-// challenge, to the main menu.
+// The game screen: one game of FreeCell, quick (the day's deal among them) or an online challenge.
+// It builds the table, deals, takes card input, keeps the clock, offers the side menu with the
+// running points and time, UNDO (quick games but the day's deal) and FINISH, and when the game ends
+// hands over to the result screen or, in a challenge, to the main menu.
 
 #include "game/play_session.h"
 
@@ -80,5 +80,8 @@ class GameScreen : public engine::Scene, public PlayingScene {
     bool menuDown_ = false;
     bool ended_ = false;
     bool resultsStored_ = false;
+    // A game of the day's deal: the server's date of it and its number; empty date otherwise.
+    std::string dailyDate_;
+    int dailyDeal_ = 0;
     int earnedCoins_ = 0; // paid, not yet shown flying in
 };

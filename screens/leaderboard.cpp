@@ -12,6 +12,7 @@
 #include "app/screen_kit_setup.h"
 #include "app/shared.h"
 #include "app/sound.h"
+#include "online/open_leaderboard.h"
 #include "storage/mirrors.h"
 #include "storage/rows.h"
 
@@ -150,7 +151,7 @@ void Leaderboard::create(engine::Group& screen, const engine::SceneParams& param
 
     readInfo();
     // Points are a player's: they wait on this device until someone logs in to take them.
-    requestPage(loggedIn ? info[INFO_POINTS] : 0);
+    requestPage(loggedIn && board_ != DAILY_BOARD ? info[INFO_POINTS] : 0);
 }
 
 void Leaderboard::enter(const engine::SceneParams&) {
@@ -334,6 +335,14 @@ void Leaderboard::drawList() {
         if (isOwn && own == 0) own = i;
         drawRow(i, place, isOwn);
     }
+    // Around a player without a game of the day the day's board has no rows to show.
+    if (rows_.empty() && board_ == DAILY_BOARD && mode_ == LB_MY_POSITION) {
+        double width = Global.screenWidth - LEFT_COLUMN - rightMargin_;
+        auto empty = createText(&list_->content(), DAILY_BOARD_EMPTY, TEXT_SIZE, FONT7, width / 2,
+                                LIST_PADDING + ROW_STEP / 2);
+        empty->name = "empty";
+        empty->shrinkToFit(width - 40);
+    }
     list_->setScrollHeight(2 * LIST_PADDING + ROW_STEP * rows_.size());
     bool toTop = mode_ == LB_TOP_20 || own <= 2;
     list_->scrollTo(toTop ? 0 : -ROW_STEP * own + 2 * ROW_STEP, LIST_SCROLL_MS);
@@ -380,7 +389,7 @@ std::shared_ptr<engine::Group> Leaderboard::drawRow(int i, int place, bool own) 
     double valueRight = right - 90;
     addName(*row, data.name, textLeft, valueRight - FLAG_WIDTH - 20 - textLeft, own);
 
-    std::string prefix = board_ == 1 ? "ELO: " : "score: ";
+    std::string prefix = board_ == CHALLENGE_BOARD ? "ELO: " : "score: ";
     auto value = createText(row.get(), prefix + std::to_string(data.value), TEXT_SIZE, FONT7,
                             valueRight, -32, Align::Right);
     value->name = "value";

@@ -1,7 +1,8 @@
 #pragma once
-// The leaderboard screen: the challenge board or the score board, world-wide or for the player's
-// country, as the top 20 or as the rows around the player, with ranks, medals, names, values,
-// flags and Facebook pictures. Coming in uploads the quick-game points not yet sent.
+// The leaderboard screen: the challenge board, the score board or the day's board, world-wide or
+// for the player's country, as the top 20 or as the rows around the player, with ranks, medals,
+// names, values, flags and Facebook pictures. Coming in to the challenge or the score board
+// uploads the quick-game points not yet sent.
 
 #include "online/leaderboard_request.h"
 
@@ -17,6 +18,9 @@
 
 // True while the leaderboard screen exists; picture downloads check it.
 extern bool isLB_shown;
+
+// What the day's board says around a player who has no game of the day on it.
+inline const std::string DAILY_BOARD_EMPTY = "PLAY THE DAILY DEAL TO JOIN TODAY'S BOARD";
 
 // Modes: the top of the board, or the part around the player.
 constexpr int LB_TOP_20 = 1;

@@ -14,7 +14,10 @@
 #include "app/sound.h"
 #include "game/quick_deals.h"
 #include "online/offline_games.h"
+#include "online/open_leaderboard.h"
 #include "screens/cross_promotion.h"
+#include "screens/daily_deal.h"
+#include "screens/deal_chooser.h"
 #include "screens/menu_particles.h"
 #include "screens/rate_prompt.h"
 #include "storage/mirrors.h"
@@ -76,10 +79,10 @@ void openChallenge() {
         [] { go(noFacebook ? SCENE_LOGIN_CUSTOM : SCENE_LOGIN_MENU, ANIM_FADE, LOGIN_FADE_MS); });
 }
 
-// 2 the score board, 1 the challenge board.
+// 2 the score board, 1 the challenge board, 3 the day's board.
 void openBoard(int board) {
     Global.loginScene = SCENE_MAIN_MENU;
-    Global.actionAfterLogin = board == 2 ? 7 : 4;
+    Global.actionAfterLogin = loginActionFor(board);
     Global.leaderboard = board;
     showLoading();
     checkSessionThen([] { go(SCENE_LEADERBOARD, ANIM_FADE, LOGIN_FADE_MS); });
@@ -161,6 +164,7 @@ void MainMenu::enter(const engine::SceneParams&) {
         me.send = false;
         scoreGame(me.gameID, me.bankroll, me.hands, me.id.value_or(""), false, true);
     }
+    if (!noOnline) catchUpDailyDeal();
 }
 
 void MainMenu::exit() {
@@ -235,18 +239,22 @@ void MainMenu::addIconBar() {
 void MainMenu::addLargeButtons() {
     double w = Global.screenWidth, h = Global.screenHeight;
     double x = 0.63 * w;
+    auto quickGame = [] { go(SCENE_GAME, ANIM_FADE, SIDE_FADE_MS); };
+    auto backgrounds = [] { go(SCENE_BACKGROUNDS, ANIM_FADE, SIDE_FADE_MS); };
+    // A deal by its number sits under QUICK GAME: it starts a quick game too.
     if (noOnline) {
-        addButton(BUTTON_QUICK_GAME, 380, 130, x, 0.40 * h, 2,
-                  [] { go(SCENE_GAME, ANIM_FADE, SIDE_FADE_MS); });
-        addButton(BUTTON_BACKGROUNDS, 270, 100, x, 0.60 * h, 5,
-                  [] { go(SCENE_BACKGROUNDS, ANIM_FADE, SIDE_FADE_MS); });
+        addButton(BUTTON_QUICK_GAME, 380, 130, x, 0.33 * h, 2, quickGame);
+        addDealChooser(*view, x, 0.49 * h);
+        addButton(BUTTON_BACKGROUNDS, 270, 100, x, 0.645 * h, 5, backgrounds);
         return;
     }
-    addButton(BUTTON_QUICK_GAME, 380, 130, x, 0.30 * h, 2,
-              [] { go(SCENE_GAME, ANIM_FADE, SIDE_FADE_MS); });
-    addButton(BUTTON_ONLINE_CHALLENGE, 440, 130, x, 0.51 * h, 5, openChallenge);
-    addButton(BUTTON_BACKGROUNDS, 270, 100, x, 0.70 * h, 8,
-              [] { go(SCENE_BACKGROUNDS, ANIM_FADE, SIDE_FADE_MS); });
+    // Five rows share the height: the buttons are drawn a little smaller than alone.
+    constexpr double SIZE = 0.9;
+    addButton(BUTTON_QUICK_GAME, SIZE * 380, SIZE * 130, x, 0.15 * h, 2, quickGame);
+    addDealChooser(*view, x, 0.295 * h);
+    addButton(BUTTON_DAILY_DEAL, SIZE * 380, SIZE * 130, x, 0.44 * h, 3, playDailyDeal);
+    addButton(BUTTON_ONLINE_CHALLENGE, SIZE * 440, SIZE * 130, x, 0.615 * h, 5, openChallenge);
+    addButton(BUTTON_BACKGROUNDS, SIZE * 270, SIZE * 100, x, 0.775 * h, 8, backgrounds);
 }
 
 std::shared_ptr<engine::Image> MainMenu::addButton(const std::string& image, double width,
@@ -318,7 +326,7 @@ void MainMenu::chooseLeaderboard() {
         stash_.keep(
             engine::tweenTo(object, {{{Prop::Alpha, 1}}, CHOOSER_FADE_MS, 0, Easing::Linear, {}}));
     };
-    auto panel = chooser->add<engine::Image>("images/buttons/btn.png", 600, 500);
+    auto panel = chooser->add<engine::Image>("images/buttons/btn.png", 600, 560);
     panel->x = w / 2;
     panel->y = h / 2;
     fadeIn(panel);
@@ -334,23 +342,26 @@ void MainMenu::chooseLeaderboard() {
     });
     auto header = chooser->add<engine::Image>(BUTTON_CHOOSE_LEADERBOARD, 400, 90);
     header->x = w / 2;
-    header->y = h / 2 - 175;
+    header->y = h / 2 - 205;
     fadeIn(header);
-    auto score = addButton(BUTTON_CHOOSE_SCORE, 400, 110, w / 2, h / 2 - 80, CHOOSER_ORDER,
-                           [] { openBoard(2); });
-    auto challenge = addButton(BUTTON_CHOOSE_CHALLENGE, 400, 110, w / 2, h / 2 + 30, CHOOSER_ORDER,
-                               [] { openBoard(1); });
+    auto score = addButton(BUTTON_CHOOSE_SCORE, 400, 110, w / 2, h / 2 - 110, CHOOSER_ORDER,
+                           [] { openBoard(SCORE_BOARD); });
+    auto challenge = addButton(BUTTON_CHOOSE_CHALLENGE, 400, 110, w / 2, h / 2, CHOOSER_ORDER,
+                               [] { openBoard(CHALLENGE_BOARD); });
+    auto daily = addButton(BUTTON_CHOOSE_DAILY, 400, 110, w / 2, h / 2 + 110, CHOOSER_ORDER,
+                           [] { openBoard(DAILY_BOARD); });
     // The player's own record on this device, beside the boards of everyone's.
     auto statistics =
         createButtonG(BUTTON_MY_STATISTICS, 400, 80, 34, "images/buttons/button1.png");
     statistics->name = BUTTON_MY_STATISTICS;
     statistics->x = w / 2;
-    statistics->y = h / 2 + 140;
+    statistics->y = h / 2 + 215;
     makePressable(*statistics, Sound.sndClick[3],
                   [] { go(SCENE_STATISTICS, ANIM_FADE, SIDE_FADE_MS); });
     fadeIn(statistics);
     chooser->insert(score);
     chooser->insert(challenge);
+    chooser->insert(daily);
     chooser->insert(statistics);
 }
 

@@ -3,12 +3,18 @@
 #include "storage/mirrors.h"
 #include "storage/rows.h"
 
+#include <ctime>
+
 namespace {
 
 std::function<std::time_t()> dateClock;
 
+std::time_t currentTime() {
+    return dateClock ? dateClock() : std::time(nullptr);
+}
+
 std::tm localDate() {
-    std::time_t now = dateClock ? dateClock() : std::time(nullptr);
+    std::time_t now = currentTime();
     std::tm local{};
     localtime_r(&now, &local);
     return local;
@@ -31,6 +37,15 @@ int getDayNumber() {
     midnight.tm_mon = date.tm_mon;
     midnight.tm_mday = date.tm_mday;
     return static_cast<int>(timegm(&midnight) / 86400);
+}
+
+std::string utcDateText() {
+    std::time_t now = currentTime();
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &utc);
+    return text;
 }
 
 void updateLastEnters() {

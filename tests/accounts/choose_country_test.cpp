@@ -120,7 +120,8 @@ TEST_F(ChooseCountryTest, ChoosingStoresTheCountryAndGoesOnByTheLoginsAction) {
         std::string scene;
         int board;
     };
-    const Case cases[] = {{1, SCENE_CHALLENGE_MODE, 0}, {7, SCENE_LEADERBOARD, 2}};
+    const Case cases[] = {
+        {1, SCENE_CHALLENGE_MODE, 0}, {7, SCENE_LEADERBOARD, 2}, {10, SCENE_LEADERBOARD, 3}};
     for (const auto& c : cases) {
         Global.actionAfterLogin = c.action;
         me.country.reset();

@@ -98,6 +98,8 @@ TEST_F(Session, AfterLoginSavesAndGoesOnByTheAction) {
         {4, {}, SCENE_CHOOSE_COUNTRY, 1, 0},
         {7, 5, SCENE_LEADERBOARD, 0, 2},
         {7, {}, SCENE_CHOOSE_COUNTRY, 2, 0},
+        {10, 5, SCENE_LEADERBOARD, 0, 3},
+        {10, {}, SCENE_CHOOSE_COUNTRY, 3, 0},
         {3, 5, "", 0, 0},
     };
     for (const auto& c : cases) {
@@ -116,8 +118,9 @@ TEST_F(Session, AfterLoginSavesAndGoesOnByTheAction) {
         EXPECT_EQ(Global.leaderboard, c.leaderboard) << c.action;
         EXPECT_EQ(engine::param<int>(Landing::given, "leaderboardID", 0), c.board) << c.action;
         if (c.board) {
+            const std::string words[] = {CHALLENGE, "SCORE", "DAILY"};
             EXPECT_EQ(engine::param<std::string>(Landing::given, "title", ""),
-                      (c.board == 1 ? CHALLENGE : std::string("SCORE")) + " " + LEADERBOARD);
+                      words[c.board - 1] + " " + LEADERBOARD);
         }
     }
 }

@@ -2,6 +2,9 @@
 // A launched headless game whose game server is a recording stand-in on 127.0.0.1, with helpers to
 // wait for answers on the virtual clock and to read the alerts on screen.
 
+// First: its locals would shadow the game's global records declared before it.
+#include "support/test_config.h"
+
 #include "support/game_fixture.h"
 #include "support/recording_server.h"
 
@@ -23,7 +26,12 @@ class ServerClientTest : public GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         engine::setConsoleSink([](const std::string&) {});
+        // The main menu is up before the stand-in is: what the menu asks for by itself on entry
+        // goes to a closed port, and each test's requests are its own.
+        config = testConfig();
         launch();
+        engine::runtime().advance(600);
+        settle();
         server = std::make_unique<RecordingServer>();
         config.values["server_url"] = server->url();
         me = Player{};

@@ -6,6 +6,7 @@
 #include "hub_fixture.h"
 
 #include "app/flags.h"
+#include "app/quick_deal.h"
 #include "screens/main_menu.h"
 #include "screens/rate_prompt.h"
 #include "storage/db.h"
@@ -14,6 +15,7 @@
 #include "engine/fx/particles.h"
 #include "engine/net/http.h"
 #include "engine/platform/browser.h"
+#include "engine/ui/text_field.h"
 
 namespace {
 
@@ -97,10 +99,13 @@ TEST_F(MainMenuTest, TheIconBarFollowsTheBuildFlags) {
                 EXPECT_FALSE(find(image)) << image;
             }
         }
-        // The large buttons: no challenge offline, and the other two move.
+        // The large buttons: no challenge and no daily deal offline, and the other two move.
         EXPECT_EQ(find(BUTTON_ONLINE_CHALLENGE) != nullptr, !c.offline);
-        EXPECT_NEAR(find(BUTTON_QUICK_GAME)->y, 640 * (c.offline ? 0.40 : 0.30), 1e-9);
-        EXPECT_NEAR(find(BUTTON_BACKGROUNDS)->y, 640 * (c.offline ? 0.60 : 0.70), 1e-9);
+        EXPECT_EQ(find(BUTTON_DAILY_DEAL) != nullptr, !c.offline);
+        EXPECT_NEAR(find(BUTTON_QUICK_GAME)->y, 640 * (c.offline ? 0.33 : 0.15), 1e-9);
+        EXPECT_NEAR(find(BUTTON_BACKGROUNDS)->y, 640 * (c.offline ? 0.645 : 0.775), 1e-9);
+        // A deal by its number, under QUICK GAME in both builds.
+        EXPECT_TRUE(find("dealNumberField"));
     }
 }
 
@@ -125,6 +130,19 @@ TEST_F(MainMenuTest, ButtonsGoToTheirScreensByName) {
         EXPECT_EQ(engine::param<std::string>(Landing::given, "url", ""), c.page) << c.button;
         advance(600);
     }
+}
+
+TEST_F(MainMenuTest, ADealTypedUnderQuickGameStartsAQuickGameOnIt) {
+    land(SCENE_GAME);
+    quickDeal = {};
+    showMenu();
+    auto field = std::dynamic_pointer_cast<engine::ui::TextField>(find("dealNumberField"));
+    ASSERT_TRUE(field);
+    field->setText("11982");
+    tap(view(), "PLAY DEAL");
+    EXPECT_EQ(current(), SCENE_GAME);
+    EXPECT_EQ(quickDeal.chosen, 11982);
+    quickDeal = {};
 }
 
 TEST_F(MainMenuTest, ButtonsPopInByTheirOrder) {
@@ -291,7 +309,8 @@ TEST_F(MainMenuTest, TheChooserLeadsToTheLoginScreensOrTheBoardItNames) {
         std::string button;
         int action, board;
     };
-    const Case cases[] = {{BUTTON_CHOOSE_SCORE, 7, 2}, {BUTTON_CHOOSE_CHALLENGE, 4, 1}};
+    const Case cases[] = {
+        {BUTTON_CHOOSE_SCORE, 7, 2}, {BUTTON_CHOOSE_CHALLENGE, 4, 1}, {BUTTON_CHOOSE_DAILY, 10, 3}};
     for (const auto& c : cases) {
         showMenu();
         leaderboardChoose();

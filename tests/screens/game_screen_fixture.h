@@ -3,6 +3,9 @@
 // opens a quick game on a fixed deal that the solver wins, and helpers find and touch what the
 // screen shows.
 
+// First: its locals would shadow the game's global records declared before it.
+#include "support/test_config.h"
+
 #include "game/table_touches.h"
 #include "support/game_fixture.h"
 
@@ -33,6 +36,7 @@ class GameScreenTest : public GameFixture, public TableTouches {
         GameFixture::SetUp();
         auto [width, height] = screen;
         if (screen != std::pair{960, 640}) startRuntime(width, height);
+        config = testConfig(); // no request of the menu's reaches a server a test did not start
         launch(thisMachine(width, height));
         // Leaving a game asks for an interstitial, whose failure on this desktop puts the list of
         // our other games over the next screen; these tests are about the game, and their player

@@ -17,6 +17,7 @@ BURGUNDY = (0.62, 0.08, 0.12)
 BLUE = (0.12, 0.3, 0.62)
 NEUTRAL = (0.86, 0.86, 0.86)  # tinted by the screens
 SOCIAL_BLUE = (0.23, 0.35, 0.6)
+AMBER = (0.72, 0.45, 0.08)  # the day's deal
 
 
 def _shadowed(w, h, outline, blur=6, offset=(0, 6), alpha=0.45):
@@ -552,10 +553,12 @@ def _button_path(out, name):
 def generate_buttons(out):
     labelled = {
         "quickGame": (380, 130, GREEN, "QUICK GAME"),
+        "dailyDeal": (380, 130, AMBER, "DAILY DEAL"),
         "challenge": (440, 130, BURGUNDY, "ONLINE CHALLENGE"),
         "backgrounds": (270, 100, BLUE, "BACKGROUNDS"),
         "chooseScore": (400, 110, GREEN, "SCORE BOARD"),
         "chooseChallenge": (400, 110, BURGUNDY, "CHALLENGE BOARD"),
+        "chooseDaily": (400, 110, AMBER, "DAILY BOARD"),
         "mainMenu": (240, 80, BLUE, "MAIN MENU"),
         "playAgain": (240, 80, GREEN, "PLAY AGAIN"),
         "fbInvite": (262, 84, SOCIAL_BLUE, "INVITE FRIENDS"),
