@@ -218,6 +218,61 @@ TEST(HostileHttp, IdleConnectionsAreClosedSoonerNearTheCeiling) {
         EXPECT_FALSE(connection->closed()) << "a request still arriving has its deadline";
 }
 
+TEST(HostileHttp, EveryWayAConnectionEndsGivesItsSlotBack) {
+    // A connection that ended but kept its slot would, once the few slots are gone, leave every
+    // new client waiting unaccepted: each way of ending takes all the slots at once, in turn.
+    constexpr int SLOTS = 16;
+    ServerProcess server({"--max-connections", std::to_string(SLOTS), "--request-deadline", "1"});
+    const std::string elo =
+        "POST /BrindleSolitaire/php/ELO.php HTTP/1.1\r\nHost: 127.0.0.1\r\n" + FORM_TYPE;
+    const std::string health = "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool clientEnds; // the client shuts its side once the bytes are written
+    };
+    const Case cases[] = {
+        {"a refusal with requests pipelined behind it",
+         "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 3\r\n\r\nabc" + health +
+             health,
+         false},
+        {"an answer decided on the head, a request behind it, then the client's end",
+         "GET /nowhere HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" + health, true},
+        {"the library's own refusal (a broken Host line) of a chunked body, a request behind it",
+         "POST /\xc0\xc0/form HTTP/1.1\r\nHos\rt: r\r\nTransfer-Encoding: chunked\r\n\r\n" +
+             chunk("id=1") + "0\r\n\r\n" + health,
+         true},
+        {"a whole request and the client's end before its answer", post("ELO.php", "id=1"), true},
+        {"a chunked body the client ends halfway",
+         elo + "Transfer-Encoding: chunked\r\n\r\n4\r\nid", true},
+        {"a malformed chunk", elo + "Transfer-Encoding: chunked\r\n\r\nzz\r\nid=1\r\n", false},
+        {"a chunked body over the limit",
+         elo + "Transfer-Encoding: chunked\r\n\r\n" + chunk(std::string(70000, 'a')) + "0\r\n\r\n",
+         false},
+        {"a head that never ends, cut at the deadline", elo + "Content-Length: 4\r\n", false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::unique_ptr<RawConnection>> taken;
+        for (int i = 0; i < SLOTS; ++i) {
+            taken.push_back(std::make_unique<RawConnection>(server.port()));
+            taken.back()->send(c.bytes);
+            if (c.clientEnds) taken.back()->endSending();
+        }
+        for (auto& connection : taken) {
+            connection->readAll(5s);
+            ASSERT_TRUE(connection->closedByServer()) << c.what;
+        }
+    }
+    // Every slot is free again: as many clients as there are slots, at once, are all answered.
+    std::vector<std::unique_ptr<RawConnection>> clients;
+    for (int i = 0; i < SLOTS; ++i) {
+        clients.push_back(std::make_unique<RawConnection>(server.port()));
+        clients.back()->send(health);
+    }
+    for (auto& client : clients)
+        EXPECT_EQ(statusOf(client->readThrough("\r\n\r\nOK", 5s)), 200);
+}
+
 TEST(HostileHttp, BehindATrustedBalancerRequestsAreCountedPerClientAddress) {
     ServerProcess server({"--trusted-proxy", "127.0.0.1", "--connections-per-address", "2"});
     auto from = [](const std::string& client) {

@@ -35,6 +35,8 @@ class RawConnection {
         return connected_ && ::send(socket_, text.data(), text.size(), MSG_NOSIGNAL) ==
                                  static_cast<ssize_t>(text.size());
     }
+    // The client's end of the request: its side of the connection is shut, and reading goes on.
+    void endSending() { ::shutdown(socket_, SHUT_WR); }
     // What arrives until `end` has arrived, the connection closes or `wait` passes in silence.
     std::string readThrough(const std::string& end,
                             std::chrono::milliseconds wait = std::chrono::seconds(60)) {

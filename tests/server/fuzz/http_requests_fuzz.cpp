@@ -8,12 +8,14 @@
 #include "server/http/http_daemon.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <netinet/in.h>
+#include <poll.h>
 #include <string>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <thread>
 #include <unistd.h>
 
@@ -43,7 +45,8 @@ class FormEcho final : public server::HttpRoutes {
         if (!std::holds_alternative<protocol::Form>(again) ||
             std::get<protocol::Form>(again).fields() != decoded->fields())
             std::abort();
-        return {200, protocol::encodeForm(decoded->fields())};
+        // Nothing of the input comes back: the answer's text is the layer's alone.
+        return {200, std::to_string(decoded->fields().size())};
     }
 };
 
@@ -72,17 +75,57 @@ Layer& layer() {
     return *running;
 }
 
-// Writes the bytes, ends the client's side and reads until the server closes the connection.
-std::string talk(int port, const std::string& bytes) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+using Clock = std::chrono::steady_clock;
+
+// Silence this long, far beyond the deadline and the idle limit, is a hang.
+constexpr auto SILENCE = std::chrono::seconds(5);
+
+// libFuzzer's timer signal (every few seconds, without SA_RESTART) interrupts whatever blocks on
+// this thread, a connect() not yet through its handshake on a busy machine included: every wait is
+// a poll that is taken up again when interrupted, and false only once the silence has passed.
+bool waitFor(int fd, short events) {
+    auto until = Clock::now() + SILENCE;
+    for (;;) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+        if (left <= 0) return false;
+        pollfd one{fd, events, 0};
+        int ready = ::poll(&one, 1, static_cast<int>(left));
+        if (ready > 0) return true;
+        if (ready < 0 && errno != EINTR) std::abort();
+    }
+}
+
+int connectTo(int port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    if (fd < 0) std::abort();
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) std::abort();
-    timeval wait{5, 0}; // far beyond the deadline and the idle limit: silence this long is a hang
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        if (errno != EINPROGRESS && errno != EINTR) std::abort();
+        int error = 0;
+        socklen_t size = sizeof error;
+        if (!waitFor(fd, POLLOUT)) std::abort(); // not even accepted by the kernel
+        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0) std::abort();
+    }
+    return fd;
+}
+
+// Writes the bytes, ends the client's side and reads until the server closes the connection. A
+// server that stops reading early is fine as long as it then answers or closes.
+std::string talk(int port, const std::string& bytes) {
+    int fd = connectTo(port);
+    for (size_t sent = 0; sent < bytes.size();) {
+        ssize_t wrote = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (wrote > 0) {
+            sent += static_cast<size_t>(wrote);
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            if (!waitFor(fd, POLLOUT)) std::abort(); // left hanging: nothing read, nothing closed
+        } else if (errno != EINTR) {
+            break; // closed by the server
+        }
+    }
     ::shutdown(fd, SHUT_WR);
     std::string received;
     char buffer[4096];
@@ -90,10 +133,11 @@ std::string talk(int port, const std::string& bytes) {
         ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
         if (got > 0) {
             received.append(buffer, static_cast<size_t>(got));
-            continue;
+        } else if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!waitFor(fd, POLLIN)) std::abort(); // left hanging
+        } else if (got == 0 || errno != EINTR) {
+            break; // closed, or reset, by the server
         }
-        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) std::abort(); // left hanging
-        break;
     }
     ::close(fd);
     return received;
