@@ -21,6 +21,7 @@
 #include "online/offline_games.h"
 #include "screens/cross_promotion.h"
 #include "startup/scene_registry.h"
+#include "startup/window_keeper.h"
 #include "storage/db.h"
 #include "storage/mirrors.h"
 #include "storage/offline_game.h"
@@ -97,6 +98,8 @@ void runLoadSteps(const LaunchSettings& launch) {
     setStoreFailureHandler(tellStoreFailure);
     openDB();
     readSettings();
+    if (!launch.windowChosen) restoreWindowPlace();
+    followWindowPlace();
     readShop();
     readInfo();
     readOnline();
@@ -139,6 +142,7 @@ void applicationEnd() {
     auto* playing = dynamic_cast<const PlayingScene*>(engine::scenes().current());
     if (playing && isChallange) updateOfflineGame(me.gameID, playing->pointsSoFar(), 0);
     saveData();
+    storeWindowPlaceNow();
 }
 
 void onSystemEvent(engine::SystemEvent event) {
