@@ -42,6 +42,7 @@ namespace {
 std::optional<std::uint64_t> fixedSeed;
 int keyListener = 0;
 int buttonKeyListener = 0;
+int fullscreenKeyListener = 0;
 
 // Told once: the game goes on, but nothing the player does is kept.
 void tellStoreFailure(const std::string& reason) {
@@ -123,6 +124,7 @@ void runLoadSteps(const LaunchSettings& launch) {
     if (device.isAndroid || device.isDesktop)
         keyListener = engine::runtime().addKeyListener(androidKeyHandler);
     buttonKeyListener = engine::runtime().addKeyListener(pressableKeyHandler);
+    fullscreenKeyListener = engine::runtime().addKeyListener(fullscreenKeyHandler);
 }
 
 void startOrResume() {
@@ -168,6 +170,8 @@ void onSystemEvent(engine::SystemEvent event) {
         keyListener = 0;
         if (buttonKeyListener) engine::runtime().removeKeyListener(buttonKeyListener);
         buttonKeyListener = 0;
+        if (fullscreenKeyListener) engine::runtime().removeKeyListener(fullscreenKeyListener);
+        fullscreenKeyListener = 0;
         myAds::cleanUp();
         break;
     }

@@ -59,3 +59,14 @@ void storeWindowPlaceNow() {
     if (resting) store(*resting);
     resting.reset();
 }
+
+bool fullscreenKeyHandler(const engine::KeyEvent& event) {
+    if (event.keyName != "f11") return false;
+    if (event.phase == engine::KeyEvent::Phase::Down) {
+        auto& runtime = engine::runtime();
+        engine::WindowPlace place = runtime.windowPlace();
+        place.fullscreen = !place.fullscreen;
+        runtime.placeWindow(place);
+    }
+    return true;
+}

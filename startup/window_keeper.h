@@ -3,6 +3,7 @@
 // the displays there are then, and stored each time the window comes to rest somewhere new, so
 // that a crash loses at most the last moment of moving it.
 
+#include "engine/backend/backend.h"
 #include "engine/platform/window_place.h"
 
 #include <optional>
@@ -19,3 +20,5 @@ void restoreWindowPlace();
 void followWindowPlace();
 // Stores a place the window is still resting at before its moment is up (at exit).
 void storeWindowPlaceNow();
+// F11 takes the window to full screen and back, as on other desktop programs.
+bool fullscreenKeyHandler(const engine::KeyEvent& event);

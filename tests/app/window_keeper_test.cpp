@@ -1,13 +1,16 @@
 // The window's place kept over a restart, through the headless backend's record of what the
 // game asked: stored once the window comes to rest (no exit needed), restored at the next start,
-// brought back onto a display when kept off every one, and left alone when the command line
-// chose the window.
+// brought back onto a display when kept off every one, left alone when the command line chose
+// the window; and F11, which takes it to full screen and back.
 
 #include "support/game_fixture.h"
 
 #include "startup/window_keeper.h"
 #include "storage/rows.h"
 
+#include "engine/backend/sdl/key_names.h"
+
+#include <SDL.h>
 #include <sqlite3.h>
 
 namespace {
@@ -40,6 +43,18 @@ class WindowKeeper : public GameFixture {
         runLoadSteps({thisMachine(1280, 720), 42, {}, {}, windowChosen});
     }
     static void advance(engine::Millis ms) { engine::runtime().advance(ms); }
+    // F11 pressed and let go in the window.
+    static void pressF11() {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event sdl{};
+            sdl.type = type;
+            sdl.key.keysym.sym = SDLK_F11;
+            engine::BackendEvent event;
+            event.type = engine::BackendEvent::Type::Key;
+            event.key = *engine::keyEventFrom(sdl);
+            engine::runtime().deliver(event);
+        }
+    }
 };
 
 TEST_F(WindowKeeper, ThePlaceTheWindowRestedAtComesBackAtTheNextStart) {
@@ -83,6 +98,22 @@ TEST_F(WindowKeeper, APlaceOffEveryDisplayComesBackOnOneAndFullScreenStaysFullSc
     restart();
     EXPECT_EQ(engine::runtime().windowPlace(), (engine::WindowPlace{460, 240, 1000, 600, true}));
     EXPECT_EQ(engine::runtime().content().pixelWidth, 1920);
+}
+
+TEST_F(WindowKeeper, F11GoesToFullScreenAndBackAndTheStateIsKept) {
+    startRuntime(1280, 720);
+    launch(thisMachine(1280, 720));
+    engine::runtime().moveWindow(100, 40);
+    pressF11();
+    EXPECT_EQ(engine::runtime().windowPlace(), (engine::WindowPlace{100, 40, 1280, 720, true}));
+    EXPECT_EQ(engine::runtime().content().pixelWidth, 1920);
+    advance(600);
+    restart();
+    EXPECT_TRUE(engine::runtime().windowPlace().fullscreen);
+    pressF11();
+    EXPECT_EQ(engine::runtime().windowPlace(), (engine::WindowPlace{100, 40, 1280, 720}))
+        << "back where it was before full screen";
+    EXPECT_EQ(engine::runtime().content().pixelWidth, 1280);
 }
 
 } // namespace
