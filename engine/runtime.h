@@ -23,7 +23,7 @@ struct RuntimeOptions {
     int pixelWidth = 1280, pixelHeight = 720;
     bool fullscreen = false;
     std::string title = "Brindle";
-    // The window is never made smaller than this.
+    // A real window is never made smaller than this.
     MinimumSize minimum;
     // A PNG of the window's icon.
     std::filesystem::path icon;
@@ -62,6 +62,7 @@ class Runtime {
     void setWindowPlaceHandler(std::function<void(const WindowPlace&)> handler) {
         placeHandler_ = std::move(handler);
     }
+
     int addKeyListener(KeyListener listener);
     void removeKeyListener(int id);
     // Called once per frame while registered; keeps frames coming.
