@@ -24,9 +24,9 @@ struct RuntimeOptions {
     bool fullscreen = false;
     std::string title = "Brindle";
     // A real window is never made smaller than this.
-    MinimumSize minimum;
+    MinimumSize minimum = {};
     // A PNG of the window's icon.
-    std::filesystem::path icon;
+    std::filesystem::path icon = {};
 };
 
 using KeyListener = std::function<bool(const KeyEvent&)>;

@@ -272,7 +272,8 @@ TEST_F(OnlineMeScreenshot, Profile) {
 TEST_F(OnlineMeTest, TheStatisticsShowTheChallengeRecordTheServerKeeps) {
     registerScreen<StatisticsScreen>(SCENE_STATISTICS);
     for (int deal = 1; deal <= 7; ++deal)
-        ASSERT_TRUE(recordQuickGame(ID, {.won = true, .score = 100 * deal, .deal = deal}));
+        ASSERT_TRUE(
+            recordQuickGame(ID, {.won = true, .score = 100 * deal, .seconds = 300, .deal = deal}));
     auto challenges = [] {
         auto line = std::dynamic_pointer_cast<engine::Text>(view().findByName("challenges"));
         return line ? line->text() : "";

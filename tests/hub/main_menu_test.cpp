@@ -331,9 +331,10 @@ TEST_F(MainMenuTest, WithoutOnlinePlayTheInfoIconOffersTheHelpAndTheStatistics) 
         EXPECT_EQ(current(), SCENE_MAIN_MENU);
         tap(view(), button);
         EXPECT_EQ(current(), scene) << button;
-        if (scene == SCENE_HELP)
+        if (scene == SCENE_HELP) {
             EXPECT_EQ(engine::param<std::string>(Landing::given, "url", ""),
                       "html/contactNoOnline");
+        }
         advance(600);
     }
 }
