@@ -112,6 +112,7 @@ inline const std::string BUTTON_CHOOSE_CHALLENGE = "images/buttons/chooseChallen
 inline const std::string BUTTON_CHOOSE_DAILY = "images/buttons/chooseDaily.png";
 inline const std::string BUTTON_CHOOSE_LEADERBOARD = "images/buttons/choose.png";
 inline const std::string BUTTON_MY_STATISTICS = "MY STATISTICS";
+inline const std::string BUTTON_HELP = "HELP";
 inline const std::string HEADER = "images/rest/header.png";
 inline const std::string INFO2 = "images/icons/info2.png";
 inline const std::string BACK_BUTTON = "images/buttons/backButton.png";

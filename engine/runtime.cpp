@@ -60,11 +60,12 @@ bool Runtime::start(const RuntimeOptions& options, std::string& error) {
     exitRequested_ = false;
     exitCode_ = 0;
     framesDrawn_ = 0;
+    WindowRequest request{options.pixelWidth, options.pixelHeight, options.fullscreen,
+                          options.title,      options.minimum,     options.icon};
     if (options.headless) {
-        backend_ = makeHeadlessBackend(options.pixelWidth, options.pixelHeight);
+        backend_ = makeHeadlessBackend(request);
     } else {
-        backend_ = makeSdlBackend(options.pixelWidth, options.pixelHeight, options.fullscreen,
-                                  options.title, error);
+        backend_ = makeSdlBackend(request, error);
         if (!backend_) return false;
     }
     // Laid out for the size the window really got (full screen: the screen's), not the one asked.
@@ -73,6 +74,7 @@ bool Runtime::start(const RuntimeOptions& options, std::string& error) {
                    ? computeContentArea(pixelWidth, pixelHeight)
                    : computeContentArea(options.pixelWidth, options.pixelHeight);
     contentHandler_ = {};
+    placeHandler_ = {};
     installFontMeasurer();
     // A window hears SIGTERM and SIGINT from SDL as a quit event; headless has only this.
     if (options.headless) {
@@ -190,7 +192,7 @@ void Runtime::handle(const BackendEvent& event) {
               (event.pixelY - content_.offsetY) / content_.scale, event.notches);
         break;
     case BackendEvent::Type::Key:
-        key(event.key.keyName, event.key.phase, event.key.isShiftDown);
+        key(event.key.keyName, event.key.phase, event.key.isShiftDown, event.key.isCtrlDown);
         break;
     case BackendEvent::Type::Text:
         if (textHandler_) guarded("text input", [&] { textHandler_(event.text); });
@@ -200,6 +202,10 @@ void Runtime::handle(const BackendEvent& event) {
         break;
     case BackendEvent::Type::Resize:
         fitWindow(event.width, event.height);
+        tellPlace();
+        break;
+    case BackendEvent::Type::Moved:
+        tellPlace();
         break;
     case BackendEvent::Type::Quit:
         requestExit(0);
@@ -207,6 +213,30 @@ void Runtime::handle(const BackendEvent& event) {
     case BackendEvent::Type::None:
         break;
     }
+}
+
+WindowPlace Runtime::windowPlace() const {
+    return backend_ ? backend_->windowPlace() : WindowPlace{};
+}
+
+std::vector<DisplayArea> Runtime::displays() const {
+    return backend_ ? backend_->displays() : std::vector<DisplayArea>{};
+}
+
+void Runtime::placeWindow(const WindowPlace& place) {
+    if (!backend_) return;
+    backend_->placeWindow(place);
+    // A real window reports its new size when the window system has given it; nothing reports
+    // for the headless one.
+    if (backend_->isHeadless()) {
+        auto [width, height] = backend_->pixelSize();
+        resize(width, height);
+    }
+}
+
+void Runtime::tellPlace() {
+    if (placeHandler_ && backend_)
+        guarded("window place", [&] { placeHandler_(backend_->windowPlace()); });
 }
 
 void Runtime::keepScreenAwake(bool awake) {
@@ -300,9 +330,28 @@ bool Runtime::key(const std::string& name, KeyEvent::Phase phase, bool shift, bo
 }
 
 void Runtime::resize(int pixelWidth, int pixelHeight) {
+    // The headless backend stands for the window: it has the size the window system gave.
+    if (backend_ && backend_->isHeadless()) {
+        WindowPlace place = backend_->windowPlace();
+        if (!place.fullscreen) {
+            place.width = pixelWidth, place.height = pixelHeight;
+            backend_->placeWindow(place);
+        }
+    }
     BackendEvent event;
     event.type = BackendEvent::Type::Resize;
     event.width = pixelWidth, event.height = pixelHeight;
+    handle(event);
+}
+
+void Runtime::moveWindow(int x, int y) {
+    if (backend_ && backend_->isHeadless()) {
+        WindowPlace place = backend_->windowPlace();
+        place.x = x, place.y = y;
+        backend_->placeWindow(place);
+    }
+    BackendEvent event;
+    event.type = BackendEvent::Type::Moved;
     handle(event);
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -22,6 +23,10 @@ struct RuntimeOptions {
     int pixelWidth = 1280, pixelHeight = 720;
     bool fullscreen = false;
     std::string title = "Brindle";
+    // A real window is never made smaller than this.
+    MinimumSize minimum = {};
+    // A PNG of the window's icon.
+    std::filesystem::path icon = {};
 };
 
 using KeyListener = std::function<bool(const KeyEvent&)>;
@@ -47,6 +52,17 @@ class Runtime {
     }
 
     void setSystemEventHandler(SystemEventHandler handler) { systemHandler_ = std::move(handler); }
+
+    // Where the window stands on the desktop, and the displays it may stand on.
+    WindowPlace windowPlace() const;
+    std::vector<DisplayArea> displays() const;
+    // Puts the window there (headless: records it, and the content follows its size).
+    void placeWindow(const WindowPlace& place);
+    // Told whenever the window moves or resizes, with where it stands then.
+    void setWindowPlaceHandler(std::function<void(const WindowPlace&)> handler) {
+        placeHandler_ = std::move(handler);
+    }
+
     int addKeyListener(KeyListener listener);
     void removeKeyListener(int id);
     // Called once per frame while registered; keeps frames coming.
@@ -82,6 +98,10 @@ class Runtime {
     void forgetPicture(const std::string& path);
     // The window resized to this many physical pixels, as the window system reports it.
     void resize(int pixelWidth, int pixelHeight);
+    // The window system moved the window (the player dragged it), and says so.
+    void moveWindow(int x, int y);
+    // An event as the backend reports it.
+    void deliver(const BackendEvent& event) { handle(event); }
     // Frames presented (the headless backend presents nothing but counts them all the same),
     // screen captures included.
     std::uint64_t framesDrawn() const { return framesDrawn_; }
@@ -99,6 +119,8 @@ class Runtime {
     void handle(const BackendEvent& event);
     // The content keeps its size in a window of this many pixels; the margins follow.
     void fitWindow(int pixelWidth, int pixelHeight);
+    // Tells the place handler where the window stands now.
+    void tellPlace();
     Millis nextWake() const;
 
     std::unique_ptr<Backend> backend_;
@@ -106,6 +128,7 @@ class Runtime {
     ContentArea content_;
     std::function<void(const ContentArea&)> contentHandler_;
     SystemEventHandler systemHandler_;
+    std::function<void(const WindowPlace&)> placeHandler_;
     std::map<int, KeyListener> keyListeners_;
     std::map<int, std::function<void()>> enterFrame_;
     std::function<void(const std::string&)> textHandler_;

@@ -79,6 +79,11 @@ void openChallenge() {
         [] { go(noFacebook ? SCENE_LOGIN_CUSTOM : SCENE_LOGIN_MENU, ANIM_FADE, LOGIN_FADE_MS); });
 }
 
+void openInfoPage() {
+    std::string page = noOnline ? "html/contactNoOnline" : "html/contact";
+    go(SCENE_HELP, ANIM_SLIDE_DOWN, 500, {{"url", page}});
+}
+
 // 2 the score board, 1 the challenge board, 3 the day's board.
 void openBoard(int board) {
     Global.loginScene = SCENE_MAIN_MENU;
@@ -204,10 +209,14 @@ void MainMenu::addIconBar() {
     double step = menuIconStep(static_cast<int>(icons.size()));
     const std::map<std::string, std::function<void()>> actions = {
         {BUTTON_SETTINGS, [] { go(SCENE_SETTINGS, ANIM_FADE, SIDE_FADE_MS); }},
+        // Without online play there is no leaderboard icon: the player's statistics are
+        // beside the help instead.
         {BUTTON_INFO,
-         [] {
-             std::string page = noOnline ? "html/contactNoOnline" : "html/contact";
-             go(SCENE_HELP, ANIM_SLIDE_DOWN, 500, {{"url", page}});
+         [this] {
+             if (noOnline)
+                 chooseInfo();
+             else
+                 openInfoPage();
          }},
         {BUTTON_SHARE, [] { go(SCENE_SOCIAL, ANIM_FADE, SIDE_FADE_MS); }},
         // Offline the boards are out of reach, but the player's own statistics are not.
@@ -300,7 +309,7 @@ void MainMenu::removeAdsForCoins() {
            });
 }
 
-void MainMenu::chooseLeaderboard() {
+std::shared_ptr<engine::Group> MainMenu::openChooser(double panelHeight) {
     double w = Global.screenWidth, h = Global.screenHeight;
     auto chooser = view->add<engine::Group>();
     chooser->name = "chooser";
@@ -321,12 +330,7 @@ void MainMenu::chooseLeaderboard() {
     isCreateScene = false;
     stash_.keep(
         engine::tweenTo(veil, {{{Prop::Alpha, 0.9}}, CHOOSER_FADE_MS, 0, Easing::OutQuad, {}}));
-    auto fadeIn = [this](const engine::DisplayRef& object) {
-        object->alpha = 0;
-        stash_.keep(
-            engine::tweenTo(object, {{{Prop::Alpha, 1}}, CHOOSER_FADE_MS, 0, Easing::Linear, {}}));
-    };
-    auto panel = chooser->add<engine::Image>("images/buttons/btn.png", 600, 560);
+    auto panel = chooser->add<engine::Image>("images/buttons/btn.png", 600, panelHeight);
     panel->x = w / 2;
     panel->y = h / 2;
     fadeIn(panel);
@@ -340,6 +344,30 @@ void MainMenu::chooseLeaderboard() {
         if (beside(event.xStart, event.yStart) && beside(event.x, event.y)) close();
         return true;
     });
+    return chooser;
+}
+
+void MainMenu::fadeIn(const engine::DisplayRef& object) {
+    object->alpha = 0;
+    stash_.keep(
+        engine::tweenTo(object, {{{Prop::Alpha, 1}}, CHOOSER_FADE_MS, 0, Easing::Linear, {}}));
+}
+
+void MainMenu::addStatisticsButton(engine::Group& chooser, double y) {
+    auto statistics =
+        createButtonG(BUTTON_MY_STATISTICS, 400, 80, 34, "images/buttons/button1.png");
+    statistics->name = BUTTON_MY_STATISTICS;
+    statistics->x = Global.screenWidth / 2;
+    statistics->y = y;
+    makePressable(*statistics, Sound.sndClick[3],
+                  [] { go(SCENE_STATISTICS, ANIM_FADE, SIDE_FADE_MS); });
+    fadeIn(statistics);
+    chooser.insert(statistics);
+}
+
+void MainMenu::chooseLeaderboard() {
+    double w = Global.screenWidth, h = Global.screenHeight;
+    auto chooser = openChooser(560);
     auto header = chooser->add<engine::Image>(BUTTON_CHOOSE_LEADERBOARD, 400, 90);
     header->x = w / 2;
     header->y = h / 2 - 205;
@@ -350,19 +378,24 @@ void MainMenu::chooseLeaderboard() {
                                [] { openBoard(CHALLENGE_BOARD); });
     auto daily = addButton(BUTTON_CHOOSE_DAILY, 400, 110, w / 2, h / 2 + 110, CHOOSER_ORDER,
                            [] { openBoard(DAILY_BOARD); });
-    // The player's own record on this device, beside the boards of everyone's.
-    auto statistics =
-        createButtonG(BUTTON_MY_STATISTICS, 400, 80, 34, "images/buttons/button1.png");
-    statistics->name = BUTTON_MY_STATISTICS;
-    statistics->x = w / 2;
-    statistics->y = h / 2 + 215;
-    makePressable(*statistics, Sound.sndClick[3],
-                  [] { go(SCENE_STATISTICS, ANIM_FADE, SIDE_FADE_MS); });
-    fadeIn(statistics);
     chooser->insert(score);
     chooser->insert(challenge);
     chooser->insert(daily);
-    chooser->insert(statistics);
+    // The player's own record on this device, beside the boards of everyone's.
+    addStatisticsButton(*chooser, h / 2 + 215);
+}
+
+void MainMenu::chooseInfo() {
+    double w = Global.screenWidth, h = Global.screenHeight;
+    auto chooser = openChooser(300);
+    auto help = createButtonG(BUTTON_HELP, 400, 80, 34, "images/buttons/button1.png");
+    help->name = BUTTON_HELP;
+    help->x = w / 2;
+    help->y = h / 2 - 60;
+    makePressable(*help, Sound.sndClick[3], [] { openInfoPage(); });
+    fadeIn(help);
+    chooser->insert(help);
+    addStatisticsButton(*chooser, h / 2 + 60);
 }
 
 void MainMenu::particleStep() {

@@ -28,6 +28,8 @@ class MainMenu : public engine::Scene {
     void exit() override;
 
     void chooseLeaderboard();
+    // Without online play: the help page or the player's statistics.
+    void chooseInfo();
     void particleStep();
 
   private:
@@ -39,6 +41,11 @@ class MainMenu : public engine::Scene {
                                              double x, double y, int order,
                                              std::function<void()> action);
     void removeAdsForCoins();
+    // A panel over the menu behind a veil; the back key and a click beside it close it.
+    std::shared_ptr<engine::Group> openChooser(double panelHeight);
+    // Fades in with the chooser.
+    void fadeIn(const engine::DisplayRef& object);
+    void addStatisticsButton(engine::Group& chooser, double y);
 
     // The menu's tweens and timers, the build timer and the particle loop among them.
     engine::Stash stash_;

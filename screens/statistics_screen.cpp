@@ -1,7 +1,9 @@
 #include "screens/statistics_screen.h"
 
+#include "accounts/online_me.h"
 #include "app/back_key.h"
 #include "app/constants.h"
+#include "app/flags.h"
 #include "app/globals.h"
 #include "app/header_bar.h"
 #include "app/message_box.h"
@@ -9,6 +11,7 @@
 #include "app/screen_kit.h"
 #include "app/shared.h"
 #include "app/sound.h"
+#include "online/profile_requests.h"
 #include "storage/game_stats.h"
 
 #include "engine/ui/controls.h"
@@ -24,8 +27,10 @@ namespace {
 constexpr engine::Millis LEAVE_FADE_MS = 300;
 constexpr double TEXT_SCALE = 1.6;
 constexpr double FIRST_ROW_Y = 140;
-constexpr double ROW_PITCH = 50;
+constexpr double ROW_PITCH = 46;
 constexpr int DEALS_SHOWN = 7; // the best-scoring deals, as many as fit beside the record
+// Under the deals' heading and the deals, clear of the reset button.
+constexpr double CHALLENGES_Y = FIRST_ROW_Y + (DEALS_SHOWN + 1) * ROW_PITCH + 10;
 
 std::string playerID() {
     return me.id.value_or("");
@@ -46,12 +51,29 @@ std::vector<std::pair<std::string, std::string>> recordLines(const GameStats& st
             {"Fastest win", orDash(stats.fastestWin, " s")}};
 }
 
+// What the server keeps of the player's challenges, as one line.
+std::string challengeLine(const RatingAnswer& answer) {
+    switch (answer.kind) {
+    case Answer::Accepted:
+        return "Challenges   Rating " + std::to_string(answer.rating) + " (" +
+               ratingClass(answer.rating) + ")   Won " + std::to_string(answer.wins) + "   Lost " +
+               std::to_string(answer.losses) + "   Tied " + std::to_string(answer.ties);
+    case Answer::Refused:
+        return "Challenges: " + ERROR + " (" + answer.code + ")";
+    case Answer::NotJson:
+    case Answer::TransportFailure:
+        break;
+    }
+    return "Challenges: " + NETWORK_ERROR;
+}
+
 } // namespace
 
 void StatisticsScreen::create(engine::Group& screen, const engine::SceneParams&) {
     androidKeyInit([this] { leave(); });
     screen_ = &screen;
     showRecord();
+    showChallenges();
     auto reset = createButtonG("RESET", 250, 75, 30, "images/buttons/button1.png", 0.7);
     reset->name = "RESET";
     reset->x = Global.screenWidth / 2;
@@ -68,7 +90,22 @@ void StatisticsScreen::enter(const engine::SceneParams&) {
 }
 
 void StatisticsScreen::exit() {
+    alive_.reset();
     engine::ui::destroyWindow(CONFIRM_RESET_STATISTICS);
+}
+
+void StatisticsScreen::showChallenges() {
+    // Only an online player has challenges, and only the server knows them.
+    if (noOnline || playerID().empty() || !isNetworkOn()) return;
+    auto line = engine::ui::makeLabel(*screen_, Global.screenWidth / 2 - 420, CHALLENGES_Y,
+                                      {"Challenges: asking the server", TEXT_SCALE});
+    line->name = "challenges";
+    engine::Weak<engine::Text> shown = line;
+    std::weak_ptr<bool> alive = alive_;
+    requestRating(playerID(), [shown, alive](const RatingAnswer& answer) {
+        if (alive.expired()) return;
+        if (auto text = shown.lock()) text->setText(challengeLine(answer));
+    });
 }
 
 void StatisticsScreen::showRecord() {
@@ -86,7 +123,7 @@ void StatisticsScreen::showRecord() {
     std::vector<DealBest> deals = loadDealBests(playerID());
     std::ranges::sort(deals, std::ranges::greater{}, &DealBest::bestScore);
     y = FIRST_ROW_Y;
-    engine::ui::makeLabel(*rows_, w / 2 + 40, y, {"Best deals", TEXT_SCALE});
+    engine::ui::makeLabel(*rows_, w / 2 + 40, y, {"Best deals", TEXT_SCALE})->name = "Best deals";
     if (deals.empty())
         engine::ui::makeLabel(*rows_, w / 2 + 40, y + ROW_PITCH, {"none yet", TEXT_SCALE});
     for (size_t k = 0; k < deals.size() && k < DEALS_SHOWN; ++k) {

@@ -21,6 +21,7 @@
 #include "online/offline_games.h"
 #include "screens/cross_promotion.h"
 #include "startup/scene_registry.h"
+#include "startup/window_keeper.h"
 #include "storage/db.h"
 #include "storage/mirrors.h"
 #include "storage/offline_game.h"
@@ -41,6 +42,7 @@ namespace {
 std::optional<std::uint64_t> fixedSeed;
 int keyListener = 0;
 int buttonKeyListener = 0;
+int fullscreenKeyListener = 0;
 
 // Told once: the game goes on, but nothing the player does is kept.
 void tellStoreFailure(const std::string& reason) {
@@ -97,6 +99,8 @@ void runLoadSteps(const LaunchSettings& launch) {
     setStoreFailureHandler(tellStoreFailure);
     openDB();
     readSettings();
+    if (!launch.windowChosen) restoreWindowPlace();
+    followWindowPlace();
     readShop();
     readInfo();
     readOnline();
@@ -120,6 +124,7 @@ void runLoadSteps(const LaunchSettings& launch) {
     if (device.isAndroid || device.isDesktop)
         keyListener = engine::runtime().addKeyListener(androidKeyHandler);
     buttonKeyListener = engine::runtime().addKeyListener(pressableKeyHandler);
+    fullscreenKeyListener = engine::runtime().addKeyListener(fullscreenKeyHandler);
 }
 
 void startOrResume() {
@@ -139,6 +144,7 @@ void applicationEnd() {
     auto* playing = dynamic_cast<const PlayingScene*>(engine::scenes().current());
     if (playing && isChallange) updateOfflineGame(me.gameID, playing->pointsSoFar(), 0);
     saveData();
+    storeWindowPlaceNow();
 }
 
 void onSystemEvent(engine::SystemEvent event) {
@@ -164,6 +170,8 @@ void onSystemEvent(engine::SystemEvent event) {
         keyListener = 0;
         if (buttonKeyListener) engine::runtime().removeKeyListener(buttonKeyListener);
         buttonKeyListener = 0;
+        if (fullscreenKeyListener) engine::runtime().removeKeyListener(fullscreenKeyListener);
+        fullscreenKeyListener = 0;
         myAds::cleanUp();
         break;
     }

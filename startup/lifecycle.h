@@ -18,6 +18,8 @@ struct LaunchSettings {
     std::optional<protocol::Deck> fixedDeal = std::nullopt;
     // The start goes straight into a quick game on this classic deal.
     std::optional<int> dealNumber = std::nullopt;
+    // The command line chose the window's size or full screen: the kept place is not restored.
+    bool windowChosen = false;
 };
 
 // The title of the alert that says the game cannot store the player's progress.

@@ -8,6 +8,7 @@
 #include "startup/lifecycle.h"
 #include "startup/options.h"
 #include "startup/resource_check.h"
+#include "startup/window_keeper.h"
 #include "storage/db.h"
 
 #include "engine/anim/timer.h"
@@ -123,6 +124,8 @@ int main(int argc, char** argv) {
     runtimeOptions.pixelHeight = options->windowHeight;
     runtimeOptions.fullscreen = options->fullscreen;
     runtimeOptions.title = "Brindle FreeCell Solitaire";
+    runtimeOptions.minimum = WINDOW_MINIMUM;
+    runtimeOptions.icon = resources / "images" / "icons" / "appIcon.png";
     auto& runtime = engine::runtime();
     if (!runtime.start(runtimeOptions, error)) {
         std::cerr << APP_NAME << ": cannot open a window: " << error << "\n";
@@ -130,7 +133,7 @@ int main(int argc, char** argv) {
     }
 
     runLoadSteps({thisMachine(options->windowWidth, options->windowHeight), options->seed,
-                  options->deal, options->dealNumber});
+                  options->deal, options->dealNumber, options->windowChosen});
 
     int screenshotStatus = 0;
     if (options->screenshot) {

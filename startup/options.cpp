@@ -49,7 +49,8 @@ std::string usageText() {
            "  --help                 show this help and exit\n"
            "  --version              show the version and exit\n"
            "  --headless             run without a window (virtual clock)\n"
-           "  --window WxH           window size in pixels (default 1280x720)\n"
+           "  --window WxH           window size in pixels (default: as the window was left last\n"
+           "                         time, else 1280x720)\n"
            "  --fullscreen           fill the screen\n"
            "  --offline              behave as if there were no network connection\n"
            "  --documents DIR        where the game stores its data\n"
@@ -92,7 +93,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--headless")
             o.headless = true;
         else if (a == "--fullscreen")
-            o.fullscreen = true;
+            o.fullscreen = o.windowChosen = true;
         else if (a == "--offline")
             o.offline = true;
         else if (a == "--window") {
@@ -101,6 +102,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 error = "--window takes WIDTHxHEIGHT in pixels, e.g. 1280x720";
                 return std::nullopt;
             }
+            o.windowChosen = true;
         } else if (a == "--documents" || a == "--temporary" || a == "--resources" ||
                    a == "--settings" || a == "--screenshot" || a == "--create-init-db") {
             if (!value(v)) return std::nullopt;

@@ -15,7 +15,8 @@ struct Options {
     bool headless = false;
     int windowWidth = 1280, windowHeight = 720;
     bool fullscreen = false;
-    bool offline = false; // the connection counts as down whatever the machine says
+    bool windowChosen = false; // --window or --fullscreen was given
+    bool offline = false;      // the connection counts as down whatever the machine says
     std::optional<std::string> documents, temporary, resources, settingsFile;
     std::optional<std::uint64_t> seed;
     std::optional<protocol::Deck> deal; // every quick game deals this order

@@ -13,8 +13,15 @@ constexpr int SETTINGS_DISPLAY_POINTS = 5;
 constexpr int SETTINGS_CARD_PRECISION = 6;
 constexpr int SETTINGS_WINNABLE_ONLY = 7;    // a random quick game is a deal known to be winnable
 constexpr int SETTINGS_UNDO_QUICK_GAMES = 8; // a quick game's moves may be taken back
+// Where the window stood when last moved, in desktop pixels; a width of 0 is none kept yet.
+constexpr int SETTINGS_WINDOW_X = 9;
+constexpr int SETTINGS_WINDOW_Y = 10;
+constexpr int SETTINGS_WINDOW_WIDTH = 11;
+constexpr int SETTINGS_WINDOW_HEIGHT = 12;
+constexpr int SETTINGS_WINDOW_FULLSCREEN = 13;
+constexpr int SETTINGS_WINDOW_MAXIMISED = 14;
 // The SETTINGS table's first filling, row 1 first.
-constexpr std::array<int, 8> INITIAL_SETTINGS{0, 0, 0, 0, 0, 70, 1, 1};
+constexpr std::array<int, 14> INITIAL_SETTINGS{0, 0, 0, 0, 0, 70, 1, 1, 0, 0, 0, 0, 0, 0};
 
 // Row indices of the SHOP table; entries past SHOP_UNDERWATER live in memory only.
 constexpr int SHOP_AD_FREE = 1;

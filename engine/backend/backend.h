@@ -4,12 +4,14 @@
 
 #include "engine/anim/clock.h"
 #include "engine/display/stage.h"
+#include "engine/platform/window_place.h"
 
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -29,7 +31,7 @@ struct CaptureRegion {
 };
 
 struct BackendEvent {
-    enum class Type { None, Touch, Wheel, Key, Text, System, Resize, Quit };
+    enum class Type { None, Touch, Wheel, Key, Text, System, Resize, Moved, Quit };
     Type type = Type::None;
     TouchPhase phase = TouchPhase::Began;
     double pixelX = 0, pixelY = 0;
@@ -58,10 +60,28 @@ class Backend {
     virtual void keepScreenAwake(bool) {}
     virtual void startTextInput() {}
     virtual void stopTextInput() {}
+
+    // Where the window stands now (headless: where it was last asked to stand).
+    virtual WindowPlace windowPlace() const = 0;
+    virtual void placeWindow(const WindowPlace& place) = 0;
+    // The displays connected now, the primary first.
+    virtual std::vector<DisplayArea> displays() const = 0;
 };
 
-std::unique_ptr<Backend> makeSdlBackend(int pixelWidth, int pixelHeight, bool fullscreen,
-                                        const std::string& title, std::string& error);
-std::unique_ptr<Backend> makeHeadlessBackend(int pixelWidth, int pixelHeight);
+// What a window is opened with.
+struct WindowRequest {
+    int pixelWidth = 1280, pixelHeight = 720;
+    bool fullscreen = false;
+    std::string title;
+    MinimumSize minimum;
+    // A PNG of the window's icon; empty or unreadable: the window system's own.
+    std::filesystem::path icon;
+};
+
+// The window stays hidden until its first frame, so that a place given before shows at once.
+std::unique_ptr<Backend> makeSdlBackend(const WindowRequest& request, std::string& error);
+// No window: it stands for one on a single 1920x1080 display (larger when the window is), and
+// takes every place it is given as a window manager that honours them would.
+std::unique_ptr<Backend> makeHeadlessBackend(const WindowRequest& request);
 
 } // namespace engine

@@ -6,8 +6,11 @@
 
 #include "accounts/online_me.h"
 #include "app/flags.h"
+#include "screens/statistics_screen.h"
+#include "storage/game_stats.h"
 #include "storage/mirrors.h"
 #include "storage/rows.h"
+#include "support/display_texts.h"
 #include "support/fake_facebook.h"
 #include "support/screenshot_window.h"
 
@@ -262,6 +265,41 @@ TEST_F(OnlineMeScreenshot, Profile) {
     ASSERT_TRUE(settle());
     advance(1000);
     EXPECT_TRUE(engine::runtime().capture(screenshotWindow().file("online_me.png")));
+}
+
+// Beside the games on this device, the statistics show the challenges the server keeps, as the
+// profile does; none without online play, and a line that says so when the server is away.
+TEST_F(OnlineMeTest, TheStatisticsShowTheChallengeRecordTheServerKeeps) {
+    registerScreen<StatisticsScreen>(SCENE_STATISTICS);
+    for (int deal = 1; deal <= 7; ++deal)
+        ASSERT_TRUE(
+            recordQuickGame(ID, {.won = true, .score = 100 * deal, .seconds = 300, .deal = deal}));
+    auto challenges = [] {
+        auto line = std::dynamic_pointer_cast<engine::Text>(view().findByName("challenges"));
+        return line ? line->text() : "";
+    };
+    auto openStatistics = [] {
+        go(SCENE_STATISTICS);
+        ASSERT_TRUE(settle());
+        ASSERT_EQ(current(), SCENE_STATISTICS);
+    };
+    openStatistics();
+    EXPECT_EQ(challenges(), "Challenges   Rating 1500 (CLASS C)   Won 0   Lost 0   Tied 0");
+    ContentBox line = contentBox(*view().findByName("challenges"));
+    EXPECT_FALSE(line.overlaps(contentBox(*view().findByName("RESET"))));
+    for (int deal = 1; deal <= 7; ++deal)
+        EXPECT_FALSE(line.overlaps(contentBox(*view().findByName("deal " + std::to_string(deal)))));
+    EXPECT_TRUE(line.within(Global.screenWidth, Global.screenHeight));
+
+    noOnline = true;
+    openStatistics();
+    EXPECT_FALSE(view().findByName("challenges"));
+    noOnline = false;
+
+    server->stop();
+    openStatistics();
+    EXPECT_EQ(challenges(), "Challenges: " + NETWORK_ERROR);
+    EXPECT_TRUE(takeAlerts().empty()) << "the statistics are the device's; the line says enough";
 }
 
 } // namespace

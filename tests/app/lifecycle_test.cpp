@@ -307,8 +307,8 @@ TEST_F(Lifecycle, MissingSettingsAndInfoRowsArePutBackAndTheRowsThereKept) {
                        nullptr);
     ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
     // Mute all, the precision just stored, and the winnable-only and undo switches as first
-    // filled.
-    EXPECT_EQ(sqlite3_column_int(statement, 0), 8);
+    // filled; no window place kept yet.
+    EXPECT_EQ(sqlite3_column_int(statement, 0), 14);
     EXPECT_EQ(sqlite3_column_int(statement, 1), 1 + 40 + 1 + 1);
     sqlite3_finalize(statement);
     sqlite3_close(handle);

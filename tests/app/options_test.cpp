@@ -21,6 +21,9 @@ TEST(Options, ParseTheCommandLine) {
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->windowWidth, 1920);
     EXPECT_EQ(o->windowHeight, 1080);
+    EXPECT_TRUE(o->windowChosen) << "the kept window place gives way";
+    for (const auto& args : {std::vector<std::string>{"--fullscreen"}, {}})
+        EXPECT_EQ(parseOptions(args, error)->windowChosen, !args.empty());
     EXPECT_EQ(o->seed, 7u);
     EXPECT_EQ(o->screenshot, "a.png");
     EXPECT_EQ(o->screenshotAfter, 6000);

@@ -117,7 +117,6 @@ TEST_F(MainMenuTest, ButtonsGoToTheirScreensByName) {
     };
     const Case cases[] = {{BUTTON_SETTINGS, SCENE_SETTINGS, false, ""},
                           {BUTTON_INFO, SCENE_HELP, false, "html/contact"},
-                          {BUTTON_INFO, SCENE_HELP, true, "html/contactNoOnline"},
                           {BUTTON_SHARE, SCENE_SOCIAL, false, ""},
                           {BUTTON_QUICK_GAME, SCENE_GAME, false, ""},
                           {BUTTON_BACKGROUNDS, SCENE_BACKGROUNDS, true, ""}};
@@ -335,6 +334,28 @@ TEST_F(MainMenuTest, OfflineTheLeaderboardIconOpensThePlayersOwnStatistics) {
     EXPECT_FALSE(box());
     EXPECT_EQ(current(), SCENE_STATISTICS);
     engine::setForcedOffline(false);
+}
+
+TEST_F(MainMenuTest, WithoutOnlinePlayTheInfoIconOffersTheHelpAndTheStatistics) {
+    const std::pair<std::string, std::string> cases[] = {{BUTTON_HELP, SCENE_HELP},
+                                                         {BUTTON_MY_STATISTICS, SCENE_STATISTICS}};
+    for (const auto& [button, scene] : cases) {
+        land(scene);
+        noOnline = true;
+        showMenu();
+        EXPECT_FALSE(find(BUTTON_ACHIEVEMENTS)) << "no leaderboards to choose";
+        tap(view(), BUTTON_INFO);
+        advance(300);
+        ASSERT_TRUE(find("chooser"));
+        EXPECT_EQ(current(), SCENE_MAIN_MENU);
+        tap(view(), button);
+        EXPECT_EQ(current(), scene) << button;
+        if (scene == SCENE_HELP) {
+            EXPECT_EQ(engine::param<std::string>(Landing::given, "url", ""),
+                      "html/contactNoOnline");
+        }
+        advance(600);
+    }
 }
 
 TEST_F(MainMenuTest, TheChooserLeadsToThePlayersOwnStatistics) {

@@ -52,6 +52,16 @@ TEST_F(HubScreenshot, LeaderboardChooser) {
     capture("leaderboard_chooser");
 }
 
+TEST_F(HubScreenshot, InfoChooserWithoutOnlinePlay) {
+    noOnline = true;
+    go(SCENE_MAIN_MENU);
+    advance(3600);
+    auto& menu = dynamic_cast<MainMenu&>(*engine::scenes().current());
+    menu.chooseInfo();
+    advance(700);
+    capture("info_chooser_no_online");
+}
+
 TEST_F(HubScreenshot, Settings) {
     go(SCENE_SETTINGS);
     advance(500);
@@ -59,7 +69,8 @@ TEST_F(HubScreenshot, Settings) {
 }
 
 TEST_F(HubScreenshot, Statistics) {
-    for (int k = 0; k < 4; ++k)
+    // More numbered deals than the screen lists.
+    for (int k = 0; k < 9; ++k)
         recordQuickGame(
             "",
             {.won = k != 2, .score = 600 + 90 * k, .seconds = 300 - 20 * k, .deal = 100 + 37 * k});

@@ -5,6 +5,7 @@
 
 #include "screens/statistics_screen.h"
 #include "storage/game_stats.h"
+#include "support/display_texts.h"
 
 #include "engine/ui/window.h"
 
@@ -79,6 +80,35 @@ TEST_F(StatisticsScreenTest, AWinThenAFinishedGameAndTheScreenThatResetsThem) {
     EXPECT_EQ(shown("Games played"), "0");
     EXPECT_EQ(shown("Fastest win"), "-");
     EXPECT_FALSE(named("deal 617"));
+}
+
+class StatisticsAt720p : public StatisticsScreenTest {
+  protected:
+    void SetUp() override {
+        screen = {1280, 720};
+        StatisticsScreenTest::SetUp();
+    }
+};
+
+TEST_F(StatisticsAt720p, TheSevenBestDealsShowWholeBetweenTheHeaderAndTheResetButton) {
+    // Ten numbered deals, each scoring more than the one before.
+    for (int k = 0; k < 10; ++k)
+        ASSERT_TRUE(recordQuickGame(
+            "", {.won = k % 2 == 0, .score = 100 * k + 50, .seconds = 200, .deal = 1000 + k}));
+    engine::scenes().gotoScene(SCENE_STATISTICS, {ANIM_FADE, 100, {}});
+    advance(400);
+    ASSERT_EQ(current(), SCENE_STATISTICS);
+    ContentBox reset = contentBox(*named("RESET"));
+    ContentBox header = contentBox(*named("Best deals"));
+    for (int deal = 1009; deal >= 1003; --deal) {
+        auto line = named("deal " + std::to_string(deal));
+        ASSERT_TRUE(line) << deal;
+        ContentBox box = contentBox(*line);
+        EXPECT_TRUE(box.within(Global.screenWidth, Global.screenHeight)) << deal;
+        EXPECT_GE(box.y0, header.y1 - 1) << deal;
+        EXPECT_FALSE(box.overlaps(reset)) << deal;
+    }
+    EXPECT_FALSE(named("deal 1002")) << "seven, the best";
 }
 
 } // namespace

@@ -18,13 +18,14 @@ inline bool haveVirtualX() {
     return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
 }
 
-// `size` is "WxH"; `arguments` go to the game after the window and folder options. The virtual
-// screen has the window's size unless `screen` says otherwise.
+// `size` is "WxH", or empty for no --window; `arguments` go to the game after the window and
+// folder options. The virtual screen has the window's size unless `screen` says otherwise.
 inline WindowRun runInWindow(const std::string& size, const std::string& arguments,
                              const std::filesystem::path& folder, std::string screen = "") {
     if (screen.empty()) screen = size;
+    std::string window = size.empty() ? "" : " --window " + size;
     std::string command = "xvfb-run -a -s '-screen 0 " + screen + "x24' " +
-                          std::string(BRINDLE_GAME_BINARY) + " --window " + size + " " + arguments +
+                          std::string(BRINDLE_GAME_BINARY) + window + " " + arguments +
                           " --documents " + (folder / "d").string() + " --temporary " +
                           (folder / "t").string() + " --resources " + BRINDLE_RESOURCE_DIR + " 2>" +
                           (folder / "stderr.txt").string();

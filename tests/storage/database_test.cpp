@@ -57,7 +57,7 @@ TEST_F(StorageTest, InitialDatabaseHoldsTheGameTablesAndStartingRows) {
     EXPECT_EQ(query(handle, "SELECT name FROM sqlite_master WHERE type = 'index'"), Rows{});
 
     EXPECT_EQ(query(handle, "SELECT ID, Value FROM SETTINGS ORDER BY ID"),
-              idValueRows({"0", "0", "0", "0", "0", "70", "1", "1"}));
+              idValueRows({"0", "0", "0", "0", "0", "70", "1", "1", "0", "0", "0", "0", "0", "0"}));
     EXPECT_EQ(query(handle, "SELECT ID, Value FROM SHOP ORDER BY ID"),
               idValueRows({"0", "1", "1", "1", "1", "1", "1", "1"}));
     EXPECT_EQ(query(handle, "SELECT ID, Value FROM INFO ORDER BY ID"),

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -15,7 +16,14 @@ namespace {
 // renderer into an offscreen surface of the physical size.
 class HeadlessBackend : public Backend {
   public:
-    HeadlessBackend(int w, int h) : width_(w), height_(h) {}
+    explicit HeadlessBackend(const WindowRequest& request)
+        : display_{0, 0, std::max(request.pixelWidth, 1920), std::max(request.pixelHeight, 1080)} {
+        place_.width = request.pixelWidth;
+        place_.height = request.pixelHeight;
+        place_.x = (display_.width - place_.width) / 2;
+        place_.y = (display_.height - place_.height) / 2;
+        place_.fullscreen = request.fullscreen;
+    }
     ~HeadlessBackend() override { release(); }
 
     bool waitEvent(Millis timeout, BackendEvent&) override {
@@ -38,17 +46,25 @@ class HeadlessBackend : public Backend {
     }
 
     bool isHeadless() const override { return true; }
-    std::pair<int, int> pixelSize() const override { return {width_, height_}; }
+    // The size of the window it stands for; a full-screen one fills the display.
+    std::pair<int, int> pixelSize() const override {
+        if (place_.fullscreen) return {display_.width, display_.height};
+        return {place_.width, place_.height};
+    }
+
+    WindowPlace windowPlace() const override { return place_; }
+    void placeWindow(const WindowPlace& place) override { place_ = place; }
+    std::vector<DisplayArea> displays() const override { return {display_}; }
 
   private:
     // The offscreen surface has the screen's current size: a resized screen gets a new one.
     bool ensureCanvas(int width, int height) {
-        if (canvas_ && width == width_ && height == height_) return true;
+        if (canvas_ && width == canvasWidth_ && height == canvasHeight_) return true;
         release();
-        width_ = width, height_ = height;
+        canvasWidth_ = width, canvasHeight_ = height;
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
         if (!TTF_WasInit()) TTF_Init();
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!surface_) return false;
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         if (!renderer_) return false;
@@ -64,7 +80,9 @@ class HeadlessBackend : public Backend {
         surface_ = nullptr;
     }
 
-    int width_, height_;
+    DisplayArea display_;
+    WindowPlace place_;
+    int canvasWidth_ = 0, canvasHeight_ = 0;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Canvas> canvas_;
@@ -72,8 +90,8 @@ class HeadlessBackend : public Backend {
 
 } // namespace
 
-std::unique_ptr<Backend> makeHeadlessBackend(int pixelWidth, int pixelHeight) {
-    return std::make_unique<HeadlessBackend>(pixelWidth, pixelHeight);
+std::unique_ptr<Backend> makeHeadlessBackend(const WindowRequest& request) {
+    return std::make_unique<HeadlessBackend>(request);
 }
 
 } // namespace engine

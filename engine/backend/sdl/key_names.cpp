@@ -36,6 +36,8 @@ std::string keyName(SDL_Keycode key) {
         return "volumeDown";
     case SDLK_F10:
         return "f10";
+    case SDLK_F11:
+        return "f11";
     case SDLK_MENU:
         return "menu";
     default:

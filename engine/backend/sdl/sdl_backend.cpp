@@ -25,8 +25,11 @@ bool hasGpu() {
 
 class SdlBackend : public Backend {
   public:
-    SdlBackend(SDL_Window* window, SDL_Renderer* renderer)
-        : window_(window), renderer_(renderer), canvas_(renderer) {}
+    // `normal` is where the window returns to when it leaves full screen.
+    SdlBackend(SDL_Window* window, SDL_Renderer* renderer, const WindowPlace& normal)
+        : window_(window), renderer_(renderer), canvas_(renderer), normal_(normal) {
+        rememberNormalPlace();
+    }
 
     bool waitEvent(Millis timeout, BackendEvent& out) override {
         SDL_Event e;
@@ -39,6 +42,7 @@ class SdlBackend : public Backend {
     }
 
     void present(Stage& stage, const ContentArea& area) override {
+        if (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_HIDDEN) SDL_ShowWindow(window_.get());
         canvas_.draw(stage, area);
         SDL_RenderPresent(renderer_.get());
     }
@@ -68,7 +72,47 @@ class SdlBackend : public Backend {
     void startTextInput() override { SDL_StartTextInput(); }
     void stopTextInput() override { SDL_StopTextInput(); }
 
+    WindowPlace windowPlace() const override {
+        Uint32 flags = SDL_GetWindowFlags(window_.get());
+        WindowPlace place = normal_;
+        place.fullscreen = flags & SDL_WINDOW_FULLSCREEN;
+        place.maximised = flags & SDL_WINDOW_MAXIMIZED;
+        return place;
+    }
+
+    void placeWindow(const WindowPlace& place) override {
+        SDL_Window* window = window_.get();
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_RestoreWindow(window);
+        SDL_SetWindowSize(window, place.width, place.height);
+        SDL_SetWindowPosition(window, place.x, place.y);
+        normal_ = place;
+        if (place.maximised) SDL_MaximizeWindow(window);
+        if (place.fullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
+    std::vector<DisplayArea> displays() const override {
+        std::vector<DisplayArea> areas;
+        int count = SDL_GetNumVideoDisplays();
+        for (int k = 0; k < count; ++k) {
+            SDL_Rect usable;
+            if (SDL_GetDisplayUsableBounds(k, &usable) == 0 && usable.w > 0 && usable.h > 0)
+                areas.push_back({usable.x, usable.y, usable.w, usable.h});
+        }
+        return areas;
+    }
+
   private:
+    // The place a full-screen or maximised window goes back to is the last it had as neither.
+    void rememberNormalPlace() {
+        SDL_Window* window = window_.get();
+        if (SDL_GetWindowFlags(window) &
+            (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+            return;
+        SDL_GetWindowPosition(window, &normal_.x, &normal_.y);
+        SDL_GetWindowSize(window, &normal_.width, &normal_.height);
+    }
+
     bool translate(const SDL_Event& e, BackendEvent& out) {
         switch (e.type) {
         case SDL_QUIT:
@@ -115,7 +159,12 @@ class SdlBackend : public Backend {
                 return true;
             }
             switch (e.window.event) {
+            case SDL_WINDOWEVENT_MOVED:
+                rememberNormalPlace();
+                out.type = BackendEvent::Type::Moved;
+                return true;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
+                rememberNormalPlace();
                 out.type = BackendEvent::Type::Resize;
                 out.width = e.window.data1, out.height = e.window.data2;
                 return true;
@@ -143,12 +192,31 @@ class SdlBackend : public Backend {
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
     Canvas canvas_;
     WindowLifecycle lifecycle_;
+    WindowPlace normal_;
 };
+
+// The icon drawn small: window systems show it at 16 to 64 pixels, and some refuse a large one.
+void setIcon(SDL_Window* window, const std::filesystem::path& file) {
+    constexpr int ICON_SIZE = 64;
+    if (file.empty()) return;
+    SDL_Surface* picture = IMG_Load(file.c_str());
+    if (!picture) {
+        consoleLine("no window icon: " + std::string(IMG_GetError()));
+        return;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormat(0, ICON_SIZE, ICON_SIZE, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (rgba && icon && SDL_SoftStretchLinear(rgba, nullptr, icon, nullptr) == 0)
+        SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(picture);
+}
 
 } // namespace
 
-std::unique_ptr<Backend> makeSdlBackend(int pixelWidth, int pixelHeight, bool fullscreen,
-                                        const std::string& title, std::string& error) {
+std::unique_ptr<Backend> makeSdlBackend(const WindowRequest& request, std::string& error) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -159,18 +227,23 @@ std::unique_ptr<Backend> makeSdlBackend(int pixelWidth, int pixelHeight, bool fu
     // software renderer starts faster and stays small. SDL_RENDER_DRIVER still overrides it.
     bool software = !hasGpu() && !SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN |
+                   (request.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     // Full screen asks the window manager for the whole screen; with no window manager nobody
     // would grow the window, so it is made at the screen's size from the start.
+    int pixelWidth = request.pixelWidth, pixelHeight = request.pixelHeight;
     SDL_DisplayMode desktop;
-    if (fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0)
+    if (request.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0)
         pixelWidth = desktop.w, pixelHeight = desktop.h;
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+    SDL_Window* window = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, pixelWidth, pixelHeight, flags);
     if (!window) {
         error = SDL_GetError();
         return nullptr;
     }
+    if (request.minimum.width > 0 && request.minimum.height > 0)
+        SDL_SetWindowMinimumSize(window, request.minimum.width, request.minimum.height);
+    setIcon(window, request.icon);
     SDL_Renderer* renderer =
         software
             ? nullptr
@@ -187,7 +260,14 @@ std::unique_ptr<Backend> makeSdlBackend(int pixelWidth, int pixelHeight, bool fu
         consoleLine(std::string("renderer: ") + info.name +
                     (info.flags & SDL_RENDERER_ACCELERATED ? " (accelerated)" : "") +
                     (info.flags & SDL_RENDERER_PRESENTVSYNC ? " (vsync)" : ""));
-    return std::make_unique<SdlBackend>(window, renderer);
+    // A window opened full screen returns to the size asked, centred on the primary display.
+    WindowPlace normal{0, 0, request.pixelWidth, request.pixelHeight};
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        normal.x = usable.x + (usable.w - normal.width) / 2;
+        normal.y = usable.y + (usable.h - normal.height) / 2;
+    }
+    return std::make_unique<SdlBackend>(window, renderer, normal);
 }
 
 } // namespace engine
