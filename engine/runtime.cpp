@@ -190,7 +190,7 @@ void Runtime::handle(const BackendEvent& event) {
               (event.pixelY - content_.offsetY) / content_.scale, event.notches);
         break;
     case BackendEvent::Type::Key:
-        key(event.key.keyName, event.key.phase, event.key.isShiftDown);
+        key(event.key.keyName, event.key.phase, event.key.isShiftDown, event.key.isCtrlDown);
         break;
     case BackendEvent::Type::Text:
         if (textHandler_) guarded("text input", [&] { textHandler_(event.text); });
@@ -207,6 +207,14 @@ void Runtime::handle(const BackendEvent& event) {
     case BackendEvent::Type::None:
         break;
     }
+}
+
+std::string Runtime::clipboardText() const {
+    return backend_ ? backend_->clipboardText() : std::string();
+}
+
+void Runtime::setClipboardText(const std::string& text) {
+    if (backend_) backend_->setClipboardText(text);
 }
 
 void Runtime::keepScreenAwake(bool awake) {

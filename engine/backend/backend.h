@@ -58,6 +58,9 @@ class Backend {
     virtual void keepScreenAwake(bool) {}
     virtual void startTextInput() {}
     virtual void stopTextInput() {}
+    // The desktop's clipboard as UTF-8 text (empty when it holds no text).
+    virtual std::string clipboardText() const = 0;
+    virtual void setClipboardText(const std::string& text) = 0;
 };
 
 std::unique_ptr<Backend> makeSdlBackend(int pixelWidth, int pixelHeight, bool fullscreen,

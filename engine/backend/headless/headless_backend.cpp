@@ -39,6 +39,9 @@ class HeadlessBackend : public Backend {
 
     bool isHeadless() const override { return true; }
     std::pair<int, int> pixelSize() const override { return {width_, height_}; }
+    // A clipboard of its own, which a test fills.
+    std::string clipboardText() const override { return clipboard_; }
+    void setClipboardText(const std::string& text) override { clipboard_ = text; }
 
   private:
     // The offscreen surface has the screen's current size: a resized screen gets a new one.
@@ -65,6 +68,7 @@ class HeadlessBackend : public Backend {
     }
 
     int width_, height_;
+    std::string clipboard_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Canvas> canvas_;
