@@ -4,6 +4,7 @@
 
 #include "engine/scene/scene.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/scroll_view.h"
 
 #include <memory>
 
@@ -15,7 +16,7 @@ class SettingsScreen : public engine::Scene {
   private:
     void addSwitchRow(engine::Group& rows, double y, const std::string& label, int setting);
     void addPrecisionRow(engine::Group& rows, double y);
-    void addRowScroller(engine::Group& screen, engine::Group& rows, double pitch);
+    void addRowScroller(engine::Group& screen, engine::ui::ScrollView& rows, double scrollRange);
     void changed();
     void leave();
 
