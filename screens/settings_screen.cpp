@@ -19,6 +19,8 @@ constexpr double SWITCH_WIDTH = 400;
 constexpr double FIRST_ROW_Y = 150;
 constexpr double PRECISION_STEP = 10;
 constexpr double SCROLLER_INSET = 30;
+// Kept in the scene's parameters, so the screen built anew for a resized window still knows.
+const std::string CHANGED = "changed";
 
 std::string precisionLabel(int value) {
     return LBL_SETTINGS_CARD_PRECISION + ": " + std::to_string(value) + "%";
@@ -26,8 +28,9 @@ std::string precisionLabel(int value) {
 
 } // namespace
 
-void SettingsScreen::create(engine::Group& screen, const engine::SceneParams&) {
+void SettingsScreen::create(engine::Group& screen, const engine::SceneParams& given) {
     androidKeyInit([this] { leave(); });
+    changed_ = engine::param(given, CHANGED, false);
     double visibleHeight = Global.screenHeight + 2 * Global.visakY;
     double pitch = (visibleHeight - 120) / 5;
 
@@ -134,6 +137,7 @@ void SettingsScreen::addRowScroller(engine::Group& screen, engine::ui::ScrollVie
 // Stored at once: the program may be closed while the screen shows.
 void SettingsScreen::changed() {
     changed_ = true;
+    createdWith[CHANGED] = true;
     updateSettings();
 }
 

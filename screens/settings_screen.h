@@ -12,6 +12,9 @@ class SettingsScreen : public engine::Scene {
   public:
     void create(engine::Group& screen, const engine::SceneParams& params) override;
     void enter(const engine::SceneParams& params) override;
+    // Nothing on it but the settings themselves, which live in memory: a resized window gets it
+    // laid out anew.
+    bool rebuildsOnResize() const override { return true; }
 
   private:
     void addSwitchRow(engine::Group& rows, double y, const std::string& label, int setting);
