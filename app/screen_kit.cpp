@@ -210,9 +210,9 @@ void buttonParts(engine::Group& group, const std::string& caption, double width,
     label->y = cy;
     label->color = captionColour;
     label->rotation = captionRotation;
-    // A caption wider than the picture's inside (its rim and rounded ends take about a fifth of
-    // the height on each side) is scaled down to fit, so no letter stands outside its button.
-    double inside = width - 0.4 * height;
+    // A caption wider than the picture's inside is scaled down to fit: its rim and rounded ends
+    // take about half the height on each side, and the caption keeps clear of them.
+    double inside = width - height;
     if (label->width > inside && inside > 0) label->setScale(inside / label->width);
 }
 
