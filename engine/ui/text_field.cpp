@@ -130,13 +130,17 @@ bool TextField::eraseSelection() {
     return true;
 }
 
-// Only the first line: the field holds one, and a line break is no character a name or a
+// Only the first line: a field holds one, and a line break is no character a name or a
 // password takes. Tabs and other control characters are dropped the same way.
-void TextField::paste() {
+std::string clipboardLine() {
     std::string pasted = runtime().clipboardText();
     pasted = pasted.substr(0, pasted.find_first_of("\r\n"));
     std::erase_if(pasted, [](char c) { return static_cast<unsigned char>(c) < 0x20; });
-    type(pasted);
+    return pasted;
+}
+
+void TextField::paste() {
+    type(clipboardLine());
 }
 
 void TextField::moveCaret(size_t to) {

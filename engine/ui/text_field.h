@@ -93,5 +93,8 @@ void setKeyboardFocus(const std::shared_ptr<TextField>& field);
 std::shared_ptr<TextField> keyboardFocus();
 // Types UTF-8 text into the field that has the keyboard focus, as the platform's text input does.
 void typeText(const std::string& typed);
+// What Ctrl+V pastes into a single-line field: the clipboard's first line, without control
+// characters.
+std::string clipboardLine();
 
 } // namespace engine::ui
