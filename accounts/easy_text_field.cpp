@@ -163,6 +163,14 @@ bool Field::onKey(const engine::KeyEvent& key) {
     if (!isFocus) return false;
     if (key.phase != engine::KeyEvent::Phase::Down) return true;
     const std::string& keyName = key.keyName;
+    // With Ctrl a key types nothing; Ctrl+V pastes.
+    if (key.isCtrlDown) {
+        if (keyName == "v") {
+            std::string pasted = engine::ui::clipboardLine();
+            if (engine::ui::validUtf8(pasted) && !pasted.empty()) type(pasted);
+        }
+        return true;
+    }
     if (keyName == "tab") {
         auto target = alive(key.isShiftDown ? prevField : nextField);
         if (!target) return true;
@@ -188,8 +196,9 @@ bool Field::onKey(const engine::KeyEvent& key) {
 }
 
 void Field::type(const std::string& typed) {
-    if (engine::ui::characterCount(text) >= options_.maxLength) return;
-    text += typed;
+    size_t held = engine::ui::characterCount(text);
+    if (held >= options_.maxLength) return;
+    text += engine::ui::firstCharacters(typed, options_.maxLength - held);
     notify("editing");
 }
 

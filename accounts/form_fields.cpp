@@ -11,23 +11,28 @@
 namespace {
 constexpr double NATIVE_HEIGHT = 100;
 constexpr double EMULATED_WIDTH = 600, EMULATED_HEIGHT = 70;
+constexpr double LABEL_GAP = 8;
 } // namespace
 
 std::shared_ptr<easyTextField::Field> addFormField(engine::Group& view, const FormFieldPlace& place,
                                                    double nativeWidth) {
     double middle = Global.screenWidth / 2;
-    createText(&view, place.label, place.labelSize, FONT5, middle, place.labelY, Align::Center,
-               "W");
+    bool emulated = easyTextField::usesEmulatedFields();
+    double fieldHeight = emulated ? EMULATED_HEIGHT : NATIVE_HEIGHT;
+    auto label = createText(&view, place.label, place.labelSize, FONT5, middle, place.labelY,
+                            Align::Center, "W");
+    // The label keeps a gap above its field rather than touching its frame.
+    double labelBottom = label->y + label->height * label->yScale / 2;
+    double room = place.fieldY - fieldHeight / 2 - LABEL_GAP;
+    if (labelBottom > room) label->y -= labelBottom - room;
     easyTextField::Options options;
     options.isSecure = place.secure;
     options.maxLength = place.maxLength;
     options.fill = {1, 1, 1, 1};
     options.selStroke = {0, 1, 0, 1};
     options.selStrokeWidth = 4;
-    bool emulated = easyTextField::usesEmulatedFields();
-    auto field =
-        easyTextField::create(&view, middle, place.fieldY, emulated ? EMULATED_WIDTH : nativeWidth,
-                              emulated ? EMULATED_HEIGHT : NATIVE_HEIGHT, options);
+    auto field = easyTextField::create(
+        &view, middle, place.fieldY, emulated ? EMULATED_WIDTH : nativeWidth, fieldHeight, options);
     field->name = place.label;
     return field;
 }

@@ -38,7 +38,7 @@ constexpr engine::Millis CAPTURE_DELAY_MS = 500;
 constexpr int POST_REWARD_COINS = 20;
 constexpr double POST_W = 300, POST_H = 80;
 constexpr double LINE_HEIGHT = 64, LINE_MARGIN = 20;
-constexpr double HINT_ROOM = 2 * 185; // centred 195 from the right edge, clear of it
+constexpr double HINT_ROOM = 2 * 165; // centred 195 from the right edge, 30 clear of it
 const std::string ME_PICTURE = "me.jpg";
 const std::string FACEBOOK_PICTURE = "picFB";
 

@@ -8,10 +8,13 @@
 
 #include "engine/scene/scene.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr double TITLE_SIZE = 80;
 constexpr double TITLE_Y = 48;
+constexpr double TITLE_BOTTOM_MARGIN = 4, TITLE_MAX_LIFT = 8;
 constexpr double HELP_SIZE = 100;
 constexpr engine::Millis HELP_FADE_MS = 200;
 
@@ -32,11 +35,16 @@ std::shared_ptr<engine::Group> addHeaderBar(engine::Group& view, const std::stri
     caption->color = {0.92, 0.92, 0.92, 1};
     // A long title stays clear of the corner buttons.
     double room = w - 2 * (HELP_SIZE + 20);
-    if (caption->width * caption->xScale > room) {
-        double fit = room / (caption->width * caption->xScale);
-        caption->xScale *= fit;
-        caption->yScale *= fit;
-    }
+    double fit = std::min(1.0, room / (caption->width * caption->xScale));
+    // The script's descenders stay on the bar: the line is lifted a little (its ascent has room
+    // to spare above the capitals), and shrunk about its middle for what is left.
+    double halfLine = caption->height * caption->yScale * fit / 2;
+    double lowest = HEADER_HEIGHT - TITLE_BOTTOM_MARGIN;
+    double lift = std::clamp(TITLE_Y + halfLine - lowest, 0.0, TITLE_MAX_LIFT);
+    caption->y -= lift;
+    fit *= std::min(1.0, (lowest - (TITLE_Y - lift)) / halfLine);
+    caption->xScale *= fit;
+    caption->yScale *= fit;
     if (helpPage.empty()) return bar;
 
     auto help = bar->add<engine::Image>(INFO2, HELP_SIZE, HELP_SIZE);

@@ -210,9 +210,10 @@ void buttonParts(engine::Group& group, const std::string& caption, double width,
     label->y = cy;
     label->color = captionColour;
     label->rotation = captionRotation;
-    // A caption wider than the picture's inside (its rim and rounded ends take about a fifth of
-    // the height on each side) is scaled down to fit, so no letter stands outside its button.
-    double inside = width - 0.4 * height;
+    // A caption wider than the picture's inside is scaled down to fit, clear of the rim and the
+    // rounded ends: half the height at each end of a round button, a quarter of it at each end of
+    // a half-round one, whose one rounded end curves in less where the letters stand.
+    double inside = width - (image == HALF_ROUND_BUTTON ? height / 2 : height);
     if (label->width > inside && inside > 0) label->setScale(inside / label->width);
 }
 

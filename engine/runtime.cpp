@@ -239,6 +239,14 @@ void Runtime::tellPlace() {
         guarded("window place", [&] { placeHandler_(backend_->windowPlace()); });
 }
 
+std::string Runtime::clipboardText() const {
+    return backend_ ? backend_->clipboardText() : std::string();
+}
+
+void Runtime::setClipboardText(const std::string& text) {
+    if (backend_) backend_->setClipboardText(text);
+}
+
 void Runtime::keepScreenAwake(bool awake) {
     if (backend_) backend_->keepScreenAwake(awake);
 }

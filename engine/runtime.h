@@ -72,6 +72,10 @@ class Runtime {
     void setTextInputHandler(std::function<void(const std::string&)> handler);
     void setTextInput(bool on);
 
+    // The desktop's clipboard (the headless backend keeps one of its own for tests).
+    std::string clipboardText() const;
+    void setClipboardText(const std::string& text);
+
     // The device's idle timer: off keeps the screen from sleeping while the game runs.
     void keepScreenAwake(bool awake);
 

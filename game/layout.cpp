@@ -55,5 +55,5 @@ double columnAreaBottom(bool challenge) {
 }
 
 engine::Point timeBarAnchor() {
-    return {Global.screenWidth, contentHeight()};
+    return {Global.screenWidth + Global.visakX, contentHeight() + Global.visakY};
 }

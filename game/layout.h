@@ -30,5 +30,6 @@ engine::Point cameraHomePosition();
 double columnAreaTop();
 // The lowest the columns may reach, in table coordinates; a challenge keeps room for the time bar.
 double columnAreaBottom(bool challenge);
-// The challenge time bar's right end: the bottom right corner of the screen.
+// The challenge time bar's right end: the bottom right corner of the screen, letterbox bands
+// included.
 engine::Point timeBarAnchor();

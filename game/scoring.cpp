@@ -26,8 +26,19 @@ void Scoring::countUp() {
 }
 
 void Scoring::showSecondsLeft() {
-    if (auto bar = timeBar_.lock())
-        bar->width = std::round(Global.screenWidth * gameClock / CHALLENGE_SECONDS * 10) / 10;
+    if (auto bar = timeBar_.lock()) {
+        const double fullWidth = Global.screenWidth + 2 * Global.visakX;
+        bar->width = std::round(fullWidth * gameClock / CHALLENGE_SECONDS * 10) / 10;
+    }
+}
+
+void Scoring::placeTimeBar() {
+    auto bar = timeBar_.lock();
+    if (!bar) return;
+    engine::Point anchor = timeBarAnchor();
+    bar->x = anchor.x;
+    bar->y = anchor.y;
+    showSecondsLeft();
 }
 
 void Scoring::countDown() {
@@ -61,12 +72,10 @@ void Scoring::startGameClock(engine::Group& timeBarParent, std::function<void()>
     }
     gameClock = CHALLENGE_SECONDS;
     auto bar = timeBarParent.add<engine::Rect>(Global.screenWidth, 6);
-    engine::Point anchor = timeBarAnchor();
     bar->setAnchor(1, 1);
-    bar->x = anchor.x;
-    bar->y = anchor.y;
     bar->fill = {1, 0, 0, 220 / 255.0};
     timeBar_ = bar;
+    placeTimeBar();
     arm(&Scoring::countDown);
 }
 

@@ -27,6 +27,8 @@ class Scoring {
     void removeClockTimer();
     // The challenge time bar, while there is one.
     std::shared_ptr<engine::Rect> challengeTimeBar() const { return timeBar_.lock(); }
+    // Puts the time bar along the bottom edge of the screen as it is now (after a resize too).
+    void placeTimeBar();
 
     // The results of the game as the game screen is left: gamePoints and gameTime, and in a
     // quick game me.points and the points not yet sent to the score leaderboard. Answers the

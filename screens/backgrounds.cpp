@@ -16,9 +16,11 @@
 #include "storage/rows.h"
 
 #include "engine/platform/folders.h"
+#include "engine/platform/photo_library.h"
 #include "engine/runtime.h"
 #include "engine/ui/window.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -58,8 +60,18 @@ double counterSize(int coins) {
     return 30 * 1.4;
 }
 
+bool hasPhoto() {
+    return fileExists(PHOTO_FILENAME, engine::Folder::Temporary);
+}
+
+// The photo tile without a photo yet: choosing it asks for one instead, so a game never opens on
+// a photo that is not there.
+bool wantsPhoto(int item) {
+    return item == SHOP_CUSTOM_BACKGROUND && !hasPhoto();
+}
+
 std::string tilePicture(int item) {
-    if (item == SHOP_CUSTOM_BACKGROUND && fileExists(PHOTO_FILENAME, engine::Folder::Temporary))
+    if (item == SHOP_CUSTOM_BACKGROUND && hasPhoto())
         return engine::pathFor(PHOTO_FILENAME, engine::Folder::Temporary).string();
     return shopSettings[item].picture;
 }
@@ -95,12 +107,17 @@ void Backgrounds::exit() {
 
 void Backgrounds::build() {
     layer_->removeAll();
+    // Asked once a build: the library's answer comes from the session bus.
+    hasCamera_ = engine::hasCamera();
+    hasLibrary_ = engine::hasPhotoLibrary();
     double w = Global.screenWidth;
     addHeaderBar(*layer_, "Choose background");
     layer_->insert(createBtnBack(toMainMenu));
     if (coinsOn()) buildCoinCounter(*layer_);
     for (const auto& place : TILES)
-        buildTile(*layer_, place.item, place.x * w, Global.screenHeight / 2 + place.yOffset);
+        // The photo tile is offered where the machine can make a photo, or one was made before.
+        if (place.item != SHOP_CUSTOM_BACKGROUND || hasPhoto() || hasCamera_ || hasLibrary_)
+            buildTile(*layer_, place.item, place.x * w, Global.screenHeight / 2 + place.yOffset);
 }
 
 void Backgrounds::buildCoinCounter(engine::Group& layer) {
@@ -164,21 +181,32 @@ void Backgrounds::buildTile(engine::Group& layer, int item, double x, double y) 
         chosen->x = -tw / 2 + 40;
         chosen->y = -th / 2 + 40;
     }
-    if (item == SHOP_CUSTOM_BACKGROUND && entry.value == 1) addPhotoButtons(*tile, th);
+    if (item == SHOP_CUSTOM_BACKGROUND && entry.value == 1) addPhotoButtons(*tile, tw, th);
 }
 
-void Backgrounds::addPhotoButtons(engine::Group& tile, double height) {
-    auto button = [&tile](const std::string& caption, double y, bool (*action)()) {
+// Only the ways this machine has; each button lies inside the tile, clear of its right edge.
+void Backgrounds::addPhotoButtons(engine::Group& tile, double width, double height) {
+    constexpr double INSET = 10, HEIGHT = 80;
+    const double buttonWidth = std::min(200.0, width - 2 * INSET);
+    auto button = [&](const std::string& caption, double y, bool (*action)()) {
         auto b = tile.add<engine::Group>();
         b->name = caption;
-        b->x = 70;
+        b->x = width / 2 - INSET - buttonWidth / 2;
         b->y = y;
-        b->add<engine::Image>(FULL_ROUND_BUTTON, 200, 80);
-        createText(b.get(), caption, 50, FONT7, 0, 0)->shrinkToFit(180);
+        b->add<engine::Image>(FULL_ROUND_BUTTON, buttonWidth, HEIGHT);
+        createText(b.get(), caption, 50, FONT7, 0, 0)->shrinkToFit(buttonWidth - 30);
         makePressable(*b, Sound.sndClick[1], [action] { action(); });
     };
-    button("TAKE PHOTO", -height / 2 + 45, capturePhoto);
-    button("FROM GALLERY", height / 2 - 45, selectPhoto);
+    const double top = -height / 2 + INSET + HEIGHT / 2, bottom = height / 2 - INSET - HEIGHT / 2;
+    if (hasCamera_) button("TAKE PHOTO", top, capturePhoto);
+    if (hasLibrary_) button("FROM GALLERY", bottom, selectPhoto);
+}
+
+void Backgrounds::askForPhoto() {
+    if (hasLibrary_)
+        selectPhoto();
+    else
+        capturePhoto();
 }
 
 void Backgrounds::pressTile(int item) {
@@ -186,14 +214,17 @@ void Backgrounds::pressTile(int item) {
         toMainMenu();
         return;
     }
-    if (!owned(item)) return;
+    if (!owned(item) || wantsPhoto(item)) return;
     info[INFO_BACKGROUND] = item;
     updateInfo();
     build();
 }
 
 void Backgrounds::releaseTile(int item) {
-    if (owned(item)) return;
+    if (owned(item)) {
+        if (wantsPhoto(item)) askForPhoto();
+        return;
+    }
     const ShopItem& entry = shopSettings[item];
     if (entry.price > info[INFO_COINS]) {
         msgBox("Sorry", "Not enough coins for this background.\nPlay, collect and come back soon.",
@@ -210,10 +241,12 @@ void Backgrounds::buy(int item) {
     shopSettings[item].value += 1;
     updateShop();
     info[INFO_COINS] -= shopSettings[item].price;
-    info[INFO_BACKGROUND] = item;
+    const bool photoWanted = wantsPhoto(item);
+    if (!photoWanted) info[INFO_BACKGROUND] = item;
     updateInfo();
     printSaving();
     build();
+    if (photoWanted) askForPhoto();
 }
 
 void Dummy::enter(const engine::SceneParams&) {

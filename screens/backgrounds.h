@@ -22,12 +22,15 @@ class Backgrounds : public engine::Scene {
     void build();
     void buildCoinCounter(engine::Group& layer);
     void buildTile(engine::Group& layer, int item, double x, double y);
-    void addPhotoButtons(engine::Group& tile, double height);
+    void addPhotoButtons(engine::Group& tile, double width, double height);
     void pressTile(int item);
     void releaseTile(int item);
     void buy(int item);
+    // The photo tile chosen before there is a photo: the machine's way of making one.
+    void askForPhoto();
 
     std::shared_ptr<engine::Group> layer_;
+    bool hasCamera_ = false, hasLibrary_ = false;
 };
 
 // Shows nothing: on entering it goes straight back to a new background chooser.

@@ -479,6 +479,10 @@ void GameScreen::exit() {
     myAds::M.gotBannerHeight = false;
 }
 
+void GameScreen::resized() {
+    if (session_) session_->scoring.placeTimeBar();
+}
+
 void GameScreen::destroy() {
     if (dimLayer_) dimLayer_->removeSelf();
     dimLayer_.reset();

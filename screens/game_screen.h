@@ -27,6 +27,8 @@ class GameScreen : public engine::Scene, public PlayingScene {
     void enter(const engine::SceneParams& params) override;
     void exit() override;
     void destroy() override;
+    // The time bar keeps to the bottom edge of a resized window.
+    void resized() override;
     // The game on the screen, while there is one.
     PlaySession* session() { return session_ ? &*session_ : nullptr; }
     int pointsSoFar() const override { return session_ ? session_->scoring.points : 0; }

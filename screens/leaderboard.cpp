@@ -66,8 +66,9 @@ void setLabel(engine::Group& button, double size, const engine::Color& colour) {
     label->fontSize = CAPTION_SCALE * size;
     label->color = colour;
     label->measure();
-    // A long caption at the larger size is narrowed to stay on its button.
-    double room = TOGGLE_WIDTH - 30;
+    // A long caption at the larger size is narrowed to stay on its button, clear of its rounded
+    // ends (about half the button's height each).
+    double room = TOGGLE_WIDTH - TOGGLE_HEIGHT;
     label->setScale(label->width > room ? room / label->width : 1);
     engine::runtime().invalidate();
 }

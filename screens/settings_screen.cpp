@@ -19,6 +19,8 @@ constexpr double SWITCH_WIDTH = 400;
 constexpr double FIRST_ROW_Y = 150;
 constexpr double PRECISION_STEP = 10;
 constexpr double SCROLLER_INSET = 30;
+// Kept in the scene's parameters, so the screen built anew for a resized window still knows.
+const std::string CHANGED = "changed";
 
 std::string precisionLabel(int value) {
     return LBL_SETTINGS_CARD_PRECISION + ": " + std::to_string(value) + "%";
@@ -26,12 +28,30 @@ std::string precisionLabel(int value) {
 
 } // namespace
 
-void SettingsScreen::create(engine::Group& screen, const engine::SceneParams&) {
+void SettingsScreen::create(engine::Group& screen, const engine::SceneParams& given) {
     androidKeyInit([this] { leave(); });
+    changed_ = engine::param(given, CHANGED, false);
     double visibleHeight = Global.screenHeight + 2 * Global.visakY;
     double pitch = (visibleHeight - 120) / 5;
 
-    auto rows = screen.add<engine::Group>();
+    // The rows scroll in the visible area below the header: by the slider along the right edge,
+    // and by a drag or the wheel anywhere over them, with the glide of every list.
+    double top = HEADER_HEIGHT - Global.visakY;
+    double windowHeight = Global.screenHeight + Global.visakY - top;
+    // Rows that fit on the screen leave nothing to scroll.
+    double scrollRange = std::max(0.0, FIRST_ROW_Y + 4 * pitch - 640 - Global.visakY);
+    engine::ui::ScrollViewOptions viewOptions;
+    viewOptions.width = Global.screenWidth + 2 * Global.visakX;
+    viewOptions.height = windowHeight;
+    viewOptions.scrollHeight = windowHeight + scrollRange;
+    auto rowView = screen.add<engine::ui::ScrollView>(viewOptions);
+    rowView->name = "rows";
+    rowView->x = -Global.visakX;
+    rowView->y = top;
+    // The rows keep the screen's coordinates: the view's window starts at `top`.
+    auto rows = rowView->content().add<engine::Group>();
+    rows->x = Global.visakX;
+    rows->y = -top;
     addSwitchRow(*rows, FIRST_ROW_Y, LBL_SETTINGS_MUTE_ALL, SETTINGS_MUTE_ALL);
     addSwitchRow(*rows, FIRST_ROW_Y + pitch, LBL_SETTINGS_MUTE_MUSIC, SETTINGS_MUTE_MUSIC);
     addPrecisionRow(*rows, FIRST_ROW_Y + 2 * pitch);
@@ -39,7 +59,7 @@ void SettingsScreen::create(engine::Group& screen, const engine::SceneParams&) {
                  SETTINGS_WINNABLE_ONLY);
     addSwitchRow(*rows, FIRST_ROW_Y + 4 * pitch, LBL_SETTINGS_UNDO_QUICK_GAMES,
                  SETTINGS_UNDO_QUICK_GAMES);
-    addRowScroller(screen, *rows, pitch);
+    if (scrollRange > 0) addRowScroller(screen, *rowView, scrollRange);
 
     addHeaderBar(screen, "SETTINGS");
     screen.insert(createBtnBack([this] { leave(); }));
@@ -89,29 +109,35 @@ void SettingsScreen::addPrecisionRow(engine::Group& rows, double y) {
     };
 }
 
-// A vertical slider along the right edge moves the rows up when they reach below the screen.
-void SettingsScreen::addRowScroller(engine::Group& screen, engine::Group& rows, double pitch) {
+// A vertical slider along the right edge, shown only when there is something to scroll: moving
+// it to v places the rows at -v, and it follows the rows however else they move.
+void SettingsScreen::addRowScroller(engine::Group& screen, engine::ui::ScrollView& rows,
+                                    double scrollRange) {
     double top = HEADER_HEIGHT - Global.visakY;
     double bottom = Global.screenHeight + Global.visakY;
     engine::ui::SliderOptions options;
     options.vertical = true;
     options.length = bottom - top - 2 * SCROLLER_INSET;
     options.step = 1;
-    // Rows that fit on the screen leave nothing to scroll.
-    options.maximum = std::max(0.0, FIRST_ROW_Y + 4 * pitch - 640 - Global.visakY);
+    options.maximum = scrollRange;
     options.scale = CONTROL_SCALE;
     auto scroller = screen.add<engine::ui::Slider>(options);
     scroller->name = "scroller";
     scroller->x = Global.screenWidth + Global.visakX - SCROLLER_INSET;
     // The knob's middle runs along the track: it starts below the header, not under it.
     scroller->y = top + SCROLLER_INSET;
-    engine::Group* moved = &rows;
-    scroller->onChange = [moved](double value) { moved->y = -value; };
+    engine::ui::ScrollView* moved = &rows;
+    engine::Weak<engine::ui::Slider> knob = scroller;
+    scroller->onChange = [moved](double value) { moved->scrollTo(-value, 0); };
+    rows.onScroll = [knob](double offset) {
+        if (auto shown = knob.lock()) shown->setValue(-offset);
+    };
 }
 
 // Stored at once: the program may be closed while the screen shows.
 void SettingsScreen::changed() {
     changed_ = true;
+    createdWith[CHANGED] = true;
     updateSettings();
 }
 

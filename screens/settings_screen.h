@@ -4,6 +4,7 @@
 
 #include "engine/scene/scene.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/scroll_view.h"
 
 #include <memory>
 
@@ -11,11 +12,14 @@ class SettingsScreen : public engine::Scene {
   public:
     void create(engine::Group& screen, const engine::SceneParams& params) override;
     void enter(const engine::SceneParams& params) override;
+    // Nothing on it but the settings themselves, which live in memory: a resized window gets it
+    // laid out anew.
+    bool rebuildsOnResize() const override { return true; }
 
   private:
     void addSwitchRow(engine::Group& rows, double y, const std::string& label, int setting);
     void addPrecisionRow(engine::Group& rows, double y);
-    void addRowScroller(engine::Group& screen, engine::Group& rows, double pitch);
+    void addRowScroller(engine::Group& screen, engine::ui::ScrollView& rows, double scrollRange);
     void changed();
     void leave();
 

@@ -90,7 +90,10 @@ void runLoadSteps(const LaunchSettings& launch) {
     loadWidgetTheme();
     loadSoundTable();
     buildGlobals(engine::runtime().content());
-    engine::runtime().setContentHandler(followContentArea);
+    engine::runtime().setContentHandler([](const engine::ContentArea& area) {
+        followContentArea(area);
+        engine::scenes().contentChanged();
+    });
     card.clear();
     cardPile.clear();
     // 14: errors that nothing caught are handled, so only the failing handler stops.

@@ -66,6 +66,9 @@ class Backend {
     virtual void placeWindow(const WindowPlace& place) = 0;
     // The displays connected now, the primary first.
     virtual std::vector<DisplayArea> displays() const = 0;
+    // The desktop's clipboard as UTF-8 text (empty when it holds no text).
+    virtual std::string clipboardText() const = 0;
+    virtual void setClipboardText(const std::string& text) = 0;
 };
 
 // What a window is opened with.

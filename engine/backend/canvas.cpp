@@ -561,9 +561,8 @@ void Canvas::drawObject(const DisplayObject& object, const Matrix& parent, doubl
     Matrix m = parent * object.localMatrix();
     Color t = times(tint, object.tint);
     if (object.coversScreen && object.width > 0 && object.height > 0) {
-        // Its own box stretched over the whole window, outside the content area's clip.
+        // Its own box stretched over the whole window, bands included.
         m = Matrix::scale(screenWidth_ / object.width, screenHeight_ / object.height);
-        SDL_RenderSetClipRect(renderer_, nullptr);
     }
     switch (object.kind()) {
     case DisplayObject::Kind::Group:
@@ -580,7 +579,6 @@ void Canvas::drawObject(const DisplayObject& object, const Matrix& parent, doubl
         drawText(static_cast<const Text&>(object), m, alpha, t);
         break;
     }
-    if (object.coversScreen) SDL_RenderSetClipRect(renderer_, &contentClip_);
 }
 
 void Canvas::draw(Stage& stage, const ContentArea& area) {
@@ -590,15 +588,11 @@ void Canvas::draw(Stage& stage, const ContentArea& area) {
     if (area.scale != pixelScale_) forgetPictures();
     pixelScale_ = area.scale;
     screenWidth_ = area.pixelWidth, screenHeight_ = area.pixelHeight;
-    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    // The letterbox bands stay black but for what covers the whole screen: cards flying in from
-    // below the table appear at its edge, not out of the band.
-    int left = int(std::floor(area.offsetX)), top = int(std::floor(area.offsetY));
-    contentClip_ = {left, top, int(std::ceil(area.offsetX + area.width * area.scale)) - left,
-                    int(std::ceil(area.offsetY + area.height * area.scale)) - top};
-    SDL_RenderSetClipRect(renderer_, &contentClip_);
+    // The letterbox bands are part of the screen, as a phone's are: screens lay out into them
+    // (the margins beyond the content) and a long column runs on into them, never cut at the
+    // content's edge.
     Matrix toPixels =
         Matrix::translate(area.offsetX, area.offsetY) * Matrix::scale(area.scale, area.scale);
     drawObject(stage.root(), toPixels, 1.0, Color{});

@@ -67,7 +67,6 @@ class Canvas {
     SDL_Renderer* renderer_;
     double pixelScale_ = 0; // physical pixels per content unit of the last frame
     int screenWidth_ = 0, screenHeight_ = 0;
-    SDL_Rect contentClip_{0, 0, 0, 0}; // the content area in physical pixels
     struct TextureEntry {
         SDL_Texture* texture = nullptr;
         double factorX = 1, factorY = 1; // loaded size over the file's size

@@ -21,8 +21,30 @@ namespace engine {
 
 namespace {
 
-const char* const CHOOSER = "zenity";
 constexpr Millis POLL_PERIOD = 50;
+const char* const PICTURE_PATTERNS = "*.jpg *.jpeg *.png *.JPG *.JPEG *.PNG";
+
+// The desktops' chooser programs, the first found on the PATH asked: each prints the chosen
+// file's path and exits with 0, or exits otherwise when the player cancels.
+struct ChooserProgram {
+    const char* name;
+    std::vector<std::string> (*arguments)(const std::string& title);
+};
+const ChooserProgram CHOOSERS[] = {
+    {"zenity",
+     [](const std::string& title) {
+         return std::vector<std::string>{"--file-selection", "--title=" + title,
+                                         std::string("--file-filter=Pictures | ") +
+                                             PICTURE_PATTERNS};
+     }},
+    {"kdialog",
+     [](const std::string& title) {
+         const char* home = std::getenv("HOME");
+         return std::vector<std::string>{"--title", title, "--getopenfilename",
+                                         home && *home ? home : ".",
+                                         std::string(PICTURE_PATTERNS) + "|Pictures"};
+     }},
+};
 
 using Done = std::function<void(std::optional<std::filesystem::path>)>;
 
@@ -83,9 +105,17 @@ void poll() {
     finish(status);
 }
 
+// The first chooser program on the PATH, and where it lies.
+std::optional<std::pair<const ChooserProgram*, std::filesystem::path>> chooserProgram() {
+    for (const auto& chooser : CHOOSERS)
+        if (auto found = onPath(chooser.name)) return std::pair{&chooser, *found};
+    return std::nullopt;
+}
+
 void runChooserProgram(const std::string& title, Done done) {
-    auto program = onPath(CHOOSER);
-    if (!program) return done(std::nullopt);
+    auto found = chooserProgram();
+    if (!found) return done(std::nullopt);
+    const auto& [chooser, program] = *found;
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
         consoleLine(std::string("photo chooser: no pipe: ") + std::strerror(errno));
@@ -96,15 +126,15 @@ void runChooserProgram(const std::string& title, Done done) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     // The title goes as one argument, never through a shell.
-    std::vector<std::string> args = {CHOOSER, "--file-selection", "--title=" + title,
-                                     "--file-filter=Pictures | *.jpg *.jpeg *.png *.JPG *.JPEG "
-                                     "*.PNG"};
+    std::vector<std::string> args = {chooser->name};
+    for (auto& argument : chooser->arguments(title))
+        args.push_back(std::move(argument));
     std::vector<char*> argv;
     for (auto& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    int failed = posix_spawn(&pid, program->c_str(), &actions, nullptr, argv.data(), environ);
+    int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeEnds[1]);
     if (failed != 0) {
@@ -123,7 +153,7 @@ bool hasCamera() {
 }
 
 bool hasPhotoLibrary() {
-    return portal::hasFileChooser() || onPath(CHOOSER).has_value();
+    return portal::hasFileChooser() || chooserProgram().has_value();
 }
 
 bool choosePhoto(const std::string& title, Done done) {

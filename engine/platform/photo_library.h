@@ -1,8 +1,8 @@
 #pragma once
 // The camera and the photo library as a desktop has them: no camera, and for the library the
-// desktop portal's file chooser where the session bus has the portal, else the chooser program
-// (zenity) where one is installed. Either runs outside the game, which goes on drawing while the
-// player looks for a picture.
+// desktop portal's file chooser where the session bus has the portal, else a chooser program
+// (zenity or kdialog) where one is installed. Either runs outside the game, which goes on drawing
+// while the player looks for a picture.
 
 #include <filesystem>
 #include <functional>

@@ -6,6 +6,8 @@
 #include "engine/platform/guard.h"
 #include "engine/runtime.h"
 
+#include <algorithm>
+
 namespace engine {
 
 SceneManager& SceneManager::instance() {
@@ -55,6 +57,7 @@ std::function<void()> SceneManager::runTransition(Transition effect, Millis time
         --transitions_;
         --runtime().stage().touchBlocks;
         done();
+        if (resizePending_ && transitions_ == 0) contentChanged();
     };
     auto slide = [&](Prop prop, double from, double to) {
         if (prop == Prop::X)
@@ -127,6 +130,7 @@ bool SceneManager::gotoScene(const std::string& name, const SceneOptions& option
     if (overlay_) discard(std::move(overlay_));
     stage.scenes()->insert(next->view);
     Scene* incoming = next.get();
+    incoming->createdWith = options.params;
     guarded("scene create", [&] { incoming->create(*incoming->view, options.params); });
     std::unique_ptr<Scene> leaving = std::move(current_);
     if (leaving) previous_ = leaving->sceneName;
@@ -168,6 +172,7 @@ bool SceneManager::showOverlay(const std::string& name, const SceneOptions& opti
         blocker->addTouchListener([](TouchEvent&) { return true; });
     }
     Scene* incoming = next.get();
+    incoming->createdWith = options.params;
     overlay_ = std::move(next);
     guarded("scene create", [&] { incoming->create(*incoming->view, options.params); });
     SceneParams params = options.params;
@@ -195,6 +200,35 @@ void SceneManager::hideOverlay(Transition effect, Millis time) {
                    }});
 }
 
+void SceneManager::contentChanged() {
+    if (inTransition()) {
+        resizePending_ = true;
+        return;
+    }
+    resizePending_ = false;
+    if (current_ && current_->rebuildsOnResize())
+        current_ = rebuild(std::move(current_), *runtime().stage().scenes());
+    else if (current_)
+        guarded("scene resized", [&] { current_->resized(); });
+    // An overlay (with the blocker its showing put under it) is only told.
+    if (overlay_) guarded("scene resized", [&] { overlay_->resized(); });
+}
+
+std::unique_ptr<Scene> SceneManager::rebuild(std::unique_ptr<Scene> scene, Group& layer) {
+    auto fresh = make(scene->sceneName);
+    if (!fresh) return scene;
+    fresh->createdWith = scene->createdWith;
+    const auto& below = layer.children();
+    int at = static_cast<int>(std::find(below.begin(), below.end(), scene->view) - below.begin());
+    // The old one is left first: what it registered (its back action) is the new one's to set.
+    discard(std::move(scene));
+    layer.insert(std::min(at, layer.numChildren()), fresh->view);
+    Scene* incoming = fresh.get();
+    guarded("scene create", [&] { incoming->create(*incoming->view, incoming->createdWith); });
+    guarded("scene enter", [&] { incoming->enter(incoming->createdWith); });
+    return fresh;
+}
+
 std::string SceneManager::currentName() const {
     return current_ ? current_->sceneName : "";
 }
@@ -210,6 +244,7 @@ void SceneManager::reset() {
     previous_.clear();
     endTransition_ = nullptr;
     transitions_ = 0;
+    resizePending_ = false;
 }
 
 } // namespace engine

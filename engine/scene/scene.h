@@ -34,9 +34,15 @@ class Scene {
     // Another scene takes over (called before the view is discarded).
     virtual void exit() {}
     virtual void destroy() {}
+    // The window changed shape, so the margins beyond the content did: a scene whose layout
+    // holds nothing worth keeping is built anew in place (left, created and entered again with
+    // the same parameters); any other is told, to move what it anchors to the window's edges.
+    virtual bool rebuildsOnResize() const { return false; }
+    virtual void resized() {}
 
     std::shared_ptr<Group> view;
     std::string sceneName;
+    SceneParams createdWith; // the parameters it was created with
 };
 
 using SceneFactory = std::function<std::unique_ptr<Scene>()>;
@@ -66,6 +72,9 @@ class SceneManager {
     std::string overlayName() const;
     Scene* current() const { return current_.get(); }
     bool inTransition() const { return transitions_ > 0; }
+    // The content area's margins changed: the current scene follows (see
+    // Scene::rebuildsOnResize) and the overlay is told, once a running transition has ended.
+    void contentChanged();
     // Forgets every scene, and what was registered, without running their steps (a fresh start
     // in tests; start-up registers the game's scenes again).
     void reset();
@@ -73,6 +82,8 @@ class SceneManager {
   private:
     std::unique_ptr<Scene> make(const std::string& name);
     void discard(std::unique_ptr<Scene> scene);
+    // Builds the scene anew in the place of the old one; returns the new one.
+    std::unique_ptr<Scene> rebuild(std::unique_ptr<Scene> scene, Group& layer);
     // Answers the transition's end, which runs once whichever way it comes.
     std::function<void()> runTransition(Transition effect, Millis time,
                                         const std::shared_ptr<Group>& incoming,
@@ -84,6 +95,7 @@ class SceneManager {
     std::unique_ptr<Scene> overlay_;
     std::string previous_;
     int transitions_ = 0;
+    bool resizePending_ = false;
     // Ends the scene transition still running, if any: a new scene that comes before the last
     // one's fade has ended takes over its tweens, so that transition would never end by itself.
     std::function<void()> endTransition_;

@@ -48,6 +48,7 @@ void ScrollView::place(double offset) {
     content_->y = offset;
     cull();
     runtime().invalidate();
+    if (onScroll) onScroll(offset);
 }
 
 void ScrollView::cull() {

@@ -12,6 +12,7 @@
 #include "engine/anim/tween.h"
 #include "engine/display/display.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -52,6 +53,8 @@ class ScrollView : public Group {
     bool scrollByWheel(double notches) override;
     // Content scrolled out of the window takes no touches: they go to what lies around it.
     bool admitsTouchAt(Point content) const override;
+    // Told the content's y whenever it moves (a drag, a glide, the wheel, scrollTo).
+    std::function<void(double)> onScroll;
 
   private:
     bool onTouch(TouchEvent& event);

@@ -4,6 +4,7 @@
 #include "engine/ui/theme.h"
 #include "engine/ui/utf8.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::ui {
@@ -41,17 +42,24 @@ TextField::TextField(const TextFieldOptions& options) : options_(options) {
     frame_->stroke = {0.55, 0.55, 0.55, 1};
     frame_->strokeWidth = 1;
     const double size = options.fontSize > 0 ? options.fontSize : std::ceil(options.height * 0.55);
+    // Behind the label: what Ctrl+A selected.
+    selection_ = add<Rect>(0, size * 1.2);
+    selection_->anchorX = 0;
+    selection_->fill = {0.70, 0.80, 1.00, 1};
+    selection_->isVisible = false;
     label_ = add<Text>("", t.font, size);
     label_->anchorX = 0;
     label_->align = TextAlign::Left;
     label_->x = -options.width / 2 + 8;
-    caret_ = add<Rect>(2, size * 1.1);
-    caret_->fill = {0.10, 0.35, 0.85, 1};
-    caret_->isVisible = false;
+    caretMark_ = add<Rect>(2, size * 1.1);
+    caretMark_->fill = {0.10, 0.35, 0.85, 1};
+    caretMark_->isVisible = false;
     refresh();
     addTouchListener([this](TouchEvent& event) {
-        if (event.phase == TouchPhase::Ended && contains({event.x, event.y}))
-            setKeyboardFocus(std::static_pointer_cast<TextField>(shared_from_this()));
+        if (event.phase != TouchPhase::Ended || !contains({event.x, event.y})) return true;
+        auto self = std::static_pointer_cast<TextField>(shared_from_this());
+        setKeyboardFocus(self);
+        placeCaretAt(worldMatrix().inverse().apply({event.x, event.y}).x);
         return true;
     });
 }
@@ -62,6 +70,8 @@ TextField::~TextField() {
 
 void TextField::setText(std::string text) {
     text_ = validUtf8(text) ? firstCharacters(text, options_.maxLength) : std::string();
+    caret_ = text_.size();
+    allSelected_ = false;
     refresh();
 }
 
@@ -84,17 +94,83 @@ void TextField::notify(TextFieldPhase phase) {
 
 void TextField::type(const std::string& typed) {
     if (typed.empty() || !validUtf8(typed)) return;
+    eraseSelection();
     size_t held = characterCount(text_);
-    if (held >= options_.maxLength) return;
-    text_ += firstCharacters(typed, options_.maxLength - held);
+    if (held < options_.maxLength) {
+        std::string kept = firstCharacters(typed, options_.maxLength - held);
+        text_.insert(caret_, kept);
+        caret_ += kept.size();
+    }
     refresh();
     notify(TextFieldPhase::Editing);
 }
 
 void TextField::backspace() {
-    if (!text_.empty()) text_.resize(text_.size() - lastCharacterLength(text_));
+    if (!eraseSelection() && caret_ > 0) {
+        size_t from = previousCharacterStart(text_, caret_);
+        text_.erase(from, caret_ - from);
+        caret_ = from;
+    }
     refresh();
     notify(TextFieldPhase::Editing);
+}
+
+void TextField::deleteForward() {
+    if (!eraseSelection() && caret_ < text_.size())
+        text_.erase(caret_, nextCharacterStart(text_, caret_) - caret_);
+    refresh();
+    notify(TextFieldPhase::Editing);
+}
+
+bool TextField::eraseSelection() {
+    if (!allSelected_) return false;
+    allSelected_ = false;
+    text_.clear();
+    caret_ = 0;
+    return true;
+}
+
+// Only the first line: a field holds one, and a line break is no character a name or a
+// password takes. Tabs and other control characters are dropped the same way.
+std::string clipboardLine() {
+    std::string pasted = runtime().clipboardText();
+    pasted = pasted.substr(0, pasted.find_first_of("\r\n"));
+    std::erase_if(pasted, [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    return pasted;
+}
+
+void TextField::paste() {
+    type(clipboardLine());
+}
+
+void TextField::moveCaret(size_t to) {
+    allSelected_ = false;
+    caret_ = std::min(to, text_.size());
+    refresh();
+}
+
+size_t TextField::shownOffset(size_t at) const {
+    return options_.isSecure ? characterCount(text_.substr(0, at)) * MASK.size() : at;
+}
+
+size_t TextField::textOffset(size_t shown) const {
+    return options_.isSecure ? firstCharacters(text_, shown / MASK.size()).size() : shown;
+}
+
+// The caret goes to the character boundary nearest to x (in the field's own units).
+void TextField::placeCaretAt(double atX) {
+    if (text_.empty()) return moveCaret(0);
+    const std::string shown = label_->text();
+    Text probe("", label_->font, label_->fontSize);
+    size_t best = 0;
+    double bestDistance = std::abs(atX - label_->x);
+    for (size_t at = 0; at < shown.size();) {
+        at = nextCharacterStart(shown, at);
+        probe.setText(shown.substr(0, at));
+        double distance = std::abs(atX - (label_->x + probe.width));
+        if (distance < bestDistance) best = at, bestDistance = distance;
+    }
+    moveCaret(textOffset(firstShown_ + best));
 }
 
 void TextField::submit() {
@@ -121,10 +197,12 @@ void TextField::refresh() {
         }
         label_->color = {0.08, 0.08, 0.10, 1};
     }
-    // A text longer than the field shows its end, where the typing happens: characters are taken
-    // from the end while they fit, so the measuring follows what the field can show, not the
-    // length of the text.
+    // A text longer than the field shows its end, where the typing happens, or from the caret on
+    // when the caret lies before that: characters are taken from the end while they fit, so the
+    // measuring follows what the field can show, not the length of the text.
     const double room = options_.width - 20;
+    const size_t caretShown = text_.empty() ? 0 : shownOffset(caret_);
+    firstShown_ = 0;
     label_->setText(shown);
     if (label_->width > room) {
         size_t start = shown.size();
@@ -134,9 +212,19 @@ void TextField::refresh() {
             if (label_->width > room) break;
             start = before;
         }
-        label_->setText(shown.substr(start));
+        firstShown_ = std::min(start, caretShown);
+        label_->setText(shown.substr(firstShown_));
     }
-    caret_->x = label_->x + (text_.empty() ? 0 : label_->width) + 2;
+    double caretX = label_->width;
+    if (caretShown < shown.size()) {
+        Text probe(shown.substr(firstShown_, caretShown - firstShown_), label_->font,
+                   label_->fontSize);
+        caretX = probe.width;
+    }
+    caretMark_->x = label_->x + (text_.empty() ? 0 : caretX) + 2;
+    selection_->isVisible = allSelected_ && !text_.empty();
+    selection_->x = label_->x - 2;
+    selection_->width = std::min(label_->width, room) + 4;
     runtime().invalidate();
 }
 
@@ -144,9 +232,10 @@ void TextField::showFocus(bool focused) {
     frame_->stroke = focused ? Color{0.10, 0.35, 0.85, 1} : Color{0.55, 0.55, 0.55, 1};
     frame_->strokeWidth = focused ? 2 : 1;
     blink_.cancel();
-    caret_->isVisible = focused;
+    caretMark_->isVisible = focused;
+    if (!focused) allSelected_ = false, selection_->isVisible = false;
     if (focused) {
-        Rect* caret = caret_.get();
+        Rect* caret = caretMark_.get();
         blink_ = performWithDelay(
             530,
             [caret] {
@@ -156,6 +245,44 @@ void TextField::showFocus(bool focused) {
             0);
     }
     runtime().invalidate();
+}
+
+bool TextField::onKey(const KeyEvent& key) {
+    const std::string& keyName = key.keyName;
+    const bool down = key.phase == KeyEvent::Phase::Down;
+    if (key.isCtrlDown && (keyName == "a" || keyName == "v")) {
+        if (down && keyName == "a") {
+            allSelected_ = !text_.empty();
+            caret_ = text_.size();
+            refresh();
+        } else if (down) {
+            paste();
+        }
+        return true;
+    }
+    if (keyName == "deleteBack" || keyName == "deleteForward") {
+        if (down) keyName == "deleteBack" ? backspace() : deleteForward();
+        return true;
+    }
+    if (keyName == "left" || keyName == "right" || keyName == "home" || keyName == "end") {
+        if (down) {
+            moveCaret(keyName == "home"   ? 0
+                      : keyName == "end"  ? text_.size()
+                      : keyName == "left" ? previousCharacterStart(text_, caret_)
+                                          : nextCharacterStart(text_, caret_));
+        }
+        return true;
+    }
+    if (keyName == "tab") {
+        auto to = (key.isShiftDown ? previousByTab : nextByTab).lock();
+        if (down && to && !to->isRemoved()) setKeyboardFocus(to);
+        return true;
+    }
+    if (keyName == "enter") {
+        if (down) submit();
+        return true;
+    }
+    return false;
 }
 
 void typeText(const std::string& typed) {
@@ -194,20 +321,7 @@ void setKeyboardFocus(const std::shared_ptr<TextField>& field) {
             closeKeyboard(); // the field went away with the keyboard
             return false;
         }
-        if (key.keyName == "deleteBack") {
-            if (key.phase == KeyEvent::Phase::Down) focused->backspace();
-            return true;
-        }
-        if (key.keyName == "tab") {
-            auto to = (key.isShiftDown ? focused->previousByTab : focused->nextByTab).lock();
-            if (key.phase == KeyEvent::Phase::Down && to && !to->isRemoved()) setKeyboardFocus(to);
-            return true;
-        }
-        if (key.keyName == "enter") {
-            if (key.phase == KeyEvent::Phase::Down) focused->submit();
-            return true;
-        }
-        return false;
+        return focused->onKey(key);
     });
     field->notify(TextFieldPhase::Began);
 }

@@ -1,9 +1,11 @@
 #pragma once
-// A single-line text field typed into through the platform's text input (UTF-8), with backspace,
-// a secure mask, and return handing the keyboard to the next field. One field at a time has the
-// keyboard focus.
+// A single-line text field typed into through the platform's text input (UTF-8), with a caret that
+// a click, the arrow keys, Home and End place, backspace and delete, Ctrl+A selecting all and
+// Ctrl+V pasting, a secure mask, and return handing the keyboard to the next field. One field at
+// a time has the keyboard focus.
 
 #include "engine/anim/timer.h"
+#include "engine/backend/backend.h"
 #include "engine/display/display.h"
 
 #include <functional>
@@ -40,6 +42,10 @@ class TextField : public Group {
     // What the field shows: the text, every character masked when secure, or the placeholder.
     const std::string& shownText() const;
     bool hasFocus() const;
+    // Where typing goes: a byte offset into text(), always at a character's start.
+    size_t caret() const { return caret_; }
+    // Whether the whole text is selected, so that typing or pasting replaces it.
+    bool isAllSelected() const { return allSelected_; }
 
     std::function<void(TextField&, const TextFieldEvent&)> listener;
     // The field that gets the keyboard when return is pressed here; without one, return closes
@@ -54,6 +60,17 @@ class TextField : public Group {
     friend void typeText(const std::string& typed);
     void type(const std::string& typed);
     void backspace();
+    void deleteForward();
+    void paste();
+    // Handles a key while the field has the keyboard; returns whether the key was the field's.
+    bool onKey(const KeyEvent& key);
+    void moveCaret(size_t to);
+    // Takes the selection away with the text it covers.
+    bool eraseSelection();
+    // The byte in the shown text where the text's byte `at` is drawn, and back.
+    size_t shownOffset(size_t at) const;
+    size_t textOffset(size_t shown) const;
+    void placeCaretAt(double atX);
     void submit();
     void notify(TextFieldPhase phase);
     void refresh();
@@ -61,7 +78,11 @@ class TextField : public Group {
 
     TextFieldOptions options_;
     std::string text_;
-    std::shared_ptr<Rect> frame_, caret_;
+    size_t caret_ = 0;
+    bool allSelected_ = false;
+    // The byte of the shown text the label starts at: a long text shows the part round the caret.
+    size_t firstShown_ = 0;
+    std::shared_ptr<Rect> frame_, caretMark_, selection_;
     std::shared_ptr<Text> label_;
     Timer blink_;
 };
@@ -72,5 +93,8 @@ void setKeyboardFocus(const std::shared_ptr<TextField>& field);
 std::shared_ptr<TextField> keyboardFocus();
 // Types UTF-8 text into the field that has the keyboard focus, as the platform's text input does.
 void typeText(const std::string& typed);
+// What Ctrl+V pastes into a single-line field: the clipboard's first line, without control
+// characters.
+std::string clipboardLine();
 
 } // namespace engine::ui

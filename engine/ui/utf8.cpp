@@ -52,4 +52,12 @@ size_t previousCharacterStart(const std::string& text, size_t end) {
     return start;
 }
 
+size_t nextCharacterStart(const std::string& text, size_t start) {
+    if (start >= text.size()) return text.size();
+    size_t end = start + 1;
+    while (end < text.size() && continues(text[end]))
+        ++end;
+    return end;
+}
+
 } // namespace engine::ui

@@ -15,5 +15,7 @@ bool validUtf8(const std::string& text);
 std::string firstCharacters(const std::string& text, size_t count);
 // Where the character before byte `end` starts (0 at the start).
 size_t previousCharacterStart(const std::string& text, size_t end);
+// Where the character that starts at byte `start` ends (the text's size at the end).
+size_t nextCharacterStart(const std::string& text, size_t start);
 
 } // namespace engine::ui

@@ -87,6 +87,21 @@ TEST_F(EasyTextField, ShiftTypesTheUsShiftedFormOrTheUpperCase) {
     }
 }
 
+TEST_F(EasyTextField, CtrlVPastesTheClipboardsFirstLineAndCtrlWithALetterTypesNothing) {
+    auto f = field();
+    advance(600);
+    easyTextField::setKeyboardFocus(f);
+    auto withCtrl = [](const std::string& name) {
+        engine::runtime().key(name, engine::KeyEvent::Phase::Down, false, true);
+        engine::runtime().key(name, engine::KeyEvent::Phase::Up, false, true);
+    };
+    engine::runtime().setClipboardText("Jos\xC3\xA9\nsecond line");
+    withCtrl("a");
+    withCtrl("v");
+    EXPECT_EQ(f->getText(), "Jos\xC3\xA9");
+    EXPECT_EQ(events.back(), "editing:Jos\xC3\xA9");
+}
+
 TEST_F(EasyTextField, DeleteRemovesTheLastCharacterAndReportsEditingEvenWhenEmpty) {
     auto f = field();
     advance(600);

@@ -217,6 +217,31 @@ TEST_F(LoginScreens, LoginSendsTheNameAsTypedAndGoesOnWithTheServersCountry) {
     EXPECT_EQ(savedLogin()["username"], "dora");
 }
 
+TEST_F(LoginScreens, ANamePastedAndAPasswordTypedOverItsSelectionLogIn) {
+    createAccount("17660000000003", "dora", "secret", "13");
+    open(SCENE_LOGIN);
+    auto withCtrl = [](const std::string& name) {
+        engine::runtime().key(name, engine::KeyEvent::Phase::Down, false, true);
+        engine::runtime().key(name, engine::KeyEvent::Phase::Up, false, true);
+    };
+    engine::runtime().setClipboardText("dora\n");
+    press("Username"); // a click gives the field the keyboard
+    withCtrl("v");
+    engine::runtime().key("tab", engine::KeyEvent::Phase::Down);
+    engine::ui::typeText("secert");
+    press("Login");
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(takeAlerts(), std::vector<std::string>{WRONG});
+
+    press("Password");
+    withCtrl("a");
+    engine::ui::typeText("secret");
+    press("Login");
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(takeAlerts().empty());
+    EXPECT_EQ(me.username, "dora");
+}
+
 TEST_F(LoginScreens, WithoutAServerOrAConnectionTheFormSaysWhyAndComesBack) {
     open(SCENE_LOGIN);
     type("Username", "dora");

@@ -124,7 +124,9 @@ TEST_F(CanvasTest, APictureDrawnLargerThanItIsHeldIsFilteredNotStepped) {
     EXPECT_GE(greys, 1);
 }
 
-TEST_F(CanvasTest, OnlyWhatCoversTheScreenDrawsIntoTheLetterboxBands) {
+// The bands are screen as much as the content is: what lies there is drawn, not cut at the
+// content's edge.
+TEST_F(CanvasTest, WhatReachesIntoTheLetterboxBandsIsDrawnThere) {
     // A 20x20 content area in the middle of the 40x40 screen.
     area.width = area.height = 20;
     area.offsetX = area.offsetY = 10;
@@ -137,7 +139,8 @@ TEST_F(CanvasTest, OnlyWhatCoversTheScreenDrawsIntoTheLetterboxBands) {
     image->x = image->y = -5; // reaches 5 pixels into the bands
     canvas->draw(stage, area);
     EXPECT_EQ(pixel(12, 12), 255);
-    EXPECT_EQ(pixel(7, 7), 0);
+    EXPECT_EQ(pixel(7, 7), 255);
+    EXPECT_EQ(pixel(3, 3), 0) << "beyond the picture the band stays black";
     // A small veil that covers the screen is stretched over all of it, bands included.
     image->isVisible = false;
     auto veil = stage.root().add<engine::Rect>(3, 3);

@@ -5,6 +5,7 @@
 
 #include "engine/fx/bitmap_text.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/scroll_view.h"
 #include "storage/db.h"
 #include "storage/mirrors.h"
 
@@ -133,6 +134,50 @@ TEST_F(SettingsTest, ThePrecisionSliderTakesOnlyMultiplesOfTen) {
     }
     tap(view(), "back");
     EXPECT_EQ(stored(), (std::vector<int>{0, 0, 60}));
+}
+
+// A window taller than the rows need at 960 x 640 leaves nothing to scroll; a taller one gives
+// the rows a slider, which the wheel moves with them.
+TEST_F(SettingsTest, TheWheelScrollsTheRowsAndTheSliderOnlyWhenThereIsSomethingToScroll) {
+    auto rows = [] {
+        return dynamic_cast<engine::ui::ScrollView*>(view().findByName("rows").get());
+    };
+    auto overRows = [] { engine::runtime().wheel(480, 400, -1); };
+    ASSERT_TRUE(rows());
+    EXPECT_FALSE(view().findByName("scroller")) << "a slider that would move nothing";
+    overRows();
+    advance(1000);
+    EXPECT_EQ(rows()->contentY(), 0);
+
+    // 1600 pixels high: 480 units of band above and below the content, rows a pitch of 296
+    // apart, and 214 units to scroll.
+    engine::runtime().resize(960, 1600);
+    go(SCENE_SETTINGS);
+    auto* scroller = dynamic_cast<engine::ui::Slider*>(view().findByName("scroller").get());
+    ASSERT_TRUE(scroller);
+    const double range = 150 + 4 * (1600 - 120) / 5.0 - 640 - 480;
+    overRows();
+    advance(100);
+    const double gliding = rows()->contentY();
+    advance(1000);
+    EXPECT_LT(rows()->contentY(), gliding) << "a notch throws the rows, which glide on";
+    EXPECT_GT(rows()->contentY(), -range);
+    EXPECT_EQ(scroller->value(), std::round(-rows()->contentY()));
+    for (int notch = 0; notch < 5; ++notch)
+        overRows();
+    advance(3000);
+    EXPECT_EQ(rows()->contentY(), -range) << "no further than the last row";
+    EXPECT_EQ(scroller->value(), range);
+    engine::runtime().wheel(480, 400, 6);
+    advance(3000);
+    EXPECT_EQ(rows()->contentY(), 0);
+    EXPECT_EQ(scroller->value(), 0);
+    // The slider still moves the rows itself.
+    auto p = scroller->contentPosition();
+    engine::runtime().touch(engine::TouchPhase::Began, p.x, p.y);
+    engine::runtime().touch(engine::TouchPhase::Moved, p.x, p.y + 2000);
+    engine::runtime().touch(engine::TouchPhase::Ended, p.x, p.y + 2000);
+    EXPECT_EQ(rows()->contentY(), -range);
 }
 
 } // namespace

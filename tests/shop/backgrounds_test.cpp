@@ -15,6 +15,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 // A picture whose left half is red and right half blue.
@@ -37,6 +40,9 @@ class BackgroundsTest : public ShopFixture {
         engine::scenes().registerScene(SCENE_DUMMY, [] { return std::make_unique<Dummy>(); });
         for (const auto& name : {SCENE_MAIN_MENU, SCENE_HELP})
             engine::scenes().registerScene(name, [] { return std::make_unique<Landing>(); });
+        // A desktop with a photo library (its chooser cancels) and, like every desktop, no
+        // camera.
+        chooserAnswers("", 1);
     }
 
     void open() {
@@ -166,7 +172,7 @@ TEST_F(BackgroundsTest, WithoutCoinsThereIsNoCounterLockOrPriceAndEveryTileChoos
         EXPECT_FALSE(tileHas(item, "lock")) << item;
         EXPECT_FALSE(tileHas(item, "price")) << item;
     }
-    EXPECT_TRUE(tileHas(SHOP_CUSTOM_BACKGROUND, "TAKE PHOTO"));
+    EXPECT_FALSE(tileHas(SHOP_CUSTOM_BACKGROUND, "TAKE PHOTO")) << "no camera";
     EXPECT_TRUE(tileHas(SHOP_CUSTOM_BACKGROUND, "FROM GALLERY"));
     tapTile(SHOP_SPACE);
     EXPECT_EQ(storedInfo(INFO_BACKGROUND), SHOP_SPACE);
@@ -200,6 +206,62 @@ TEST_F(BackgroundsTest, ThePhotoTileShowsItsThumbnailUntilAPhotoIsSaved) {
     EXPECT_EQ(engine::scenes().currentName(), SCENE_BACKGROUNDS);
     EXPECT_EQ(picture()->path, engine::pathFor(PHOTO_FILENAME, engine::Folder::Temporary).string());
     EXPECT_TRUE(tileHas(SHOP_CUSTOM_BACKGROUND, "chosen"));
+}
+
+TEST_F(BackgroundsTest, ThePhotoTileOffersOnlyWhatTheMachineCanDo) {
+    struct Case {
+        const char* machine;
+        bool library, photoSaved;
+        bool tileShown, galleryShown;
+    };
+    for (const Case& c : {Case{"a chooser program", true, false, true, true},
+                          Case{"nothing to make a photo with", false, false, false, false},
+                          Case{"nothing, but a photo made before", false, true, true, false}}) {
+        std::filesystem::remove_all(bin);
+        std::filesystem::create_directories(bin);
+        if (c.library) chooserAnswers("", 1);
+        auto photo = engine::pathFor(PHOTO_FILENAME, engine::Folder::Temporary);
+        std::filesystem::remove(photo);
+        if (c.photoSaved) {
+            auto source = folder / "holiday.png";
+            writeHalves(source, 100, 50);
+            ASSERT_TRUE(saveImage(source, PHOTO_FILENAME, Global.screenWidth, Global.screenHeight));
+        }
+        open();
+        EXPECT_EQ(tile(SHOP_CUSTOM_BACKGROUND) != nullptr, c.tileShown) << c.machine;
+        EXPECT_EQ(tileHas(SHOP_CUSTOM_BACKGROUND, "FROM GALLERY"), c.galleryShown) << c.machine;
+        EXPECT_FALSE(tileHas(SHOP_CUSTOM_BACKGROUND, "TAKE PHOTO")) << c.machine;
+        if (!c.galleryShown) continue;
+        // The button lies inside its tile, clear of the edges (bounds in the tile's units).
+        double x0, y0, x1, y1;
+        tile(SHOP_CUSTOM_BACKGROUND)->findByName("FROM GALLERY")->localBounds(x0, y0, x1, y1);
+        const double halfWidth = Global.screenWidth / 8, halfHeight = Global.screenHeight / 6;
+        EXPECT_GE(x0, -halfWidth + 10) << c.machine;
+        EXPECT_LE(x1, halfWidth - 10) << c.machine;
+        EXPECT_LE(y1, halfHeight - 10) << c.machine;
+    }
+}
+
+// The photo tile chosen (or bought) before there is a photo asks for one and keeps the table as it
+// is, so the next game never opens on a photo that is not there.
+TEST_F(BackgroundsTest, ThePhotoTileWithoutAPhotoAsksForOneInsteadOfBecomingTheTable) {
+    for (bool coins : {false, true}) {
+        std::filesystem::remove(folder / "args");
+        if (coins) coinsOn(shopSettings[SHOP_CUSTOM_BACKGROUND].price);
+        open();
+        tapTile(SHOP_CUSTOM_BACKGROUND);
+        if (coins) answerPurchase(YES);
+        for (int i = 0; i < 400 && !std::filesystem::exists(folder / "args"); ++i) {
+            advance(50);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(std::filesystem::exists(folder / "args")) << "the chooser was asked" << coins;
+        advance(500); // the player cancels
+        EXPECT_EQ(storedInfo(INFO_BACKGROUND), SHOP_GREEN_CASINO) << coins;
+        EXPECT_FALSE(tileHas(SHOP_CUSTOM_BACKGROUND, "chosen")) << coins;
+        EXPECT_EQ(engine::scenes().currentName(), SCENE_BACKGROUNDS);
+    }
+    EXPECT_EQ(storedShop(SHOP_CUSTOM_BACKGROUND), 1) << "bought all the same";
 }
 
 } // namespace

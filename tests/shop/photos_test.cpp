@@ -54,14 +54,6 @@ class PhotosTest : public ShopFixture {
   protected:
     void SetUp() override {
         ShopFixture::SetUp();
-        path = std::getenv("PATH") ? std::getenv("PATH") : "";
-        for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"})
-            if (const char* value = std::getenv(name)) environment.emplace_back(name, value);
-        // No test reaches the session bus of the machine: a portal there would open for real.
-        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-        bin = folder / "bin";
-        std::filesystem::create_directories(bin);
         engine::scenes().registerScene(SCENE_BACKGROUNDS,
                                        [] { return std::make_unique<Backgrounds>(); });
         engine::scenes().registerScene(SCENE_DUMMY, [] { return std::make_unique<Dummy>(); });
@@ -69,14 +61,6 @@ class PhotosTest : public ShopFixture {
                                        [] { return std::make_unique<Elsewhere>(); });
         // The player asks for a photo on the background chooser.
         goTo(SCENE_BACKGROUNDS);
-    }
-    void TearDown() override {
-        ::setenv("PATH", path.c_str(), 1);
-        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        ::unsetenv("XDG_RUNTIME_DIR");
-        for (const auto& [name, value] : environment)
-            ::setenv(name.c_str(), value.c_str(), 1);
-        ShopFixture::TearDown();
     }
     struct Elsewhere : engine::Scene {
         void create(engine::Group&, const engine::SceneParams&) override {}
@@ -89,15 +73,7 @@ class PhotosTest : public ShopFixture {
         ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
     }
 
-    // A chooser program that answers as the player would: prints `chosen` and exits with `status`.
-    void chooserAnswers(const std::string& chosen, int status) {
-        auto script = bin / "zenity";
-        std::ofstream(script) << "#!/bin/sh\necho \"$@\" > '" << (folder / "args").string()
-                              << "'\nprintf '%s\\n' '" << chosen << "'\nexit " << status << "\n";
-        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-        ::setenv("PATH", bin.c_str(), 1);
-    }
-    // The same, but only once `gate` exists; it leaves `done` behind as it ends.
+    // Like chooserAnswers, but only once `gate` exists; it leaves `done` behind as it ends.
     void chooserAnswersWhenTold(const std::string& chosen) {
         auto script = bin / "zenity";
         std::ofstream(script) << "#!/bin/sh\nPATH=/usr/bin:/bin\nfor i in $(seq 200); do [ -e '"
@@ -105,10 +81,10 @@ class PhotosTest : public ShopFixture {
                               << "' ] && break; sleep 0.05; done\nprintf '%s\\n' '" << chosen
                               << "'\ntouch '" << (folder / "done").string() << "'\n";
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-        ::setenv("PATH", bin.c_str(), 1);
+        narrowPath();
     }
     std::filesystem::path gate() const { return folder / "gate"; }
-    void noChooser() { ::setenv("PATH", bin.c_str(), 1); }
+    void noChooser() { narrowPath(); }
 
     // Lets the chooser program run to its end: rounds of about 10 ms, enough for a machine under
     // load to start it.
@@ -129,10 +105,6 @@ class PhotosTest : public ShopFixture {
     static std::filesystem::path photo() {
         return engine::pathFor(PHOTO_FILENAME, engine::Folder::Temporary);
     }
-
-    std::string path;
-    std::vector<std::pair<std::string, std::string>> environment; // as the machine had it
-    std::filesystem::path bin;
 };
 
 TEST_F(PhotosTest, TheCameraAndAMissingLibrarySayWhatTheDeviceLacks) {
@@ -239,16 +211,26 @@ TEST_F(PhotosTest, APictureIsScaledToCoverTheScreenAndCutToItInTheMiddle) {
 TEST_F(PhotosTest, APictureChosenInTheLibraryBecomesTheCurrentBackground) {
     auto source = folder / "holiday.png";
     writeThirds(source, 400, 300);
-    chooserAnswers(source.string(), 0);
-    ASSERT_TRUE(selectPhoto());
-    waitForChooser([] { return engine::scenes().currentName() == SCENE_DUMMY; });
-    EXPECT_TRUE(std::filesystem::exists(photo()));
-    EXPECT_EQ(storedInfo(INFO_BACKGROUND), SHOP_CUSTOM_BACKGROUND);
-    std::string args;
-    std::getline(std::ifstream(folder / "args"), args);
-    EXPECT_NE(args.find("--file-selection"), std::string::npos);
-    advance(600);
-    EXPECT_EQ(engine::scenes().currentName(), SCENE_BACKGROUNDS);
+    // Whichever chooser program the desktop has, asked in its own words.
+    for (auto [program, asks] :
+         {std::pair{"zenity", "--file-selection"}, std::pair{"kdialog", "--getopenfilename"}}) {
+        std::filesystem::remove_all(bin);
+        std::filesystem::create_directories(bin);
+        std::filesystem::remove(photo());
+        chooserAnswers(source.string(), 0, program);
+        ASSERT_TRUE(selectPhoto()) << program;
+        waitForChooser([] { return engine::scenes().currentName() == SCENE_DUMMY; });
+        EXPECT_TRUE(std::filesystem::exists(photo())) << program;
+        EXPECT_EQ(storedInfo(INFO_BACKGROUND), SHOP_CUSTOM_BACKGROUND);
+        std::string args;
+        std::getline(std::ifstream(folder / "args"), args);
+        EXPECT_NE(args.find(asks), std::string::npos) << args;
+        EXPECT_NE(args.find("Select Photo"), std::string::npos) << args;
+        advance(600);
+        EXPECT_EQ(engine::scenes().currentName(), SCENE_BACKGROUNDS);
+        info[INFO_BACKGROUND] = SHOP_GREEN_CASINO;
+        updateInfo();
+    }
 }
 
 TEST_F(PhotosTest, APictureChosenAfterThePlayerLeftTheChooserIsNotUsed) {

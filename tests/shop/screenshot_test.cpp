@@ -14,6 +14,8 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -63,8 +65,16 @@ TEST_F(ShopScreenshot, TheBackgroundChooserWithoutCoinsOnThePhoto) {
     writeSunset(source);
     ASSERT_TRUE(saveImage(source, PHOTO_FILENAME, Global.screenWidth, Global.screenHeight));
     info[INFO_BACKGROUND] = SHOP_CUSTOM_BACKGROUND;
+    // A desktop with a picture chooser (and, as every desktop, no camera): the tile offers it.
+    auto bin = folder / "bin";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin / "zenity") << "#!/bin/sh\nexit 1\n";
+    std::filesystem::permissions(bin / "zenity", std::filesystem::perms::owner_all);
+    std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", bin.c_str(), 1);
     ASSERT_TRUE(engine::scenes().gotoScene(SCENE_BACKGROUNDS, {ANIM_FADE, 250, {}}));
     engine::runtime().advance(600);
+    ::setenv("PATH", path.c_str(), 1);
     capture("backgrounds_photo");
 }
 

@@ -12,6 +12,9 @@
 #include "engine/display/display.h"
 #include "engine/platform/console.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,9 +22,40 @@ class ShopFixture : public GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
+        // What the machine offers for photos is the test's to say: no session bus (a portal
+        // there would open for real), and the chooser programs a test puts in `bin` once it
+        // narrows the PATH to it (after starting any bus of its own, whose daemon is found on
+        // the PATH).
+        path = std::getenv("PATH") ? std::getenv("PATH") : "";
+        for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"})
+            if (const char* value = std::getenv(name)) environment.emplace_back(name, value);
+        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+        bin = folder / "bin";
+        std::filesystem::create_directories(bin);
         keepConsole();
         startUp();
         engine::scenes().reset();
+    }
+    void TearDown() override {
+        ::setenv("PATH", path.c_str(), 1);
+        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        ::unsetenv("XDG_RUNTIME_DIR");
+        for (const auto& [name, value] : environment)
+            ::setenv(name.c_str(), value.c_str(), 1);
+        GameFixture::TearDown();
+    }
+
+    void narrowPath() const { ::setenv("PATH", bin.c_str(), 1); }
+    // A chooser program on the PATH that answers as the player would: notes its arguments in
+    // `args`, prints `chosen` and exits with `status`.
+    void chooserAnswers(const std::string& chosen, int status,
+                        const std::string& program = "zenity") {
+        narrowPath();
+        auto script = bin / program;
+        std::ofstream(script) << "#!/bin/sh\necho \"$@\" > '" << (folder / "args").string()
+                              << "'\nprintf '%s\\n' '" << chosen << "'\nexit " << status << "\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     }
 
     // Coins on: nothing bought yet but the green casino, which every player has.
@@ -46,6 +80,10 @@ class ShopFixture : public GameFixture {
 
     static void advance(engine::Millis ms) { engine::runtime().advance(ms); }
     static engine::Group& top() { return *engine::runtime().stage().top(); }
+
+    std::string path;
+    std::vector<std::pair<std::string, std::string>> environment; // as the machine had it
+    std::filesystem::path bin;
 };
 
 inline void collectTexts(const engine::Group& group, std::vector<const engine::Text*>& out) {

@@ -4,6 +4,7 @@
 
 #include "engine/backend/canvas.h"
 #include "engine/ui/text_field.h"
+#include "engine/ui/utf8.h"
 
 namespace {
 
@@ -119,6 +120,146 @@ TEST_F(UiTest, AFieldHoldsNoMoreCharactersThanItsLimit) {
         EXPECT_EQ(field->text(), c.held);
         field->setText("0123456789");
         EXPECT_EQ(field->text(), "01234");
+        engine::ui::setKeyboardFocus(nullptr);
+        field->removeSelf();
+    }
+}
+
+} // namespace
+
+namespace {
+
+using engine::KeyEvent;
+
+void pressWithCtrl(const std::string& key) {
+    engine::runtime().key(key, KeyEvent::Phase::Down, false, true);
+    engine::runtime().key(key, KeyEvent::Phase::Up, false, true);
+}
+
+// Ten units a character, so a click's place in the text is known: the field below is centred at
+// x 480 and 400 wide, its text starting at x 288.
+class CaretTest : public UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        engine::setTextMeasurer([](const engine::Text& text, double& w, double& h) {
+            w = 10.0 * engine::ui::characterCount(text.text());
+            h = 20;
+        });
+    }
+    void TearDown() override {
+        engine::installFontMeasurer();
+        UiTest::TearDown();
+    }
+    static constexpr double TEXT_LEFT = 288, FIELD_Y = 200;
+};
+
+TEST_F(CaretTest, AClickOrAKeyPlacesTheCaretWhereTypingAndDeletingHappen) {
+    struct Case {
+        std::string start;
+        std::function<void()> act;
+        std::string typed;
+        std::string held;
+        size_t caret;
+    };
+    auto click = [](double x) { return [x] { engine::runtime().tap(TEXT_LEFT + x, FIELD_Y); }; };
+    auto keys = [](std::vector<std::string> names) {
+        return [names] {
+            for (auto& name : names)
+                press(name);
+        };
+    };
+    const std::string e = "\xC3\xA9"; // é
+    for (const Case& c : {
+             Case{"abcdef", click(31), "X", "abcXdef", 4},
+             Case{"abcdef", click(4), "X", "Xabcdef", 1},   // nearer the start than the 'a' end
+             Case{"abcdef", click(300), "X", "abcdefX", 7}, // right of the text: at its end
+             Case{"ab" + e + "cd", click(29), "X", "ab" + e + "Xcd", 5}, // after the é, whole
+             Case{"abcdef", keys({"home", "right"}), "X", "aXbcdef", 2},
+             Case{"abcdef", keys({"left", "left", "deleteBack"}), "", "abcef", 3},
+             Case{"abcdef", keys({"home", "deleteForward"}), "", "bcdef", 0},
+             Case{"ab" + e, keys({"left", "deleteBack", "end"}), "!", "a" + e + "!", 4},
+             Case{"abc", keys({"end", "right", "deleteForward"}), "", "abc", 3},
+         }) {
+        auto field = createInputBox(400, 50, 480, FIELD_Y, false, nullptr);
+        field->setText(c.start);
+        engine::ui::setKeyboardFocus(field);
+        c.act();
+        engine::ui::typeText(c.typed);
+        EXPECT_EQ(field->text(), c.held) << c.start << " → " << c.held;
+        EXPECT_EQ(field->caret(), c.caret) << c.held;
+        engine::ui::setKeyboardFocus(nullptr);
+        field->removeSelf();
+    }
+}
+
+TEST_F(CaretTest, AClickInASecureFieldCountsMaskedCharacters) {
+    auto field = createInputBox(400, 50, 480, FIELD_Y, true, nullptr);
+    field->setText("p\xC3\xA4ss");
+    engine::runtime().tap(TEXT_LEFT + 21, FIELD_Y);
+    engine::ui::typeText("X");
+    EXPECT_EQ(field->text(), "p\xC3\xA4Xss");
+}
+
+TEST_F(CaretTest, CtrlASelectsAllAndWhatComesNextReplacesIt) {
+    struct Case {
+        std::string clipboard;
+        std::function<void()> after; // what follows Ctrl+A
+        std::string held;
+    };
+    for (const Case& c : {
+             Case{"", [] { engine::ui::typeText("z"); }, "z"},
+             Case{"", [] { press("deleteBack"); }, ""},
+             Case{"", [] { press("deleteForward"); }, ""},
+             Case{"Jos\xC3\xA9", [] { pressWithCtrl("v"); }, "Jos\xC3\xA9"},
+             // An arrow key ends the selection: typing then goes in, replacing nothing.
+             Case{"",
+                  [] {
+                      press("left");
+                      engine::ui::typeText("z");
+                  },
+                  "hellzo"},
+         }) {
+        engine::runtime().setClipboardText(c.clipboard);
+        auto field = createInputBox(400, 50, 480, FIELD_Y, false, nullptr);
+        field->setText("hello");
+        engine::ui::setKeyboardFocus(field);
+        pressWithCtrl("a");
+        EXPECT_TRUE(field->isAllSelected());
+        c.after();
+        EXPECT_EQ(field->text(), c.held);
+        EXPECT_FALSE(field->isAllSelected());
+        engine::ui::setKeyboardFocus(nullptr);
+        field->removeSelf();
+    }
+    // Nothing to select in an empty field.
+    auto empty = createInputBox(400, 50, 480, FIELD_Y, false, nullptr);
+    engine::ui::setKeyboardFocus(empty);
+    pressWithCtrl("a");
+    EXPECT_FALSE(empty->isAllSelected());
+}
+
+TEST_F(CaretTest, CtrlVPastesTheFirstLineAtTheCaretWithinTheFieldsBound) {
+    struct Case {
+        std::string clipboard;
+        std::string held;
+    };
+    for (const Case& c : {
+             Case{"XY", "abXYcd"}, Case{"first\nsecond", "abfirstcd"},
+             Case{"win\r\nline", "abwincd"}, Case{"t\tab", "abtabcd"},
+             Case{"0123456789", "ab012345cd"},       // ten characters at most
+             Case{"", "abcd"}, Case{"\xC3", "abcd"}, // a broken sequence pastes nothing
+         }) {
+        engine::runtime().setClipboardText(c.clipboard);
+        engine::ui::TextFieldOptions options;
+        options.maxLength = 10;
+        auto field = engine::runtime().stage().root().add<engine::ui::TextField>(options);
+        field->setText("abcd");
+        engine::ui::setKeyboardFocus(field);
+        press("left");
+        press("left");
+        pressWithCtrl("v");
+        EXPECT_EQ(field->text(), c.held) << c.clipboard;
         engine::ui::setKeyboardFocus(nullptr);
         field->removeSelf();
     }

@@ -474,18 +474,20 @@ def rate_prompt():
     k = SW / 1138  # content units of a 16:9 screen to pixels
     cx, cy = SW / 2, SH / 2
     panel(ctx, cx - 430 * k, cy - 210 * k, 860 * k, 430 * k, alpha=0.85)
+    # The title and the stars stand clear of the panel's inner frame and of each other.
+    stars_y = cy - 110 * k
     for i in range(5):
         sx = cx + (i - 2) * 70 * k
-        draw.star_path(ctx, sx + 3, cy - 122 * k + 5, 30 * k, 13 * k)
+        draw.star_path(ctx, sx + 3, stars_y + 5, 30 * k, 13 * k)
         ctx.set_source_rgba(0, 0, 0, 0.4)
         ctx.fill()
-        draw.star_path(ctx, sx, cy - 122 * k, 30 * k, 13 * k)
-        ctx.set_source(draw.linear(0, cy - 152 * k, 0, cy - 92 * k, (0, GOLD_LIGHT), (1, GOLD)))
+        draw.star_path(ctx, sx, stars_y, 30 * k, 13 * k)
+        ctx.set_source(draw.linear(0, stars_y - 30 * k, 0, stars_y + 30 * k, (0, GOLD_LIGHT), (1, GOLD)))
         ctx.fill_preserve()
         ctx.set_source_rgb(*GOLD_DARK)
         ctx.set_line_width(2)
         ctx.stroke()
-    draw.embossed_text(ctx, "Enjoying Brindle FreeCell?", draw.SERIF, 44 * k, cx, cy - 175 * k, GOLD_LIGHT,
+    draw.embossed_text(ctx, "Enjoying Brindle FreeCell?", draw.SERIF, 44 * k, cx, cy - 160 * k, GOLD_LIGHT,
                        shadow=3)
     # A separator between the text and the buttons.
     ctx.move_to(cx + 75 * k, cy - 60 * k)

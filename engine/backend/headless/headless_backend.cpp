@@ -55,6 +55,9 @@ class HeadlessBackend : public Backend {
     WindowPlace windowPlace() const override { return place_; }
     void placeWindow(const WindowPlace& place) override { place_ = place; }
     std::vector<DisplayArea> displays() const override { return {display_}; }
+    // A clipboard of its own, which a test fills.
+    std::string clipboardText() const override { return clipboard_; }
+    void setClipboardText(const std::string& text) override { clipboard_ = text; }
 
   private:
     // The offscreen surface has the screen's current size: a resized screen gets a new one.
@@ -83,6 +86,7 @@ class HeadlessBackend : public Backend {
     DisplayArea display_;
     WindowPlace place_;
     int canvasWidth_ = 0, canvasHeight_ = 0;
+    std::string clipboard_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Canvas> canvas_;

@@ -71,6 +71,13 @@ class SdlBackend : public Backend {
     }
     void startTextInput() override { SDL_StartTextInput(); }
     void stopTextInput() override { SDL_StopTextInput(); }
+    std::string clipboardText() const override {
+        char* text = SDL_GetClipboardText(); // never null; empty on failure
+        std::string held = text ? text : "";
+        SDL_free(text);
+        return held;
+    }
+    void setClipboardText(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
 
     WindowPlace windowPlace() const override {
         Uint32 flags = SDL_GetWindowFlags(window_.get());
