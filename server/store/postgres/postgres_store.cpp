@@ -99,7 +99,13 @@ class BoardMoves {
                               "SELECT brindle_move_counts($1::smallint[], $2::integer[], "
                               "$3::bigint[], $4::bigint[])"};
         if (boards_.empty()) return;
-        run(tx, db, MOVE, literal(boards_), literal(scopes_), literal(froms_), literal(tos_));
+        auto [boards, scopes, froms, tos] = arrays();
+        run(tx, db, MOVE, boards, scopes, froms, tos);
+    }
+
+    // The arguments of brindle_move_counts, for a statement that moves the players itself.
+    std::array<std::string, 4> arrays() const {
+        return {literal(boards_), literal(scopes_), literal(froms_), literal(tos_)};
     }
 
   private:
@@ -425,26 +431,41 @@ StoreResult<std::optional<PlayerId>> PostgresStore::facebookAccount(const std::s
 }
 
 StoreResult<bool> PostgresStore::setCountry(const PlayerId& id, int country) {
-    static const Sql STANDING{"standing_for_update", "SELECT country, rating, total_score FROM "
-                                                     "players WHERE id = $1 FOR UPDATE"};
-    static const Sql SET{"set_country", "UPDATE players SET country = $2 WHERE id = $1"};
+    static const Sql STANDING{"standing",
+                              "SELECT country, rating, total_score FROM players WHERE id = $1"};
+    // Sets the country only if the player still stands as read, and moves him between the
+    // countries' boards in the same statement, as an upload does.
+    static const Sql SET{
+        "set_country", "WITH u AS (UPDATE players SET country = $2 WHERE id = $1 AND country = $3 "
+                       "AND rating = $4 AND total_score = $5 RETURNING 1) "
+                       "SELECT (SELECT COUNT(*) FROM u), (SELECT brindle_move_counts("
+                       "$6::smallint[], $7::integer[], $8::bigint[], $9::bigint[]) FROM u)"};
+    // The player's standing changes between the reading and the storing only when a result, an
+    // upload or another country of his comes in between; then he is read again.
+    constexpr int ATTEMPTS = 5;
     return withConnection([&](Connection& db) {
-        pqxx::work tx(db.raw());
-        auto rows = run(tx, db, STANDING, id);
-        if (rows.empty()) return false;
-        int old = rows[0][0].as<int>();
-        if (old == country) return true;
-        run(tx, db, SET, id, country);
-        // The world's counts take a -1 and a +1 at the same value, which cancel out.
-        BoardMoves moves;
-        for (auto [board, column] : {std::pair{RATING_BOARD, 1}, std::pair{SCORE_BOARD, 2}}) {
-            auto value = rows[0][column].as<std::int64_t>();
-            moves.move(board, old, value, std::nullopt);
-            moves.move(board, country, std::nullopt, value);
+        pqxx::nontransaction tx(db.raw());
+        for (int attempt = 1;; ++attempt) {
+            auto rows = run(tx, db, STANDING, id);
+            if (rows.empty()) return false;
+            int old = rows[0][0].as<int>();
+            if (old == country) return true;
+            auto rating = rows[0][1].as<std::int64_t>();
+            auto score = rows[0][2].as<std::int64_t>();
+            // The world's counts take a -1 and a +1 at the same value, which cancel out.
+            BoardMoves moves;
+            for (auto [board, value] :
+                 {std::pair{RATING_BOARD, rating}, std::pair{SCORE_BOARD, score}}) {
+                moves.move(board, old, value, std::nullopt);
+                moves.move(board, country, std::nullopt, value);
+            }
+            auto [boards, scopes, froms, tos] = moves.arrays();
+            auto set =
+                run(tx, db, SET, id, country, old, rating, score, boards, scopes, froms, tos);
+            if (set[0][0].as<int>() == 1) return true;
+            if (attempt == ATTEMPTS)
+                throw pqxx::failure("the player kept changing while his country was set");
         }
-        moves.apply(tx, db);
-        tx.commit();
-        return true;
     });
 }
 
@@ -681,11 +702,20 @@ StoreResult<int> PostgresStore::closeOverdueGames(std::int64_t joinedBy) {
 
 StoreResult<LeaderboardPage> PostgresStore::leaderboard(const LeaderboardRequest& request) {
     using Outcome = LeaderboardPage::Outcome;
-    static const Sql UPLOADER{"uploader", "SELECT country, total_score, upload_clock FROM "
-                                          "players WHERE id = $1 FOR UPDATE"};
-    static const Sql UPLOAD{"upload_score",
-                            "UPDATE players SET total_score = LEAST(total_score + $2, $3), "
-                            "upload_clock = $4 WHERE id = $1 RETURNING total_score"};
+    static const Sql UPLOADER{
+        "uploader", "SELECT country, total_score, upload_clock FROM players WHERE id = $1"};
+    // Stores the upload only if the player is still as read (so the allowance held), and moves
+    // him on the score board in the same statement: the count rows every upload shares are locked
+    // only for the end of one statement.
+    static const Sql UPLOAD{
+        "upload_score",
+        "WITH u AS (UPDATE players SET total_score = $4, upload_clock = $6 WHERE id = $1 "
+        "AND country = $2 AND total_score = $3 AND upload_clock = $5 RETURNING 1) "
+        "SELECT (SELECT COUNT(*) FROM u), (SELECT brindle_move_counts($7::smallint[], "
+        "$8::integer[], $9::bigint[], $10::bigint[]) FROM u)"};
+    // The player changes between the reading and the storing only when another upload of his or
+    // a change of country comes in between; then he is read again.
+    constexpr int ATTEMPTS = 5;
     bool needsPlayer = request.aroundPlayer || !request.wholeWorld;
     // The page and the board version it was read on.
     auto read = [&](pqxx::transaction_base& tx, Connection& db) -> Versioned<LeaderboardPage> {
@@ -709,32 +739,34 @@ StoreResult<LeaderboardPage> PostgresStore::leaderboard(const LeaderboardRequest
         if (needsPlayer && rows.empty()) return {{Outcome::UnknownPlayer}, std::nullopt};
         return {{Outcome::Read, std::move(rows)}, version};
     };
-    return withConnection([&](Connection& db) -> LeaderboardPage {
-        if (request.upload <= 0) {
-            std::string key =
-                std::to_string(static_cast<int>(request.board)) + (request.wholeWorld ? "w" : "c") +
-                (request.aroundPlayer ? "a" : "t") + (needsPlayer ? request.player : PlayerId{});
-            return cachedRead(pages_[request.board == Board::Score], db,
-                              boardVersionNow(request.board), key,
-                              [&](pqxx::nontransaction& tx) { return read(tx, db); });
-        }
-        pqxx::work tx(db.raw());
-        auto uploader = run(tx, db, UPLOADER, request.player);
-        if (!uploader.empty()) {
+    // Adds the upload to a known player's total first; false: more than the allowance.
+    auto upload = [&](Connection& db) {
+        pqxx::nontransaction tx(db.raw());
+        for (int attempt = 1;; ++attempt) {
+            auto uploader = run(tx, db, UPLOADER, request.player);
+            if (uploader.empty()) return true;
+            auto country = uploader[0][0].as<int>();
             auto old = uploader[0][1].as<std::int64_t>();
             auto clock = uploader[0][2].as<std::int64_t>();
-            if (request.upload > uploadAllowance(clock, request.now))
-                return {Outcome::UploadTooLarge};
-            auto uploaded = run(tx, db, UPLOAD, request.player, request.upload, BOARD_VALUE_MAX,
-                                uploadClockAfter(clock, request.upload));
+            if (request.upload > uploadAllowance(clock, request.now)) return false;
+            auto total = std::min(old + request.upload, BOARD_VALUE_MAX);
             BoardMoves moves;
-            moves.move(SCORE_BOARD, uploader[0][0].as<int>(), old,
-                       uploaded[0][0].as<std::int64_t>());
-            moves.apply(tx, db);
+            moves.move(SCORE_BOARD, country, old, total);
+            auto [boards, scopes, froms, tos] = moves.arrays();
+            auto stored = run(tx, db, UPLOAD, request.player, country, old, total, clock,
+                              uploadClockAfter(clock, request.upload), boards, scopes, froms, tos);
+            if (stored[0][0].as<int>() == 1) return true;
+            if (attempt == ATTEMPTS)
+                throw pqxx::failure("the player kept changing while his upload was stored");
         }
-        auto page = read(tx, db).value;
-        tx.commit();
-        return page;
+    };
+    return withConnection([&](Connection& db) -> LeaderboardPage {
+        if (request.upload > 0 && !upload(db)) return {Outcome::UploadTooLarge};
+        std::string key = std::to_string(static_cast<int>(request.board)) +
+                          (request.wholeWorld ? "w" : "c") + (request.aroundPlayer ? "a" : "t") +
+                          (needsPlayer ? request.player : PlayerId{});
+        return cachedRead(pages_[request.board == Board::Score], db, boardVersionNow(request.board),
+                          key, [&](pqxx::nontransaction& tx) { return read(tx, db); });
     });
 }
 
