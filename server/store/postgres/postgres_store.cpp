@@ -34,23 +34,23 @@ pqxx::result run(Tx& tx, Connection& db, const Sql& sql, Args&&... args) {
     return tx.exec_prepared(db.statement(sql.name, sql.text), std::forward<Args>(args)...);
 }
 
-// A read's answer and the version it was read on (none: the answer is not kept).
-template <class Value> struct Versioned {
+// A read's answer and the snapshot it was read on (none: the answer is not kept).
+template <class Value> struct Snapshotted {
     Value value;
-    std::optional<std::string> version;
+    std::optional<std::string> snapshot;
 };
 
-// Answers from `cache` what was read on the version of now (`versionNow` reads it), if anything;
-// otherwise `read(tx)`, and keeps its answer.
+// Answers from `cache` what was read on the snapshot of now, if anything; otherwise `read(tx)`,
+// and keeps its answer.
 template <class Value, class Read>
-Value cachedRead(SnapshotCache<Value>& cache, Connection& db, const Sql& versionNow,
-                 const std::string& key, Read&& read) {
+Value cachedRead(SnapshotCache<Value>& cache, Connection& db, const std::string& key, Read&& read) {
+    static const Sql SNAPSHOT_NOW{"current_snapshot", CURRENT_SNAPSHOT};
     pqxx::nontransaction tx(db.raw());
     if (cache.worthAsking(key))
-        if (auto kept = cache.find(key, run(tx, db, versionNow)[0][0].as<std::string>()))
+        if (auto kept = cache.find(key, run(tx, db, SNAPSHOT_NOW)[0][0].as<std::string>()))
             return std::move(*kept);
-    Versioned<Value> answer = read(tx);
-    if (answer.version) cache.keep(key, *answer.version, answer.value);
+    Snapshotted<Value> answer = read(tx);
+    if (answer.snapshot) cache.keep(key, *answer.snapshot, answer.value);
     return std::move(answer.value);
 }
 
@@ -171,31 +171,16 @@ const char* boardColumn(Board board) {
     return board == Board::Rating ? "rating" : "total_score";
 }
 
-// A board's version, as a column: the transaction that last moved a player on it. Every move on a
-// board changes its world count row of the top level (where every key's parent is 0), even a
-// country change, whose world counts cancel out (see the schema); and only such moves change what
-// a page shows. So pages kept in memory stay good while games start and results leave the board
-// alone, and a board's pages outlive the writes of the other board.
-std::string boardVersion(Board board) {
-    return "COALESCE((SELECT xmin::text FROM rank_counts WHERE board = " +
-           std::to_string(static_cast<int>(board)) +
-           " AND scope = 0 AND level = 5 AND parent = 0), '')";
-}
+// The snapshot a page statement reads on, as a column (see SnapshotCache).
+const std::string SNAPSHOT = "pg_current_snapshot()::text";
 
-// The statement that reads a board's version now.
-const Sql& boardVersionNow(Board board) {
-    static const Sql rating{"rating_board_version", "SELECT " + boardVersion(Board::Rating)};
-    static const Sql score{"score_board_version", "SELECT " + boardVersion(Board::Score)};
-    return board == Board::Rating ? rating : score;
-}
-
-constexpr int TOP_VERSION = 5; // the column of a top-of-board page's board version
+constexpr int TOP_SNAPSHOT = 5; // the column of a top-of-board page's snapshot
 
 // The statement of a top-of-board page.
 Sql topSql(Board board, bool world) {
     std::string column = boardColumn(board);
-    std::string sql = "SELECT id, name, " + column + ", facebook_id, country, " +
-                      boardVersion(board) + " FROM players ";
+    std::string sql =
+        "SELECT id, name, " + column + ", facebook_id, country, " + SNAPSHOT + " FROM players ";
     if (!world) sql += "WHERE country = (SELECT country FROM players WHERE id = $1) ";
     sql += "ORDER BY " + column + " DESC, id DESC LIMIT " + std::to_string(WINDOW);
     static const char* const names[2][2] = {{"top_rating_country", "top_rating_world"},
@@ -221,11 +206,11 @@ std::string countLevel(const std::string& board, const std::string& scope, const
            " AND r.scope = " + scope + " AND r.level = 0 AND r.parent = " + key + " >> 8), 0)";
 }
 
-constexpr int AROUND_VERSION = 9; // the column of the board version, in part 0
+constexpr int AROUND_SNAPSHOT = 9; // the column of the snapshot, in part 0
 
 // The statement of a page around a player: the player's row with the counts its ranks come from
-// (part 0) and the board version, up to WINDOW - 1 rows above (part 1) and below (part 2), all on
-// one snapshot.
+// (part 0) and the snapshot, up to WINDOW - 1 rows above (part 1) and below (part 2), all on one
+// snapshot.
 Sql aroundSql(Board board, bool world) {
     std::string column = boardColumn(board);
     std::string b = std::to_string(static_cast<int>(board)) + "::smallint";
@@ -256,7 +241,7 @@ Sql aroundSql(Board board, bool world) {
         "SELECT 0, me.id, me.name, me.v, me.facebook_id, me.country, " +
         countBetter(b, scope, "brindle_rank_key(me.v)") + ", " +
         countLevel(b, scope, "brindle_rank_key(me.v)") + ", " + countLevel(b, scope, "top.k") +
-        ", " + boardVersion(board) +
+        ", " + SNAPSHOT +
         " FROM me, top "
         "UNION ALL SELECT 1, id, name, v, facebook_id, country, NULL, NULL, NULL, NULL FROM above "
         "UNION ALL SELECT 2, id, name, v, facebook_id, country, NULL, NULL, NULL, NULL FROM below";
@@ -633,9 +618,9 @@ StoreResult<std::vector<GameView>> PostgresStore::playerGames(const PlayerId& id
         "ORDER BY g.id DESC"};
     constexpr int HOST = 4, JOINER = 9, ME = 14, OTHER = 17, SNAPSHOT_COLUMN = 20;
     auto read = [&](pqxx::nontransaction& tx, Connection& db) {
-        Versioned<std::vector<GameView>> games;
+        Snapshotted<std::vector<GameView>> games;
         for (const auto& row : run(tx, db, GAMES, id, limit)) {
-            games.version = row[SNAPSHOT_COLUMN].as<std::string>();
+            games.snapshot = row[SNAPSHOT_COLUMN].as<std::string>();
             GameView game;
             game.id = row[0].as<GameId>();
             game.status = static_cast<GameStatus>(row[1].as<int>());
@@ -649,8 +634,7 @@ StoreResult<std::vector<GameView>> PostgresStore::playerGames(const PlayerId& id
         return games;
     };
     return withConnection([&](Connection& db) {
-        static const Sql SNAPSHOT_NOW{"current_snapshot", CURRENT_SNAPSHOT};
-        return cachedRead(gameLists_, db, SNAPSHOT_NOW, std::to_string(limit) + " " + id,
+        return cachedRead(gameLists_, db, std::to_string(limit) + " " + id,
                           [&](pqxx::nontransaction& tx) { return read(tx, db); });
     });
 }
@@ -717,27 +701,27 @@ StoreResult<LeaderboardPage> PostgresStore::leaderboard(const LeaderboardRequest
     // a change of country comes in between; then he is read again.
     constexpr int ATTEMPTS = 5;
     bool needsPlayer = request.aroundPlayer || !request.wholeWorld;
-    // The page and the board version it was read on.
-    auto read = [&](pqxx::transaction_base& tx, Connection& db) -> Versioned<LeaderboardPage> {
+    // The page and the snapshot it was read on.
+    auto read = [&](pqxx::transaction_base& tx, Connection& db) -> Snapshotted<LeaderboardPage> {
         std::vector<LeaderboardRow> rows;
-        std::optional<std::string> version;
+        std::optional<std::string> snapshot;
         if (request.aroundPlayer) {
             auto result =
                 run(tx, db, madeOnce<aroundSql>(request.board, request.wholeWorld), request.player);
             for (const auto& row : result)
-                if (row[0].as<int>() == 0) version = row[AROUND_VERSION].as<std::string>();
+                if (row[0].as<int>() == 0) snapshot = row[AROUND_SNAPSHOT].as<std::string>();
             rows = pageAround(result);
         } else {
             const Sql& top = madeOnce<topSql>(request.board, request.wholeWorld);
             auto result = request.wholeWorld ? run(tx, db, top) : run(tx, db, top, request.player);
             for (const auto& row : result)
                 rows.push_back(readBoardRow(row, 0));
-            if (!result.empty()) version = result[0][TOP_VERSION].as<std::string>();
+            if (!result.empty()) snapshot = result[0][TOP_SNAPSHOT].as<std::string>();
             rankFromTop(rows);
         }
         // A page a player is on is never empty; an empty one is the unknown player's.
         if (needsPlayer && rows.empty()) return {{Outcome::UnknownPlayer}, std::nullopt};
-        return {{Outcome::Read, std::move(rows)}, version};
+        return {{Outcome::Read, std::move(rows)}, snapshot};
     };
     // Adds the upload to a known player's total first; false: more than the allowance.
     auto upload = [&](Connection& db) {
@@ -765,8 +749,7 @@ StoreResult<LeaderboardPage> PostgresStore::leaderboard(const LeaderboardRequest
         std::string key = std::to_string(static_cast<int>(request.board)) +
                           (request.wholeWorld ? "w" : "c") + (request.aroundPlayer ? "a" : "t") +
                           (needsPlayer ? request.player : PlayerId{});
-        return cachedRead(pages_[request.board == Board::Score], db, boardVersionNow(request.board),
-                          key, [&](pqxx::nontransaction& tx) { return read(tx, db); });
+        return cachedRead(pages_, db, key, [&](pqxx::nontransaction& tx) { return read(tx, db); });
     });
 }
 

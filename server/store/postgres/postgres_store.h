@@ -56,10 +56,8 @@ class PostgresStore final : public Store {
     auto withConnection(Work&& work) -> StoreResult<decltype(work(std::declval<Connection&>()))>;
 
     ConnectionPool pool_;
-    // Reads served again while the data behind them has not changed since: the pages of each
-    // board (rating, score) while that board stands still, the game lists while the database does.
-    SnapshotCache<LeaderboardPage> pages_[2]{SnapshotCache<LeaderboardPage>(10000),
-                                             SnapshotCache<LeaderboardPage>(10000)};
+    // Reads served again while the database has not changed since.
+    SnapshotCache<LeaderboardPage> pages_{10000};
     SnapshotCache<std::vector<GameView>> gameLists_{1000};
 };
 

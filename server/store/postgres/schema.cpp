@@ -205,62 +205,6 @@ CREATE TABLE daily_entries (
 );
 CREATE INDEX daily_entries_by_value ON daily_entries (day, value, player_id);
 )sql",
-    // A move on a board always writes the top-level row of each scope it names (where every key's
-    // parent is 0), even when its counts cancel out there, as a country change's do in the world:
-    // that row's last writer is then the board's version, which pages kept in memory are checked
-    // against.
-    R"sql(
-CREATE OR REPLACE FUNCTION brindle_move_counts(boards smallint[], scopes integer[], froms bigint[], tos bigint[])
-RETURNS void LANGUAGE plpgsql AS $$
-DECLARE
-    r record;
-    c integer[];
-    acc integer;
-    low integer;
-BEGIN
-    FOR r IN
-        WITH moves AS (SELECT * FROM unnest(boards, scopes, froms, tos) AS m (board, scope, f, t)),
-        ends AS (
-            SELECT board, scope, brindle_rank_key(f) AS k, -1 AS delta FROM moves WHERE f IS NOT NULL
-            UNION ALL
-            SELECT board, scope, brindle_rank_key(t), 1 FROM moves WHERE t IS NOT NULL),
-        children AS (
-            SELECT board, scope, l::smallint AS level, k >> (8 * (l + 1)) AS parent,
-                   ((k >> (8 * l)) & 255)::integer AS child, SUM(delta)::integer AS delta
-            FROM ends, generate_series(0, 5) l
-            GROUP BY 1, 2, 3, 4, 5 HAVING SUM(delta) <> 0 OR MIN(l) = 5)
-        SELECT board, scope, level, parent, array_agg(child ORDER BY child DESC) AS children,
-               array_agg(delta ORDER BY child DESC) AS deltas
-        FROM children GROUP BY 1, 2, 3, 4
-        ORDER BY board, scope DESC, level DESC, parent
-    LOOP
-        SELECT counts INTO c FROM rank_counts
-        WHERE board = r.board AND scope = r.scope AND level = r.level AND parent = r.parent
-        FOR UPDATE;
-        IF NOT FOUND THEN
-            INSERT INTO rank_counts (board, scope, level, parent, counts)
-            VALUES (r.board, r.scope, r.level, r.parent, array_fill(0, ARRAY[256]))
-            ON CONFLICT DO NOTHING;
-            SELECT counts INTO c FROM rank_counts
-            WHERE board = r.board AND scope = r.scope AND level = r.level AND parent = r.parent
-            FOR UPDATE;
-        END IF;
-        acc := 0;
-        FOR j IN 1..array_length(r.children, 1) LOOP
-            acc := acc + r.deltas[j];
-            low := CASE WHEN j < array_length(r.children, 1) THEN r.children[j + 1] + 2 ELSE 1 END;
-            IF acc <> 0 THEN
-                FOR e IN low..r.children[j] + 1 LOOP
-                    c[e] := c[e] + acc;
-                END LOOP;
-            END IF;
-        END LOOP;
-        UPDATE rank_counts SET counts = c
-        WHERE board = r.board AND scope = r.scope AND level = r.level AND parent = r.parent;
-    END LOOP;
-END
-$$;
-)sql",
 };
 
 // The tables live in the first schema of the search path (several servers' data may share one
