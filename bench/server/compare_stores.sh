@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The same load on both stores, side by side in one run, with wrk on loopback: challenge starts
 # ("game2015.php"), results ("gameScoreUpdate.php"), seen marks, countries, uploads and coin
-# collections, the game list ("gameSelect2015.php", a player
-# with 100 games) and type-2 leaderboard pages, each next to /healthz of the same process (the
+# collections, the game list ("gameSelect2015.php", a player with 100 games) and type-2
+# leaderboard pages, alone and while starts run, each next to /healthz of the same process (the
 # floor the HTTP layer sets). One server runs on a SQLite file, one on a PostgreSQL cluster made
 # for the run in WORK_FOLDER/pg; both hold the same seeded population.
 #
@@ -184,11 +184,30 @@ all select $php/gameSelect2015.php post.lua "player=$bench_host"
 all scores $php/leaderboardSelect.php post.lua "player=$middle&type=2&leaderboardID=2&playerName=x&world=1"
 all ratings $php/leaderboardSelect.php post.lua "player=$middle&type=2&leaderboardID=1&playerName=x&world=1"
 all country-page $php/leaderboardSelect.php post.lua "player=$middle&type=2&leaderboardID=2&playerName=x&world=0"
+# Reads while writes keep committing: type-2 pages on half the connections while challenge starts
+# (which move nobody on a board) run on the other half of the same server.
+half=$((connections / 2))
+while_starting() { # key server body
+  local connections=$half writer
+  wrk -t$half -c$half -d"$((duration + 1))s" -s "$here/start.lua" \
+    "http://127.0.0.1:${port[$2]}$php/game2015.php" -- "$work/sessions-${2%%.*}.txt" \
+    "$work/busy-$2" >/dev/null &
+  writer=$!
+  sleep 0.5
+  measure "$1" "$2" $php/leaderboardSelect.php post.lua "$3"
+  wait $writer
+}
+for name in "${names[@]}"; do
+  while_starting scores-busy "$name" "player=$middle&type=2&leaderboardID=2&playerName=x&world=1"
+done
+for name in "${names[@]}"; do
+  while_starting ratings-busy "$name" "player=$middle&type=2&leaderboardID=1&playerName=x&world=1"
+done
 
 cell() { # key server: "req/s (share of healthz) | p50 | p99 | refusals, repeats"
   read -r rps p50 p99 refused repeats <<<"${figures[$1/$2]}"
   local floor_key=healthz
-  case $1 in select | scores | ratings | country-page) floor_key=healthz-reads ;; esac
+  case $1 in select | scores | ratings | country-page | *-busy) floor_key=healthz-reads ;; esac
   read -r floor _ <<<"${figures[$floor_key/$2]}"
   local share
   share=$(awk -v a="$rps" -v b="$floor" 'BEGIN { printf "%.0f%%", 100 * a / b }')
@@ -205,7 +224,8 @@ for version in "${variants[@]}"; do
 done
 echo "$line |"
 echo "$rule|"
-for key in healthz $write_keys healthz-reads select scores ratings country-page; do
+for key in healthz $write_keys healthz-reads select scores ratings country-page scores-busy \
+  ratings-busy; do
   case $key in
     healthz) label="/healthz (HTTP floor)" ;;
     healthz-reads) label="/healthz, right before the reads (their floor)" ;;
@@ -219,6 +239,8 @@ for key in healthz $write_keys healthz-reads select scores ratings country-page;
     scores) label="leaderboard type 2, scores, world" ;;
     ratings) label="leaderboard type 2, ratings, world" ;;
     country-page) label="leaderboard type 2, scores, country" ;;
+    scores-busy) label="type 2, scores, world, while starts run (half the connections each)" ;;
+    ratings-busy) label="type 2, ratings, world, while starts run (half the connections each)" ;;
   esac
   for store in sqlite postgres; do
     line="| $label | $store"
