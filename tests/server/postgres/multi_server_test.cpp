@@ -338,7 +338,7 @@ TEST_F(MultiServerTest, RacingUploadsAndCountriesOfOnePlayerKeepHisAllowanceAndH
     EXPECT_EQ(home.size(), country == 44 ? 2u : 1u);
 }
 
-// Each server keeps the pages and game lists it read while the database stays unchanged: a write
+// Each server keeps the pages and game lists it read while what they read stays unchanged: a write
 // answered by one server is in every read of the other that follows, even of a page it had read.
 TEST_F(MultiServerTest, AWriteAnsweredOnOneServerIsInTheNextReadsOfTheOther) {
     auto ids = makePlayers(2, 9000);
@@ -374,6 +374,7 @@ TEST_F(MultiServerTest, AWriteAnsweredOnOneServerIsInTheNextReadsOfTheOther) {
         {"the deciding result",
          [&] { EXPECT_EQ(report(*first, game, ids[1], pointsOf(4), 0), "OK"); }},
         {"a country", [&] { setCountry(ids[1], "44"); }},
+        {"a new account", [&] { EXPECT_EQ(makeFacebookPlayer(*first, "9100", "n9100"), "OK"); }},
         {"a second upload", [&] { EXPECT_TRUE(board(*first, ids[1], 2, 2, 0, "500").is_array()); }},
     };
     for (const auto& [name, write] : writes) {
@@ -383,6 +384,8 @@ TEST_F(MultiServerTest, AWriteAnsweredOnOneServerIsInTheNextReadsOfTheOther) {
         std::string after = state(*second);
         EXPECT_NE(after, before) << name << " is not in the other server's reads";
         EXPECT_EQ(after, state(*first)) << name;
+        auto fresh = cluster.server({"--facebook-graph-url", graph.url()});
+        EXPECT_EQ(after, state(*fresh)) << name << ": a server that kept nothing reads otherwise";
     }
 }
 
