@@ -512,13 +512,16 @@ StoreResult<std::optional<RatingRecord>> PostgresStore::ratingRecord(const Playe
 
 StoreResult<CoinCollection> PostgresStore::collectPromoCoins(const PlayerId& id) {
     using Outcome = CoinCollection::Outcome;
-    // The row lock makes a second collection wait and then see the coins gone.
+    // The row lock makes a second collection wait and then see the coins gone. Only a player
+    // with coins waiting is locked: finding none writes nothing, so it waits for no flush.
     static const Sql COLLECT{
         "collect_coins",
-        "WITH old AS (SELECT id, promo_coins FROM players WHERE id = $1 FOR UPDATE), "
-        "taken AS (UPDATE players p SET promo_coins = 0 FROM old "
-        "WHERE p.id = old.id AND old.promo_coins > 0 RETURNING old.promo_coins) "
-        "SELECT (SELECT COUNT(*) FROM old), (SELECT promo_coins FROM taken)"};
+        "WITH known AS (SELECT 1 FROM players WHERE id = $1), "
+        "old AS (SELECT id, promo_coins FROM players WHERE id = $1 AND promo_coins > 0 "
+        "FOR UPDATE), "
+        "taken AS (UPDATE players p SET promo_coins = 0 FROM old WHERE p.id = old.id "
+        "RETURNING old.promo_coins) "
+        "SELECT (SELECT COUNT(*) FROM known), (SELECT promo_coins FROM taken)"};
     return withConnection([&](Connection& db) {
         pqxx::nontransaction tx(db.raw());
         auto row = run(tx, db, COLLECT, id)[0];
