@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The same load on both stores, side by side in one run, with wrk on loopback: challenge starts
-# ("game2015.php"), results ("gameScoreUpdate.php"), the game list ("gameSelect2015.php", a player
-# with 100 games) and type-2 leaderboard pages, each next to /healthz of the same process (the
+# ("game2015.php"), results ("gameScoreUpdate.php"), seen marks, countries, uploads and coin
+# collections, the game list ("gameSelect2015.php", a player with 100 games) and type-2
+# leaderboard pages, alone and while starts run, each next to /healthz of the same process (the
 # floor the HTTP layer sets). One server runs on a SQLite file, one on a PostgreSQL cluster made
 # for the run in WORK_FOLDER/pg; both hold the same seeded population.
 #
@@ -147,6 +148,22 @@ for name in "${names[@]}"; do
   settle "$name"
   measure result "$name" $php/gameScoreUpdate.php result.lua "$work/results-$name.txt" "$connections"
 done
+# The other writes that act for a player: the seen marks of the games just reported on, then
+# countries, uploads and coin collections by players drawn at random.
+for name in "${names[@]}"; do
+  measure seen "$name" $php/gameSawUpdate.php result.lua "$work/results-$name.txt" "$connections" seen
+done
+for kind in country upload coins; do
+  case $kind in
+    country) path=$php/updatePlayerCountry.php ;;
+    upload) path=$php/leaderboardSelect.php ;;
+    coins) path=$php/coinsUpdate.php ;;
+  esac
+  for name in "${names[@]}"; do
+    measure "$kind" "$name" "$path" acting.lua "$work/sessions-${name%%.*}.txt" "$kind"
+  done
+done
+write_keys="start result seen country upload coins"
 durability_of() { case $1 in *.after) echo full ;; *) echo relaxed ;; esac; }
 if [ -n "${BENCH_CEILING:-}" ]; then
   for name in "${names[@]}"; do
@@ -154,7 +171,7 @@ if [ -n "${BENCH_CEILING:-}" ]; then
     case $name in sqlite.*) store_option=(--db "$db") ;; *) store_option=(--postgres "$pg_url") ;; esac
     out=$("$BENCH_CEILING" "${store_option[@]}" "$work/sessions-${name%%.*}.txt" "$duration" \
       "$connections" "$(durability_of "$name")" 2>/dev/null)
-    for key in start result; do
+    for key in $write_keys; do
       figures[$key-ceiling/$name]=$(awk -v k=$key '$1 == k {print $2, $5}' <<<"$out")
     done
   done
@@ -166,12 +183,31 @@ all healthz-reads /healthz post.lua ""
 all select $php/gameSelect2015.php post.lua "player=$bench_host"
 all scores $php/leaderboardSelect.php post.lua "player=$middle&type=2&leaderboardID=2&playerName=x&world=1"
 all ratings $php/leaderboardSelect.php post.lua "player=$middle&type=2&leaderboardID=1&playerName=x&world=1"
-all country $php/leaderboardSelect.php post.lua "player=$middle&type=2&leaderboardID=2&playerName=x&world=0"
+all country-page $php/leaderboardSelect.php post.lua "player=$middle&type=2&leaderboardID=2&playerName=x&world=0"
+# Reads while writes keep committing: type-2 pages on half the connections while challenge starts
+# (which move nobody on a board) run on the other half of the same server.
+half=$((connections / 2))
+while_starting() { # key server body
+  local connections=$half writer
+  wrk -t$half -c$half -d"$((duration + 1))s" -s "$here/start.lua" \
+    "http://127.0.0.1:${port[$2]}$php/game2015.php" -- "$work/sessions-${2%%.*}.txt" \
+    "$work/busy-$2" >/dev/null &
+  writer=$!
+  sleep 0.5
+  measure "$1" "$2" $php/leaderboardSelect.php post.lua "$3"
+  wait $writer
+}
+for name in "${names[@]}"; do
+  while_starting scores-busy "$name" "player=$middle&type=2&leaderboardID=2&playerName=x&world=1"
+done
+for name in "${names[@]}"; do
+  while_starting ratings-busy "$name" "player=$middle&type=2&leaderboardID=1&playerName=x&world=1"
+done
 
 cell() { # key server: "req/s (share of healthz) | p50 | p99 | refusals, repeats"
   read -r rps p50 p99 refused repeats <<<"${figures[$1/$2]}"
   local floor_key=healthz
-  case $1 in select | scores | ratings | country) floor_key=healthz-reads ;; esac
+  case $1 in select | scores | ratings | country-page | *-busy) floor_key=healthz-reads ;; esac
   read -r floor _ <<<"${figures[$floor_key/$2]}"
   local share
   share=$(awk -v a="$rps" -v b="$floor" 'BEGIN { printf "%.0f%%", 100 * a / b }')
@@ -188,23 +224,30 @@ for version in "${variants[@]}"; do
 done
 echo "$line |"
 echo "$rule|"
-for key in healthz start result healthz-reads select scores ratings country; do
+for key in healthz $write_keys healthz-reads select scores ratings country-page scores-busy \
+  ratings-busy; do
   case $key in
     healthz) label="/healthz (HTTP floor)" ;;
     healthz-reads) label="/healthz, right before the reads (their floor)" ;;
     start) label="game2015.php (start)" ;;
     result) label="gameScoreUpdate.php" ;;
+    seen) label="gameSawUpdate.php (seen mark)" ;;
+    country) label="updatePlayerCountry.php" ;;
+    upload) label="leaderboardSelect.php, 1 point uploaded, top" ;;
+    coins) label="coinsUpdate.php (none on offer)" ;;
     select) label="gameSelect2015.php (100 games)" ;;
     scores) label="leaderboard type 2, scores, world" ;;
     ratings) label="leaderboard type 2, ratings, world" ;;
-    country) label="leaderboard type 2, scores, country" ;;
+    country-page) label="leaderboard type 2, scores, country" ;;
+    scores-busy) label="type 2, scores, world, while starts run (half the connections each)" ;;
+    ratings-busy) label="type 2, ratings, world, while starts run (half the connections each)" ;;
   esac
   for store in sqlite postgres; do
     line="| $label | $store"
     for version in "${variants[@]}"; do line+=" | $(cell $key "$store.$version")"; done
     echo "$line |"
   done
-  if [ -n "${BENCH_CEILING:-}" ] && { [ $key = start ] || [ $key = result ]; }; then
+  if [ -n "${BENCH_CEILING:-}" ] && [[ " $write_keys " == *" $key "* ]]; then
     for store in sqlite postgres; do
       line="| $key, the store's own ceiling; the endpoint's share of it | $store"
       for version in "${variants[@]}"; do

@@ -1,17 +1,22 @@
-// The store's own ceiling for the writes of two endpoints: what the server does for a challenge
-// start and for a result (the session check, then the store operation), called straight on the
-// store from as many threads as wrk has connections, without HTTP. Against it, the endpoint's
-// figure says how much the HTTP layer and the handlers cost.
+// The store's own ceiling for the writes of the acting endpoints: what the server does for a
+// challenge start, a result, a seen mark, a country, an upload of points and a coin collection
+// (the session check, then the store operation), called straight on the store from as many
+// threads as wrk has connections, without HTTP. Against it, the endpoint's figure says how much
+// the HTTP layer and the handlers cost.
 //
 //   bench_store_ceiling (--db FILE | --postgres URL) SESSIONS SECONDS THREADS full|relaxed
 //
 // SESSIONS is a "player token" file as make_sessions writes it. Starts are made by players drawn
-// at random; then each game started is reported on once by its player (no repeats).
+// at random; then each game started is reported on once by its player (no repeats), and then
+// marked seen once by that player. Countries, uploads (one point, then the top of the score board,
+// as the game asks) and coin collections are by players drawn at random: a country drawn at random
+// too, and no coins on offer, so a collection finds none (the endpoint's usual answer).
 
 #include "server/accounts/sessions.h"
 #include "server/store/postgres/postgres_store.h"
 #include "server/store/sqlite/sqlite_store.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -135,6 +140,36 @@ int main(int argc, char** argv) {
                            : StoreResult<ReportOutcome>(StoreFailure{"session"});
         if (!outcome || *outcome != ReportOutcome::Stored) ++tally.refused;
         return true;
+    });
+    std::fill(next.begin(), next.end(), 0);
+    measure("seen", threads, seconds, [&](int t, Tally& tally) {
+        if (next[t] == games[t].size()) return false;
+        const Game& game = games[t][next[t]++];
+        auto outcome = sessionHolds(*store, *game.player)
+                           ? store->markSeen(game.player->id, game.id)
+                           : StoreResult<SeenOutcome>(StoreFailure{"session"});
+        if (!outcome || *outcome != SeenOutcome::Marked) ++tally.refused;
+        return true;
+    });
+    // The rest act for players drawn at random; `act` answers whether the store did it.
+    auto forRandomPlayers = [&](const char* name, auto act) {
+        measure(name, threads, seconds, [&](int t, Tally& tally) {
+            const Player& player = players[random[t]() % players.size()];
+            if (!sessionHolds(*store, player) || !act(player, random[t])) ++tally.refused;
+            return true;
+        });
+    };
+    forRandomPlayers("country", [&](const Player& player, std::mt19937& draw) {
+        auto updated = store->setCountry(player.id, 1 + static_cast<int>(draw() % 196));
+        return updated && *updated;
+    });
+    forRandomPlayers("upload", [&](const Player& player, std::mt19937&) {
+        auto page = store->leaderboard({Board::Score, false, true, player.id, 1, unixNow()});
+        return page && page->outcome == LeaderboardPage::Outcome::Read;
+    });
+    forRandomPlayers("coins", [&](const Player& player, std::mt19937&) {
+        auto collected = store->collectPromoCoins(player.id);
+        return collected && collected->outcome == CoinCollection::Outcome::Collected;
     });
     return 0;
 }

@@ -54,6 +54,53 @@ Value cachedRead(SnapshotCache<Value>& cache, Connection& db, const std::string&
     return std::move(answer.value);
 }
 
+// The boards a committed write changed.
+struct BoardChanges {
+    bool rating = false;
+    bool score = false;
+};
+
+// Counts a committed write's changes of the boards, before it is answered (see SnapshotCache):
+// from then on no page read before it is served again.
+template <class Tx> void countChanges(Tx& tx, Connection& db, BoardChanges changed) {
+    static const Sql RATING{"count_rating_change", "SELECT nextval('rating_board_changes')"};
+    static const Sql SCORE{"count_score_change", "SELECT nextval('score_board_changes')"};
+    static const Sql BOTH{"count_board_changes", "SELECT nextval('rating_board_changes'), "
+                                                 "nextval('score_board_changes')"};
+    if (changed.rating || changed.score)
+        run(tx, db, changed.rating && changed.score ? BOTH : changed.rating ? RATING : SCORE);
+}
+
+void countChanges(Connection& db, BoardChanges changed) {
+    pqxx::nontransaction tx(db.raw());
+    countChanges(tx, db, changed);
+}
+
+// Answers from `cache` what was read on its board's count of changes of now, if anything (and
+// the board has been still of late); otherwise `read(tx)`, and keeps its answer under the count
+// read before it.
+template <class Value, class Read>
+Value countedRead(SnapshotCache<Value>& cache, Connection& db, Board board, const std::string& key,
+                  Read&& read) {
+    // The count with the database's start: a restarted database may count again from a number
+    // handed out before its end.
+    static const Sql RATING{"rating_changes",
+                            "SELECT last_value::text || is_called::text || "
+                            "pg_postmaster_start_time()::text FROM rating_board_changes"};
+    static const Sql SCORE{"score_changes",
+                           "SELECT last_value::text || is_called::text || "
+                           "pg_postmaster_start_time()::text FROM score_board_changes"};
+    pqxx::nontransaction tx(db.raw());
+    std::optional<std::string> count;
+    if (cache.stillOfLate()) {
+        count = run(tx, db, board == Board::Rating ? RATING : SCORE)[0][0].as<std::string>();
+        if (auto kept = cache.find(key, *count)) return std::move(*kept);
+    }
+    Value answer = read(tx);
+    if (count) cache.keep(key, *count, answer);
+    return answer;
+}
+
 const char* nullable(const std::optional<std::string>& text) {
     return text ? text->c_str() : nullptr;
 }
@@ -99,7 +146,13 @@ class BoardMoves {
                               "SELECT brindle_move_counts($1::smallint[], $2::integer[], "
                               "$3::bigint[], $4::bigint[])"};
         if (boards_.empty()) return;
-        run(tx, db, MOVE, literal(boards_), literal(scopes_), literal(froms_), literal(tos_));
+        auto [boards, scopes, froms, tos] = arrays();
+        run(tx, db, MOVE, boards, scopes, froms, tos);
+    }
+
+    // The arguments of brindle_move_counts, for a statement that moves the players itself.
+    std::array<std::string, 4> arrays() const {
+        return {literal(boards_), literal(scopes_), literal(froms_), literal(tos_)};
     }
 
   private:
@@ -165,16 +218,10 @@ const char* boardColumn(Board board) {
     return board == Board::Rating ? "rating" : "total_score";
 }
 
-// The snapshot a page statement reads on, as a column (see SnapshotCache).
-const std::string SNAPSHOT = "pg_current_snapshot()::text";
-
-constexpr int TOP_SNAPSHOT = 5; // the column of a top-of-board page's snapshot
-
 // The statement of a top-of-board page.
 Sql topSql(Board board, bool world) {
     std::string column = boardColumn(board);
-    std::string sql =
-        "SELECT id, name, " + column + ", facebook_id, country, " + SNAPSHOT + " FROM players ";
+    std::string sql = "SELECT id, name, " + column + ", facebook_id, country FROM players ";
     if (!world) sql += "WHERE country = (SELECT country FROM players WHERE id = $1) ";
     sql += "ORDER BY " + column + " DESC, id DESC LIMIT " + std::to_string(WINDOW);
     static const char* const names[2][2] = {{"top_rating_country", "top_rating_world"},
@@ -200,11 +247,8 @@ std::string countLevel(const std::string& board, const std::string& scope, const
            " AND r.scope = " + scope + " AND r.level = 0 AND r.parent = " + key + " >> 8), 0)";
 }
 
-constexpr int AROUND_SNAPSHOT = 9; // the column of the snapshot, in part 0
-
 // The statement of a page around a player: the player's row with the counts its ranks come from
-// (part 0) and the snapshot, up to WINDOW - 1 rows above (part 1) and below (part 2), all on one
-// snapshot.
+// (part 0), up to WINDOW - 1 rows above (part 1) and below (part 2), all on one snapshot.
 Sql aroundSql(Board board, bool world) {
     std::string column = boardColumn(board);
     std::string b = std::to_string(static_cast<int>(board)) + "::smallint";
@@ -235,10 +279,9 @@ Sql aroundSql(Board board, bool world) {
         "SELECT 0, me.id, me.name, me.v, me.facebook_id, me.country, " +
         countBetter(b, scope, "brindle_rank_key(me.v)") + ", " +
         countLevel(b, scope, "brindle_rank_key(me.v)") + ", " + countLevel(b, scope, "top.k") +
-        ", " + SNAPSHOT +
         " FROM me, top "
-        "UNION ALL SELECT 1, id, name, v, facebook_id, country, NULL, NULL, NULL, NULL FROM above "
-        "UNION ALL SELECT 2, id, name, v, facebook_id, country, NULL, NULL, NULL, NULL FROM below";
+        "UNION ALL SELECT 1, id, name, v, facebook_id, country, NULL, NULL, NULL FROM above "
+        "UNION ALL SELECT 2, id, name, v, facebook_id, country, NULL, NULL, NULL FROM below";
     static const char* const names[2][2] = {{"around_rating_country", "around_rating_world"},
                                             {"around_score_country", "around_score_world"}};
     return {names[board == Board::Score][world], sql};
@@ -382,6 +425,7 @@ StoreResult<AccountClash> PostgresStore::createAccount(const NewAccount& account
         moves.move(SCORE_BOARD, account.country, std::nullopt, 0);
         moves.apply(tx, db);
         tx.commit();
+        countChanges(db, {true, true});
         return AccountClash::None;
     });
 }
@@ -410,26 +454,44 @@ StoreResult<std::optional<PlayerId>> PostgresStore::facebookAccount(const std::s
 }
 
 StoreResult<bool> PostgresStore::setCountry(const PlayerId& id, int country) {
-    static const Sql STANDING{"standing_for_update", "SELECT country, rating, total_score FROM "
-                                                     "players WHERE id = $1 FOR UPDATE"};
-    static const Sql SET{"set_country", "UPDATE players SET country = $2 WHERE id = $1"};
+    static const Sql STANDING{"standing",
+                              "SELECT country, rating, total_score FROM players WHERE id = $1"};
+    // Sets the country only if the player still stands as read, and moves him between the
+    // countries' boards in the same statement, as an upload does.
+    static const Sql SET{
+        "set_country", "WITH u AS (UPDATE players SET country = $2 WHERE id = $1 AND country = $3 "
+                       "AND rating = $4 AND total_score = $5 RETURNING 1) "
+                       "SELECT (SELECT COUNT(*) FROM u), (SELECT brindle_move_counts("
+                       "$6::smallint[], $7::integer[], $8::bigint[], $9::bigint[]) FROM u)"};
+    // The player's standing changes between the reading and the storing only when a result, an
+    // upload or another country of his comes in between; then he is read again.
+    constexpr int ATTEMPTS = 5;
     return withConnection([&](Connection& db) {
-        pqxx::work tx(db.raw());
-        auto rows = run(tx, db, STANDING, id);
-        if (rows.empty()) return false;
-        int old = rows[0][0].as<int>();
-        if (old == country) return true;
-        run(tx, db, SET, id, country);
-        // The world's counts take a -1 and a +1 at the same value, which cancel out.
-        BoardMoves moves;
-        for (auto [board, column] : {std::pair{RATING_BOARD, 1}, std::pair{SCORE_BOARD, 2}}) {
-            auto value = rows[0][column].as<std::int64_t>();
-            moves.move(board, old, value, std::nullopt);
-            moves.move(board, country, std::nullopt, value);
+        pqxx::nontransaction tx(db.raw());
+        for (int attempt = 1;; ++attempt) {
+            auto rows = run(tx, db, STANDING, id);
+            if (rows.empty()) return false;
+            int old = rows[0][0].as<int>();
+            if (old == country) return true;
+            auto rating = rows[0][1].as<std::int64_t>();
+            auto score = rows[0][2].as<std::int64_t>();
+            // The world's counts take a -1 and a +1 at the same value, which cancel out.
+            BoardMoves moves;
+            for (auto [board, value] :
+                 {std::pair{RATING_BOARD, rating}, std::pair{SCORE_BOARD, score}}) {
+                moves.move(board, old, value, std::nullopt);
+                moves.move(board, country, std::nullopt, value);
+            }
+            auto [boards, scopes, froms, tos] = moves.arrays();
+            auto set =
+                run(tx, db, SET, id, country, old, rating, score, boards, scopes, froms, tos);
+            if (set[0][0].as<int>() == 1) {
+                countChanges(tx, db, {true, true});
+                return true;
+            }
+            if (attempt == ATTEMPTS)
+                throw pqxx::failure("the player kept changing while his country was set");
         }
-        moves.apply(tx, db);
-        tx.commit();
-        return true;
     });
 }
 
@@ -450,13 +512,16 @@ StoreResult<std::optional<RatingRecord>> PostgresStore::ratingRecord(const Playe
 
 StoreResult<CoinCollection> PostgresStore::collectPromoCoins(const PlayerId& id) {
     using Outcome = CoinCollection::Outcome;
-    // The row lock makes a second collection wait and then see the coins gone.
+    // The row lock makes a second collection wait and then see the coins gone. Only a player
+    // with coins waiting is locked: finding none writes nothing, so it waits for no flush.
     static const Sql COLLECT{
         "collect_coins",
-        "WITH old AS (SELECT id, promo_coins FROM players WHERE id = $1 FOR UPDATE), "
-        "taken AS (UPDATE players p SET promo_coins = 0 FROM old "
-        "WHERE p.id = old.id AND old.promo_coins > 0 RETURNING old.promo_coins) "
-        "SELECT (SELECT COUNT(*) FROM old), (SELECT promo_coins FROM taken)"};
+        "WITH known AS (SELECT 1 FROM players WHERE id = $1), "
+        "old AS (SELECT id, promo_coins FROM players WHERE id = $1 AND promo_coins > 0 "
+        "FOR UPDATE), "
+        "taken AS (UPDATE players p SET promo_coins = 0 FROM old WHERE p.id = old.id "
+        "RETURNING old.promo_coins) "
+        "SELECT (SELECT COUNT(*) FROM known), (SELECT promo_coins FROM taken)"};
     return withConnection([&](Connection& db) {
         pqxx::nontransaction tx(db.raw());
         auto row = run(tx, db, COLLECT, id)[0];
@@ -571,7 +636,10 @@ StoreResult<ReportOutcome> PostgresStore::reportResult(const ResultReport& repor
             auto stored = run(tx, db, STORE, report.gameId, judgement.byHost, report.score,
                               report.timeBonus, other ? otherText.c_str() : nullptr,
                               static_cast<int>(status), change, won, lost, tied);
-            if (stored[0][0].as<int>() == 1) return ReportOutcome::Stored;
+            if (stored[0][0].as<int>() == 1) {
+                countChanges(tx, db, {status == GameStatus::Done, false});
+                return ReportOutcome::Stored;
+            }
             if (attempt == ATTEMPTS)
                 throw pqxx::failure("the game kept changing while its result was stored");
         }
@@ -659,65 +727,75 @@ StoreResult<int> PostgresStore::closeOverdueGames(std::int64_t joinedBy) {
         changeRatings(tx, db, changes, moves);
         moves.apply(tx, db);
         tx.commit();
+        countChanges(db, {!changes.empty(), false});
         return static_cast<int>(closed.size());
     });
 }
 
 StoreResult<LeaderboardPage> PostgresStore::leaderboard(const LeaderboardRequest& request) {
     using Outcome = LeaderboardPage::Outcome;
-    static const Sql UPLOADER{"uploader", "SELECT country, total_score, upload_clock FROM "
-                                          "players WHERE id = $1 FOR UPDATE"};
-    static const Sql UPLOAD{"upload_score",
-                            "UPDATE players SET total_score = LEAST(total_score + $2, $3), "
-                            "upload_clock = $4 WHERE id = $1 RETURNING total_score"};
+    static const Sql UPLOADER{
+        "uploader", "SELECT country, total_score, upload_clock FROM players WHERE id = $1"};
+    // Stores the upload only if the player is still as read (so the allowance held), and moves
+    // him on the score board in the same statement: the count rows every upload shares are locked
+    // only for the end of one statement.
+    static const Sql UPLOAD{
+        "upload_score",
+        "WITH u AS (UPDATE players SET total_score = $4, upload_clock = $6 WHERE id = $1 "
+        "AND country = $2 AND total_score = $3 AND upload_clock = $5 RETURNING 1) "
+        "SELECT (SELECT COUNT(*) FROM u), (SELECT brindle_move_counts($7::smallint[], "
+        "$8::integer[], $9::bigint[], $10::bigint[]) FROM u)"};
+    // The player changes between the reading and the storing only when another upload of his or
+    // a change of country comes in between; then he is read again.
+    constexpr int ATTEMPTS = 5;
     bool needsPlayer = request.aroundPlayer || !request.wholeWorld;
-    // The page and the snapshot it was read on.
-    auto read = [&](pqxx::transaction_base& tx, Connection& db) -> Snapshotted<LeaderboardPage> {
+    auto read = [&](pqxx::transaction_base& tx, Connection& db) -> LeaderboardPage {
         std::vector<LeaderboardRow> rows;
-        std::optional<std::string> snapshot;
         if (request.aroundPlayer) {
-            auto result =
-                run(tx, db, madeOnce<aroundSql>(request.board, request.wholeWorld), request.player);
-            for (const auto& row : result)
-                if (row[0].as<int>() == 0) snapshot = row[AROUND_SNAPSHOT].as<std::string>();
-            rows = pageAround(result);
+            rows = pageAround(run(tx, db, madeOnce<aroundSql>(request.board, request.wholeWorld),
+                                  request.player));
         } else {
             const Sql& top = madeOnce<topSql>(request.board, request.wholeWorld);
             auto result = request.wholeWorld ? run(tx, db, top) : run(tx, db, top, request.player);
             for (const auto& row : result)
                 rows.push_back(readBoardRow(row, 0));
-            if (!result.empty()) snapshot = result[0][TOP_SNAPSHOT].as<std::string>();
             rankFromTop(rows);
         }
         // A page a player is on is never empty; an empty one is the unknown player's.
-        if (needsPlayer && rows.empty()) return {{Outcome::UnknownPlayer}, std::nullopt};
-        return {{Outcome::Read, std::move(rows)}, snapshot};
+        if (needsPlayer && rows.empty()) return {Outcome::UnknownPlayer};
+        return {Outcome::Read, std::move(rows)};
     };
-    return withConnection([&](Connection& db) -> LeaderboardPage {
-        if (request.upload <= 0) {
-            std::string key =
-                std::to_string(static_cast<int>(request.board)) + (request.wholeWorld ? "w" : "c") +
-                (request.aroundPlayer ? "a" : "t") + (needsPlayer ? request.player : PlayerId{});
-            return cachedRead(pages_, db, key,
-                              [&](pqxx::nontransaction& tx) { return read(tx, db); });
-        }
-        pqxx::work tx(db.raw());
-        auto uploader = run(tx, db, UPLOADER, request.player);
-        if (!uploader.empty()) {
+    // Adds the upload to a known player's total first; false: more than the allowance.
+    auto upload = [&](Connection& db) {
+        pqxx::nontransaction tx(db.raw());
+        for (int attempt = 1;; ++attempt) {
+            auto uploader = run(tx, db, UPLOADER, request.player);
+            if (uploader.empty()) return true;
+            auto country = uploader[0][0].as<int>();
             auto old = uploader[0][1].as<std::int64_t>();
             auto clock = uploader[0][2].as<std::int64_t>();
-            if (request.upload > uploadAllowance(clock, request.now))
-                return {Outcome::UploadTooLarge};
-            auto uploaded = run(tx, db, UPLOAD, request.player, request.upload, BOARD_VALUE_MAX,
-                                uploadClockAfter(clock, request.upload));
+            if (request.upload > uploadAllowance(clock, request.now)) return false;
+            auto total = std::min(old + request.upload, BOARD_VALUE_MAX);
             BoardMoves moves;
-            moves.move(SCORE_BOARD, uploader[0][0].as<int>(), old,
-                       uploaded[0][0].as<std::int64_t>());
-            moves.apply(tx, db);
+            moves.move(SCORE_BOARD, country, old, total);
+            auto [boards, scopes, froms, tos] = moves.arrays();
+            auto stored = run(tx, db, UPLOAD, request.player, country, old, total, clock,
+                              uploadClockAfter(clock, request.upload), boards, scopes, froms, tos);
+            if (stored[0][0].as<int>() == 1) {
+                countChanges(tx, db, {false, true});
+                return true;
+            }
+            if (attempt == ATTEMPTS)
+                throw pqxx::failure("the player kept changing while his upload was stored");
         }
-        auto page = read(tx, db).value;
-        tx.commit();
-        return page;
+    };
+    return withConnection([&](Connection& db) -> LeaderboardPage {
+        if (request.upload > 0 && !upload(db)) return {Outcome::UploadTooLarge};
+        std::string key = std::to_string(static_cast<int>(request.board)) +
+                          (request.wholeWorld ? "w" : "c") + (request.aroundPlayer ? "a" : "t") +
+                          (needsPlayer ? request.player : PlayerId{});
+        return countedRead(pages_[request.board == Board::Score], db, request.board, key,
+                           [&](pqxx::nontransaction& tx) { return read(tx, db); });
     });
 }
 
@@ -803,6 +881,7 @@ StoreResult<Done> PostgresStore::seedPlayers(int count, unsigned seed) {
         }
         counts.store(tx);
         tx.commit();
+        countChanges(db, {true, true});
         // The planner's figures and the visibility map, for the new population.
         pqxx::nontransaction analyze(db.raw());
         analyze.exec("VACUUM ANALYZE players");

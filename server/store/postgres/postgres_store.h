@@ -56,8 +56,10 @@ class PostgresStore final : public Store {
     auto withConnection(Work&& work) -> StoreResult<decltype(work(std::declval<Connection&>()))>;
 
     ConnectionPool pool_;
-    // Reads served again while the database has not changed since.
-    SnapshotCache<LeaderboardPage> pages_{10000};
+    // Reads served again while what they read has not changed since: the pages of each board
+    // (rating, score) while that board has not, the game lists while the database has not.
+    SnapshotCache<LeaderboardPage> pages_[2]{SnapshotCache<LeaderboardPage>(10000),
+                                             SnapshotCache<LeaderboardPage>(10000)};
     SnapshotCache<std::vector<GameView>> gameLists_{1000};
 };
 

@@ -205,6 +205,12 @@ CREATE TABLE daily_entries (
 );
 CREATE INDEX daily_entries_by_value ON daily_entries (day, value, player_id);
 )sql",
+    // How many times each board has changed, counted after each change is committed (see
+    // boardsMoved in the store): pages kept in memory are checked against their board's count.
+    R"sql(
+CREATE SEQUENCE rating_board_changes;
+CREATE SEQUENCE score_board_changes;
+)sql",
 };
 
 // The tables live in the first schema of the search path (several servers' data may share one

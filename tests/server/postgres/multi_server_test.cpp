@@ -286,7 +286,59 @@ TEST_F(MultiServerTest, PromoCoinsAreHandedOverOnceAcrossServers) {
     EXPECT_EQ(std::count(answers.begin(), answers.end(), "e4"), 15);
 }
 
-// Each server keeps the pages and game lists it read while the database stays unchanged: a write
+// A player's uploads and country changes racing on two servers: each upload is checked against
+// the allowance as the player stands when it is stored, and the boards count him once, where he is.
+TEST_F(MultiServerTest, RacingUploadsAndCountriesOfOnePlayerKeepHisAllowanceAndHisPlace) {
+    auto ids = makePlayers(2, 9500);
+    const std::string& racer = ids[0];
+    const std::string& rival = ids[1];
+    auto setCountry = [&](const ServerProcess& server, const std::string& id, int country) {
+        return server
+            .post("updatePlayerCountry.php", {{"id", id},
+                                              {"player1", "n" + id},
+                                              {"country", std::to_string(country)},
+                                              {"fbID", id}})
+            .body;
+    };
+    ASSERT_EQ(setCountry(*first, rival, 44), "OK");
+    ASSERT_TRUE(board(*first, rival, 1, 2, 1, "800").is_array());
+    // A new account may upload a won game's points and the minutes since: two uploads of 500.
+    std::vector<std::string> uploads(16), countries(8);
+    std::vector<std::thread> racing;
+    for (size_t i = 0; i < uploads.size(); ++i)
+        racing.emplace_back([&, i] {
+            uploads[i] = serverFor(i)
+                             .post("leaderboardSelect.php", {{"player", racer},
+                                                             {"type", "1"},
+                                                             {"leaderboardID", "2"},
+                                                             {"score", "500"},
+                                                             {"playerName", "n" + racer},
+                                                             {"world", "1"}})
+                             .body;
+        });
+    for (size_t i = 0; i < countries.size(); ++i)
+        racing.emplace_back(
+            [&, i] { countries[i] = setCountry(serverFor(i), racer, i % 2 ? 44 : 45); });
+    for (auto& thread : racing)
+        thread.join();
+    EXPECT_EQ(std::count(uploads.begin(), uploads.end(), "e5"), 14);
+    EXPECT_EQ(std::count(countries.begin(), countries.end(), "OK"), 8);
+
+    int country = rating(*second, racer)[0][5].get<int>();
+    json world = board(*second, racer, 2, 2, 1);
+    ASSERT_EQ(world.size(), 2u);
+    EXPECT_EQ(world[0][1], "n" + racer);
+    EXPECT_EQ(world[0][2], 1000);
+    EXPECT_EQ(world[0][5], country);
+    EXPECT_EQ(world[1][0], 2) << "the rival is second in the world";
+    // In the rival's country the racer is counted only when it is his.
+    json home = board(*second, rival, 2, 2, 0);
+    ASSERT_FALSE(home.empty());
+    EXPECT_EQ(home.back()[0], country == 44 ? 2 : 1);
+    EXPECT_EQ(home.size(), country == 44 ? 2u : 1u);
+}
+
+// Each server keeps the pages and game lists it read while what they read stays unchanged: a write
 // answered by one server is in every read of the other that follows, even of a page it had read.
 TEST_F(MultiServerTest, AWriteAnsweredOnOneServerIsInTheNextReadsOfTheOther) {
     auto ids = makePlayers(2, 9000);
@@ -322,6 +374,7 @@ TEST_F(MultiServerTest, AWriteAnsweredOnOneServerIsInTheNextReadsOfTheOther) {
         {"the deciding result",
          [&] { EXPECT_EQ(report(*first, game, ids[1], pointsOf(4), 0), "OK"); }},
         {"a country", [&] { setCountry(ids[1], "44"); }},
+        {"a new account", [&] { EXPECT_EQ(makeFacebookPlayer(*first, "9100", "n9100"), "OK"); }},
         {"a second upload", [&] { EXPECT_TRUE(board(*first, ids[1], 2, 2, 0, "500").is_array()); }},
     };
     for (const auto& [name, write] : writes) {
@@ -331,6 +384,8 @@ TEST_F(MultiServerTest, AWriteAnsweredOnOneServerIsInTheNextReadsOfTheOther) {
         std::string after = state(*second);
         EXPECT_NE(after, before) << name << " is not in the other server's reads";
         EXPECT_EQ(after, state(*first)) << name;
+        auto fresh = cluster.server({"--facebook-graph-url", graph.url()});
+        EXPECT_EQ(after, state(*fresh)) << name << ": a server that kept nothing reads otherwise";
     }
 }
 
