@@ -3,6 +3,7 @@
 // content letterboxed. Textures and fonts are loaded on first use and cached.
 
 #include "engine/backend/backend.h"
+#include "engine/backend/draw_list.h"
 #include "engine/display/stage.h"
 
 #include <SDL_pixels.h>
@@ -34,7 +35,17 @@ class Canvas {
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
+    // Draws the frame into the renderer's target, which is taken to hold the frame drawn last:
+    // only where the frame differs from that one is drawn again, unless told otherwise.
     void draw(Stage& stage, const ContentArea& area);
+    // The rectangles the last frame drew (in pixels): the whole screen or the parts that changed,
+    // none when nothing did.
+    const std::vector<PixelRect>& damage() const { return damage_; }
+    // The target lost what it held (a new window surface, a reset device): the next frame is
+    // drawn whole.
+    void redrawWhole() { redrawWhole_ = true; }
+    // Off: every frame is drawn whole.
+    void setPartialRedraws(bool on) { partialRedraws_ = on; }
     // Draws, then writes the frame (or the region of it) as PNG or JPEG (by the file's
     // extension). Returns success.
     bool capture(Stage& stage, const ContentArea& area, const std::filesystem::path& file,
@@ -67,7 +78,17 @@ class Canvas {
     SDL_Renderer* renderer_;
     double pixelScale_ = 0; // physical pixels per content unit of the last frame
     int screenWidth_ = 0, screenHeight_ = 0;
-    SDL_Rect contentClip_{0, 0, 0, 0}; // the content area in physical pixels
+    // The calls of the frame being drawn, and of the frame shown (the one drawn last).
+    DrawRecorder recorder_;
+    std::vector<DrawCommand> shown_;
+    std::vector<PixelRect> damage_;
+    bool partialRedraws_ = true, redrawWhole_ = true;
+    // Textures let go while a frame is recorded go once it has been drawn.
+    bool recording_ = false;
+    std::vector<SDL_Texture*> retired_;
+    void replay(const PixelRect& area);
+    SDL_Texture* made(SDL_Texture* texture);
+    void drop(SDL_Texture* texture);
     struct TextureEntry {
         SDL_Texture* texture = nullptr;
         double factorX = 1, factorY = 1; // loaded size over the file's size
