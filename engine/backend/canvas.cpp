@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <pixman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -366,14 +367,14 @@ SDL_Surface* loadPicture(const std::filesystem::path& file) {
 
 } // namespace
 
-void Canvas::load(const std::string& path, TextureEntry& entry,
-                  const std::function<std::pair<double, double>(int, int)>& factors) {
+SDL_Surface* Canvas::decode(const std::string& path, TextureEntry& entry,
+                            const std::function<std::pair<double, double>(int, int)>& factors) {
     SDL_Surface* loaded = loadPicture(resolveResource(path));
-    if (!loaded) return;
+    if (!loaded) return nullptr;
     entry.opaque = loaded->format->Amask == 0 && !SDL_HasColorKey(loaded);
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
-    if (!surface) return;
+    if (!surface) return nullptr;
     entry.sourceW = surface->w, entry.sourceH = surface->h;
     auto [fx, fy] = factors(surface->w, surface->h);
     int w = std::max(1, static_cast<int>(std::lround(surface->w * fx)));
@@ -390,8 +391,16 @@ void Canvas::load(const std::string& path, TextureEntry& entry,
             }
         }
     }
+    return surface;
+}
+
+void Canvas::load(const std::string& path, TextureEntry& entry,
+                  const std::function<std::pair<double, double>(int, int)>& factors) {
+    SDL_Surface* surface = decode(path, entry, factors);
+    if (!surface) return;
     entry.texture = made(SDL_CreateTextureFromSurface(renderer_, surface));
     SDL_FreeSurface(surface);
+    if (entry.texture) picturePaths_[entry.texture] = path;
 }
 
 SDL_Texture* Canvas::base(const std::string& path, TextureEntry& entry) {
@@ -696,9 +705,106 @@ void Canvas::replay(const PixelRect& area) {
             SDL_RenderSetClipRect(renderer_, &r);
             clipped = &clip;
         }
-        replayCall(renderer_, call);
+        if (!compositeTurned(call, clip)) replayCall(renderer_, call);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+namespace {
+
+std::optional<pixman_format_code_t> pixmanFormat(Uint32 sdlFormat) {
+    switch (sdlFormat) {
+    case SDL_PIXELFORMAT_ARGB8888:
+        return PIXMAN_a8r8g8b8;
+    case SDL_PIXELFORMAT_RGB888:
+        return PIXMAN_x8r8g8b8;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+const Canvas::Premultiplied* Canvas::premultiplied(SDL_Texture* texture) {
+    if (auto it = premultiplied_.find(texture); it != premultiplied_.end()) return &it->second;
+    auto path = picturePaths_.find(texture);
+    if (path == picturePaths_.end()) return nullptr;
+    auto entry = textures_.find(path->second);
+    if (entry == textures_.end() || entry->second.texture != texture) return nullptr;
+    // Decoded again at the size it was loaded at: a texture's pixels cannot be read back.
+    double fx = entry->second.factorX, fy = entry->second.factorY;
+    SDL_Surface* surface = decode(path->second, entry->second, [fx, fy](int, int) {
+        return std::pair{fx, fy};
+    });
+    if (!surface) return nullptr;
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    Premultiplied& p = premultiplied_[texture];
+    if (surface->w == w && surface->h == h) {
+        p.width = w, p.height = h;
+        p.pixels.resize(std::size_t(w) * std::size_t(h));
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                        std::ptrdiff_t(y) * surface->pitch);
+            for (int x = 0; x < w; ++x) {
+                Uint32 c = row[x], a = c >> 24;
+                auto times = [a](Uint32 v) { return (v * a + 127) / 255; };
+                p.pixels[std::size_t(y) * w + x] = (a << 24) | (times((c >> 16) & 255) << 16) |
+                                                   (times((c >> 8) & 255) << 8) | times(c & 255);
+            }
+        }
+    }
+    SDL_FreeSurface(surface);
+    return p.pixels.empty() ? nullptr : &p;
+}
+
+bool Canvas::compositeTurned(const DrawCommand& call, const PixelRect& clip) {
+    if (!directTarget_ || call.op != DrawCommand::Op::CopyTurned ||
+        call.blend != SDL_BLENDMODE_BLEND || call.color.r != 255 || call.color.g != 255 ||
+        call.color.b != 255)
+        return false;
+    auto format = pixmanFormat(directTarget_->format->format);
+    if (!format) return false;
+    const Premultiplied* picture = premultiplied(call.texture);
+    const SDL_Rect& src = call.src;
+    if (!picture || src.x < 0 || src.y < 0 || src.x + src.w > picture->width ||
+        src.y + src.h > picture->height || call.dst.w <= 0 || call.dst.h <= 0)
+        return false;
+    PixelRect area = call.bounds.meet(clip);
+    if (area.empty()) return true;
+    // What the renderer was given so far goes into the target first.
+    SDL_RenderFlush(renderer_);
+    pixman_image_t* target = pixman_image_create_bits(*format, directTarget_->w, directTarget_->h,
+                                                      static_cast<uint32_t*>(directTarget_->pixels),
+                                                      directTarget_->pitch);
+    pixman_image_t* source = pixman_image_create_bits(
+        PIXMAN_a8r8g8b8, src.w, src.h,
+        const_cast<uint32_t*>(picture->pixels.data()) + std::size_t(src.y) * picture->width + src.x,
+        picture->width * 4);
+    // From the target's pixels back into the picture's: the turn and the scale undone.
+    double r = call.degrees * M_PI / 180;
+    pixman_transform_t t;
+    pixman_transform_init_identity(&t);
+    pixman_transform_translate(&t, nullptr, pixman_double_to_fixed(-call.dst.x),
+                               pixman_double_to_fixed(-call.dst.y));
+    pixman_transform_rotate(&t, nullptr, pixman_double_to_fixed(std::cos(r)),
+                            pixman_double_to_fixed(-std::sin(r)));
+    pixman_transform_scale(&t, nullptr, pixman_double_to_fixed(src.w / double(call.dst.w)),
+                           pixman_double_to_fixed(src.h / double(call.dst.h)));
+    pixman_image_set_transform(source, &t);
+    pixman_image_set_filter(source, call.nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
+                            nullptr, 0);
+    pixman_image_t* fade = nullptr;
+    if (call.color.a < 255) {
+        pixman_color_t alpha{0, 0, 0, static_cast<uint16_t>(call.color.a * 257)};
+        fade = pixman_image_create_solid_fill(&alpha);
+    }
+    pixman_image_composite32(PIXMAN_OP_OVER, source, fade, target, area.x0, area.y0, 0, 0, area.x0,
+                             area.y0, area.x1 - area.x0, area.y1 - area.y0);
+    if (fade) pixman_image_unref(fade);
+    pixman_image_unref(source);
+    pixman_image_unref(target);
+    return true;
 }
 
 SDL_Texture* Canvas::made(SDL_Texture* texture) {
@@ -708,6 +814,8 @@ SDL_Texture* Canvas::made(SDL_Texture* texture) {
 
 void Canvas::drop(SDL_Texture* texture) {
     recorder_.release(texture);
+    picturePaths_.erase(texture);
+    premultiplied_.erase(texture);
     // The frame being recorded may still draw it.
     if (recording_)
         retired_.push_back(texture);
@@ -733,6 +841,8 @@ std::size_t Canvas::pictureBytes() const {
     std::size_t bytes = 0;
     for (auto& [path, entry] : textures_)
         bytes += entryBytes(entry.texture, entry.tinted);
+    for (auto& [texture, picture] : premultiplied_)
+        bytes += picture.pixels.size() * 4;
     return bytes;
 }
 

@@ -18,6 +18,7 @@
 #include <tuple>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct _TTF_Font;
 
@@ -46,6 +47,11 @@ class Canvas {
     void redrawWhole() { redrawWhole_ = true; }
     // Off: every frame is drawn whole.
     void setPartialRedraws(bool on) { partialRedraws_ = on; }
+    // The surface a software renderer draws into, which the canvas may then write between the
+    // renderer's calls: pictures turned afresh each frame (particles, wobbling letters) are
+    // composited into it with pixman, a few times faster than the software renderer turns them.
+    // Null (the default) leaves every call to the renderer.
+    void drawTurnedInto(SDL_Surface* target) { directTarget_ = target; }
     // Draws, then writes the frame (or the region of it) as PNG or JPEG (by the file's
     // extension). Returns success.
     bool capture(Stage& stage, const ContentArea& area, const std::filesystem::path& file,
@@ -87,6 +93,17 @@ class Canvas {
     bool recording_ = false;
     std::vector<SDL_Texture*> retired_;
     void replay(const PixelRect& area);
+    SDL_Surface* directTarget_ = nullptr;
+    // Premultiplied copies of the pictures drawn turned into the direct target, by texture.
+    struct Premultiplied {
+        std::vector<std::uint32_t> pixels;
+        int width = 0, height = 0;
+    };
+    std::map<SDL_Texture*, Premultiplied> premultiplied_;
+    std::map<SDL_Texture*, std::string> picturePaths_; // the file of each picture's texture
+    const Premultiplied* premultiplied(SDL_Texture* texture);
+    // Draws a turned copy into the direct target within `clip`; answers whether it did.
+    bool compositeTurned(const DrawCommand& call, const PixelRect& clip);
     SDL_Texture* made(SDL_Texture* texture);
     void drop(SDL_Texture* texture);
     struct TextureEntry {
@@ -104,6 +121,9 @@ class Canvas {
     std::map<std::string, TextureEntry> textures_;
     void load(const std::string& path, TextureEntry& entry,
               const std::function<std::pair<double, double>(int, int)>& factors);
+    // The picture file decoded and scaled as `load` loads it.
+    SDL_Surface* decode(const std::string& path, TextureEntry& entry,
+                        const std::function<std::pair<double, double>(int, int)>& factors);
     // The untinted picture, loaded again if it was let go.
     SDL_Texture* base(const std::string& path, TextureEntry& entry);
     SDL_Texture* tinted(const std::string& path, TextureEntry& entry, SDL_Color c);

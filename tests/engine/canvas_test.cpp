@@ -194,6 +194,49 @@ TEST_F(CanvasTest, PicturesNoScreenShowsAreLetGoPastTheirBudget) {
     EXPECT_GE(held, 4u << 20); // the picture on show stays
 }
 
+TEST_F(CanvasTest, APictureTurnedStraightIntoTheSurfaceLooksAsTheRendererTurnsIt) {
+    // Half strength, turned afresh (its first frame), stepped and filtered.
+    image->setAnchor(0.5, 0.5);
+    image->x = image->y = 20;
+    image->rotation = 33;
+    image->setScale(1.3);
+    image->alpha = 0.6;
+    for (bool filtered : {false, true}) {
+        image->filtersTurns = filtered;
+        auto drawn = [&](bool direct) {
+            SDL_Surface* target =
+                SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+            {
+                engine::Canvas c(r);
+                if (direct) c.drawTurnedInto(target);
+                c.draw(stage, area);
+            }
+            std::vector<int> reds;
+            for (int i = 0; i < 40 * 40; ++i) {
+                Uint8 red, g, b;
+                SDL_GetRGB(static_cast<Uint32*>(target->pixels)[i], target->format, &red, &g, &b);
+                reds.push_back(red);
+            }
+            SDL_DestroyRenderer(r);
+            SDL_FreeSurface(target);
+            return reds;
+        };
+        auto byRenderer = drawn(false), composited = drawn(true);
+        EXPECT_NEAR(composited[20 * 40 + 20], 153, 2) << "the middle, at 0.6";
+        // Only the edges fall apart from the renderer's, and the picture keeps its area at its
+        // strength (26x26 pixels at 0.6 of white).
+        int apart = 0;
+        long sum = 0;
+        for (std::size_t i = 0; i < byRenderer.size(); ++i) {
+            apart += std::abs(byRenderer[i] - composited[i]) > 80;
+            sum += composited[i];
+        }
+        EXPECT_LE(apart, 60) << filtered;
+        EXPECT_NEAR(double(sum) / (26 * 26 * 153), 1.0, 0.02) << filtered;
+    }
+}
+
 TEST_F(CanvasTest, FontsOfEverySizeHoldNoFileOpen) {
     // A text growing in a tween is drawn at dozens of sizes, each a font of its own.
     engine::setFolder(engine::Folder::Resource, BRINDLE_RESOURCE_DIR);

@@ -42,6 +42,7 @@ class TwinCanvases {
             renderer = SDL_CreateSoftwareRenderer(surface);
             canvas = std::make_unique<engine::Canvas>(renderer);
             canvas->setPartialRedraws(partialRedraws);
+            canvas->drawTurnedInto(surface);
         }
         ~Screen() {
             canvas.reset();

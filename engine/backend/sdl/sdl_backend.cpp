@@ -83,7 +83,11 @@ class SdlBackend : public Backend {
     // the software renderer's window surface does; an accelerated renderer's back buffer does
     // not, so it draws into a texture of the window's size, copied to the screen each frame.
     void drawInto() {
-        if (software_) return;
+        if (software_) {
+            // The renderer draws into the window's surface (made anew after a resize).
+            canvas_.drawTurnedInto(SDL_GetWindowSurface(window_.get()));
+            return;
+        }
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
         int fw = 0, fh = 0;
