@@ -760,8 +760,7 @@ const Canvas::Premultiplied* Canvas::premultiplied(SDL_Texture* texture) {
 
 bool Canvas::compositeTurned(const DrawCommand& call, const PixelRect& clip) {
     if (!directTarget_ || call.op != DrawCommand::Op::CopyTurned ||
-        call.blend != SDL_BLENDMODE_BLEND || call.color.r != 255 || call.color.g != 255 ||
-        call.color.b != 255)
+        call.blend != SDL_BLENDMODE_BLEND)
         return false;
     auto format = pixmanFormat(directTarget_->format->format);
     if (!format) return false;
@@ -794,14 +793,30 @@ bool Canvas::compositeTurned(const DrawCommand& call, const PixelRect& clip) {
     pixman_image_set_transform(source, &t);
     pixman_image_set_filter(source, call.nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
                             nullptr, 0);
-    pixman_image_t* fade = nullptr;
-    if (call.color.a < 255) {
-        pixman_color_t alpha{0, 0, 0, static_cast<uint16_t>(call.color.a * 257)};
-        fade = pixman_image_create_solid_fill(&alpha);
+    auto channel = [](Uint8 v, Uint8 a) {
+        return static_cast<uint16_t>(Uint32(v) * a * 257 / 255);
+    };
+    const SDL_Color& c = call.color;
+    auto composite = [&](pixman_op_t op, pixman_image_t* mask) {
+        pixman_image_composite32(op, source, mask, target, area.x0, area.y0, 0, 0, area.x0, area.y0,
+                                 area.x1 - area.x0, area.y1 - area.y0);
+    };
+    pixman_color_t strength{0, 0, 0, channel(255, c.a)};
+    pixman_image_t* fade = pixman_image_create_solid_fill(&strength);
+    if (c.r == 255 && c.g == 255 && c.b == 255) {
+        composite(PIXMAN_OP_OVER, c.a < 255 ? fade : nullptr);
+    } else {
+        // Tinted as the renderer tints, colour times tint over what lies below at the picture's
+        // own strength: what is below is first let through, then the tinted colour added.
+        pixman_color_t tint{channel(c.r, c.a), channel(c.g, c.a), channel(c.b, c.a),
+                            channel(255, c.a)};
+        pixman_image_t* tinted = pixman_image_create_solid_fill(&tint);
+        pixman_image_set_component_alpha(tinted, 1);
+        composite(PIXMAN_OP_OUT_REVERSE, fade);
+        composite(PIXMAN_OP_ADD, tinted);
+        pixman_image_unref(tinted);
     }
-    pixman_image_composite32(PIXMAN_OP_OVER, source, fade, target, area.x0, area.y0, 0, 0, area.x0,
-                             area.y0, area.x1 - area.x0, area.y1 - area.y0);
-    if (fade) pixman_image_unref(fade);
+    pixman_image_unref(fade);
     pixman_image_unref(source);
     pixman_image_unref(target);
     return true;
