@@ -70,17 +70,9 @@ BENCHMARK(BM_TurnedBySdl)->Unit(benchmark::kMillisecond);
 // pixman composites premultiplied colour; the picture is premultiplied once.
 pixman_image_t* premultiplied(SDL_Surface* s) {
     pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, s->w, s->h, nullptr, 0);
-    auto* out = pixman_image_get_data(image);
-    for (int y = 0; y < s->h; ++y) {
-        auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
-            Uint32 p = row[x], a = p >> 24;
-            auto mul = [a](Uint32 c) { return (c * a + 127) / 255; };
-            out[y * s->w + x] = (a << 24) | (mul((p >> 16) & 255) << 16) |
-                                (mul((p >> 8) & 255) << 8) | mul(p & 255);
-        }
-    }
+    SDL_PremultiplyAlpha(s->w, s->h, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch,
+                         SDL_PIXELFORMAT_ARGB8888, pixman_image_get_data(image),
+                         pixman_image_get_stride(image));
     return image;
 }
 

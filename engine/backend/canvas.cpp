@@ -726,7 +726,9 @@ std::optional<pixman_format_code_t> pixmanFormat(Uint32 sdlFormat) {
 } // namespace
 
 const Canvas::Premultiplied* Canvas::premultiplied(SDL_Texture* texture) {
-    if (auto it = premultiplied_.find(texture); it != premultiplied_.end()) return &it->second;
+    // A picture that could not be had stays without (drawn by the renderer), not decoded again.
+    if (auto it = premultiplied_.find(texture); it != premultiplied_.end())
+        return it->second.pixels.empty() ? nullptr : &it->second;
     auto path = picturePaths_.find(texture);
     if (path == picturePaths_.end()) return nullptr;
     auto entry = textures_.find(path->second);
@@ -743,16 +745,9 @@ const Canvas::Premultiplied* Canvas::premultiplied(SDL_Texture* texture) {
     if (surface->w == w && surface->h == h) {
         p.width = w, p.height = h;
         p.pixels.resize(std::size_t(w) * std::size_t(h));
-        for (int y = 0; y < h; ++y) {
-            auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
-                                                        std::ptrdiff_t(y) * surface->pitch);
-            for (int x = 0; x < w; ++x) {
-                Uint32 c = row[x], a = c >> 24;
-                auto times = [a](Uint32 v) { return (v * a + 127) / 255; };
-                p.pixels[std::size_t(y) * w + x] = (a << 24) | (times((c >> 16) & 255) << 16) |
-                                                   (times((c >> 8) & 255) << 8) | times(c & 255);
-            }
-        }
+        if (SDL_PremultiplyAlpha(w, h, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch,
+                                 SDL_PIXELFORMAT_ARGB8888, p.pixels.data(), w * 4) != 0)
+            p.pixels.clear();
     }
     SDL_FreeSurface(surface);
     return p.pixels.empty() ? nullptr : &p;
