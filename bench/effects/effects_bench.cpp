@@ -107,6 +107,7 @@ void BM_FrameDrawn(benchmark::State& state) {
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     {
         engine::Canvas canvas(renderer);
+        canvas.drawTurnedInto(surface);
         auto& rt = engine::runtime();
         canvas.draw(rt.stage(), rt.content()); // loads the pictures once
         for (auto _ : state) {

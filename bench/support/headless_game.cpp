@@ -59,6 +59,7 @@ void HeadlessGame::drawFrames() {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     canvas_ = std::make_unique<engine::Canvas>(renderer_);
+    canvas_->drawTurnedInto(surface_);
     draw();
 }
 

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <pixman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -76,23 +77,27 @@ SDL_Rect sourceRect(SDL_Texture* texture, const TexturePart& part) {
 // An upright quad (no rotation, skew or mirroring) is copied as a rectangle, and at the
 // texture's own size when it is within a pixel of it: the software renderer copies that many times
 // faster than it scales, or rasterises two textured triangles.
-bool renderUpright(SDL_Renderer* renderer, SDL_Texture* texture, const Matrix& m, double w,
-                   double h, SDL_Color c, TexturePart part) {
+bool recordUpright(DrawRecorder& out, SDL_Texture* texture, const Matrix& m, double w, double h,
+                   SDL_Color c, TexturePart part) {
     constexpr double tilt = 1e-9;
     if (std::abs(m.b) > tilt || std::abs(m.c) > tilt || m.a <= 0 || m.d <= 0) return false;
-    SDL_FRect dst{float(m.tx), float(m.ty), float(w * m.a), float(h * m.d)};
+    DrawCommand call;
+    call.color = c;
+    call.dst = {float(m.tx), float(m.ty), float(w * m.a), float(h * m.d)};
     if (!texture) {
-        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-        return SDL_RenderFillRectF(renderer, &dst) == 0;
+        call.op = DrawCommand::Op::Fill;
+        out.add(call);
+        return true;
     }
-    SDL_Rect src = sourceRect(texture, part);
-    if (src.w <= 0 || src.h <= 0) return true;
-    if (std::abs(dst.w - src.w) < 1 && std::abs(dst.h - src.h) < 1) {
-        dst = {std::round(dst.x), std::round(dst.y), float(src.w), float(src.h)};
+    call.op = DrawCommand::Op::Copy;
+    call.src = sourceRect(texture, part);
+    if (call.src.w <= 0 || call.src.h <= 0) return true;
+    SDL_FRect& dst = call.dst;
+    if (std::abs(dst.w - call.src.w) < 1 && std::abs(dst.h - call.src.h) < 1) {
+        dst = {std::round(dst.x), std::round(dst.y), float(call.src.w), float(call.src.h)};
     }
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
-    return SDL_RenderCopyF(renderer, texture, &src, &dst) == 0;
+    out.add(call, texture);
+    return true;
 }
 
 // A transform that only turns and scales alike both ways: by how much.
@@ -110,45 +115,75 @@ std::optional<Turn> turnOf(const Matrix& m) {
 
 // A picture turned by an angle at one scale both ways is copied turned: for the software renderer
 // that costs about half as much as two textured triangles.
-bool renderTurned(SDL_Renderer* renderer, SDL_Texture* texture, const Matrix& m, double w, double h,
+bool recordTurned(DrawRecorder& out, SDL_Texture* texture, const Matrix& m, double w, double h,
                   SDL_Color c, TexturePart part, bool filtered) {
     auto turn = turnOf(m);
     if (!texture || !turn) return false;
-    SDL_Rect src = sourceRect(texture, part);
-    if (src.w <= 0 || src.h <= 0) return true;
-    SDL_FRect dst{float(m.tx), float(m.ty), float(w * turn->scale), float(h * turn->scale)};
-    SDL_FPoint pivot{0, 0};
-    double degrees = turn->degrees;
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
-    if (!filtered) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    bool ok = SDL_RenderCopyExF(renderer, texture, &src, &dst, degrees, &pivot, SDL_FLIP_NONE) == 0;
-    if (!filtered) SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return ok;
+    DrawCommand call;
+    call.op = DrawCommand::Op::CopyTurned;
+    call.src = sourceRect(texture, part);
+    if (call.src.w <= 0 || call.src.h <= 0) return true;
+    call.dst = {float(m.tx), float(m.ty), float(w * turn->scale), float(h * turn->scale)};
+    call.degrees = turn->degrees;
+    call.color = c;
+    call.nearest = !filtered;
+    out.add(call, texture);
+    return true;
 }
 
-void renderQuad(SDL_Renderer* renderer, SDL_Texture* texture, const Matrix& m, double w, double h,
+void recordQuad(DrawRecorder& out, SDL_Texture* texture, const Matrix& m, double w, double h,
                 Color color, TexturePart part, bool filteredTurn = true) {
     SDL_Color c = toSdl(color, 1);
     if (c.a == 0) return;
-    if (renderUpright(renderer, texture, m, w, h, c, part)) return;
-    if (renderTurned(renderer, texture, m, w, h, c, part, filteredTurn)) return;
-    if (texture) {
-        // Triangles take their colour from the vertices alone.
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
-    }
+    if (recordUpright(out, texture, m, w, h, c, part)) return;
+    if (recordTurned(out, texture, m, w, h, c, part, filteredTurn)) return;
+    // Triangles take their colour from the vertices alone.
+    DrawCommand call;
+    call.op = DrawCommand::Op::Triangles;
     Point p[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({w, h}), m.apply({0, h})};
     const float uv[4][2] = {
         {part.u0, part.v0}, {part.u1, part.v0}, {part.u1, part.v1}, {part.u0, part.v1}};
-    SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
-        v[i].position = {static_cast<float>(p[i].x), static_cast<float>(p[i].y)};
-        v[i].color = c;
-        v[i].tex_coord = {uv[i][0], uv[i][1]};
+        call.vertices[i].position = {static_cast<float>(p[i].x), static_cast<float>(p[i].y)};
+        call.vertices[i].color = c;
+        call.vertices[i].tex_coord = {uv[i][0], uv[i][1]};
     }
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer, texture, v, 4, indices, 6);
+    out.add(call, texture);
+}
+
+// Makes one recorded call. The texture is set up for it here: a texture's colour, blend and
+// scale mode are shared by every call that draws it.
+void replayCall(SDL_Renderer* renderer, const DrawCommand& call) {
+    SDL_Texture* texture = call.texture;
+    SDL_Color c =
+        call.op == DrawCommand::Op::Triangles ? SDL_Color{255, 255, 255, 255} : call.color;
+    if (texture) {
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        SDL_SetTextureBlendMode(texture, call.blend);
+    }
+    switch (call.op) {
+    case DrawCommand::Op::Fill:
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer, &call.dst);
+        break;
+    case DrawCommand::Op::Copy:
+        SDL_RenderCopyF(renderer, texture, &call.src, &call.dst);
+        break;
+    case DrawCommand::Op::CopyTurned: {
+        SDL_FPoint pivot{0, 0};
+        if (call.nearest) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+        SDL_RenderCopyExF(renderer, texture, &call.src, &call.dst, call.degrees, &pivot,
+                          SDL_FLIP_NONE);
+        if (call.nearest) SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        break;
+    }
+    case DrawCommand::Op::Triangles: {
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer, texture, call.vertices, 4, indices, 6);
+        break;
+    }
+    }
 }
 
 // An image's source rectangle (in the picture file's pixels) as texture coordinates, whatever
@@ -258,7 +293,7 @@ Canvas::Canvas(SDL_Renderer* renderer) : renderer_(renderer) {
 Canvas::~Canvas() {
     forgetPictures();
     for (auto& [key, entry] : texts_)
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        if (entry.texture) drop(entry.texture);
 }
 
 void Canvas::forgetPictures() {
@@ -266,7 +301,7 @@ void Canvas::forgetPictures() {
         destroyTexture(entry);
     textures_.clear();
     for (auto& [image, entry] : turned_)
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        if (entry.texture) drop(entry.texture);
     turned_.clear();
 }
 
@@ -332,14 +367,14 @@ SDL_Surface* loadPicture(const std::filesystem::path& file) {
 
 } // namespace
 
-void Canvas::load(const std::string& path, TextureEntry& entry,
-                  const std::function<std::pair<double, double>(int, int)>& factors) {
+SDL_Surface* Canvas::decode(const std::string& path, TextureEntry& entry,
+                            const std::function<std::pair<double, double>(int, int)>& factors) {
     SDL_Surface* loaded = loadPicture(resolveResource(path));
-    if (!loaded) return;
+    if (!loaded) return nullptr;
     entry.opaque = loaded->format->Amask == 0 && !SDL_HasColorKey(loaded);
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
-    if (!surface) return;
+    if (!surface) return nullptr;
     entry.sourceW = surface->w, entry.sourceH = surface->h;
     auto [fx, fy] = factors(surface->w, surface->h);
     int w = std::max(1, static_cast<int>(std::lround(surface->w * fx)));
@@ -356,8 +391,16 @@ void Canvas::load(const std::string& path, TextureEntry& entry,
             }
         }
     }
-    entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    return surface;
+}
+
+void Canvas::load(const std::string& path, TextureEntry& entry,
+                  const std::function<std::pair<double, double>(int, int)>& factors) {
+    SDL_Surface* surface = decode(path, entry, factors);
+    if (!surface) return;
+    entry.texture = made(SDL_CreateTextureFromSurface(renderer_, surface));
     SDL_FreeSurface(surface);
+    if (entry.texture) picturePaths_[entry.texture] = path;
 }
 
 SDL_Texture* Canvas::base(const std::string& path, TextureEntry& entry) {
@@ -379,12 +422,12 @@ SDL_Texture* Canvas::tinted(const std::string& path, TextureEntry& entry, SDL_Co
         return entry.tinted;
     SDL_Texture* original = base(path, entry);
     if (!original) return nullptr;
-    if (entry.tinted) SDL_DestroyTexture(entry.tinted);
+    if (entry.tinted) drop(entry.tinted);
     entry.tinted = nullptr;
     int w = 0, h = 0;
     SDL_QueryTexture(original, nullptr, nullptr, &w, &h);
-    SDL_Texture* copy =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* copy = made(
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
     if (!copy) return nullptr;
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, copy);
@@ -401,13 +444,13 @@ SDL_Texture* Canvas::tinted(const std::string& path, TextureEntry& entry, SDL_Co
 }
 
 void Canvas::destroyTexture(TextureEntry& entry) {
-    if (entry.texture) SDL_DestroyTexture(entry.texture);
-    if (entry.tinted) SDL_DestroyTexture(entry.tinted);
+    if (entry.texture) drop(entry.texture);
+    if (entry.tinted) drop(entry.tinted);
     entry.texture = entry.tinted = nullptr;
 }
 
 void Canvas::drawQuad(SDL_Texture* texture, const Matrix& m, double w, double h, Color color) {
-    renderQuad(renderer_, texture, m, w, h, color, {});
+    recordQuad(recorder_, texture, m, w, h, color, {});
 }
 
 void Canvas::drawImage(const Image& image, const Matrix& m, double alpha, Color tint) {
@@ -437,7 +480,7 @@ void Canvas::drawImage(const Image& image, const Matrix& m, double alpha, Color 
         SDL_SetTextureBlendMode(t, replaces ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         TexturePart uv = part ? sourcePart(image, entry.sourceW, entry.sourceH) : TexturePart{};
         if (drawTurned(image, t, m, toSdl(drawn, 1), uv)) return;
-        renderQuad(renderer_, t, m, image.width, image.height, drawn, uv, image.filtersTurns);
+        recordQuad(recorder_, t, m, image.width, image.height, drawn, uv, image.filtersTurns);
         return;
     }
     // A missing image shows as a visible placeholder of its size.
@@ -464,17 +507,21 @@ bool Canvas::drawTurned(const Image& image, SDL_Texture* texture, const Matrix& 
                   std::abs(degrees - e.degrees) <= still && std::abs(scale - e.scale) <= still &&
                   e.color.r == c.r && e.color.g == c.g && e.color.b == c.b && e.color.a == c.a;
     if (!atRest) {
-        if (e.texture) SDL_DestroyTexture(e.texture);
+        if (e.texture) drop(e.texture);
         e = {texture, nullptr, part, degrees, scale, 0, 0, c, frame_};
         return false;
     }
     if (!e.texture && !turnCopy(e, image, texture, m)) return false;
     int w = 0, h = 0;
     SDL_QueryTexture(e.texture, nullptr, nullptr, &w, &h);
-    SDL_FRect dst{std::round(float(m.tx) - e.pivotX), std::round(float(m.ty) - e.pivotY), float(w),
-                  float(h)};
+    DrawCommand call;
+    call.op = DrawCommand::Op::Copy;
+    call.src = {0, 0, w, h};
+    call.dst = {std::round(float(m.tx) - e.pivotX), std::round(float(m.ty) - e.pivotY), float(w),
+                float(h)};
     SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-    return SDL_RenderCopyF(renderer_, e.texture, nullptr, &dst) == 0;
+    recorder_.add(call, e.texture);
+    return true;
 }
 
 bool Canvas::turnCopy(TurnedEntry& e, const Image& image, SDL_Texture* texture, const Matrix& m) {
@@ -489,8 +536,8 @@ bool Canvas::turnCopy(TurnedEntry& e, const Image& image, SDL_Texture* texture, 
     }
     int w = static_cast<int>(std::ceil(maxX - minX)) + 2;
     int h = static_cast<int>(std::ceil(maxY - minY)) + 2;
-    e.texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    e.texture = made(
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
     if (!e.texture) return false;
     SDL_Rect src = sourceRect(texture, e.part);
     e.pivotX = float(1 - minX), e.pivotY = float(1 - minY);
@@ -506,7 +553,7 @@ bool Canvas::turnCopy(TurnedEntry& e, const Image& image, SDL_Texture* texture, 
     bool ok =
         SDL_RenderCopyExF(renderer_, texture, &src, &dst, e.degrees, &pivot, SDL_FLIP_NONE) == 0;
     SDL_SetRenderTarget(renderer_, target);
-    if (!ok) SDL_DestroyTexture(e.texture), e.texture = nullptr;
+    if (!ok) drop(e.texture), e.texture = nullptr;
     return ok;
 }
 
@@ -538,7 +585,7 @@ void Canvas::drawText(const Text& text, const Matrix& m, double alpha, Color tin
         if (TTF_Font* font = faceFor(text, pixelSize)) {
             SDL_Surface* s = renderText(font, text, wrap);
             if (s) {
-                entry.texture = SDL_CreateTextureFromSurface(renderer_, s);
+                entry.texture = made(SDL_CreateTextureFromSurface(renderer_, s));
                 entry.w = s->w, entry.h = s->h;
                 SDL_FreeSurface(s);
             }
@@ -588,18 +635,32 @@ void Canvas::draw(Stage& stage, const ContentArea& area) {
     if (area.scale != pixelScale_) forgetPictures();
     pixelScale_ = area.scale;
     screenWidth_ = area.pixelWidth, screenHeight_ = area.pixelHeight;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     // The letterbox bands are part of the screen, as a phone's are: screens lay out into them
     // (the margins beyond the content) and a long column runs on into them, never cut at the
     // content's edge.
+    PixelRect screen{0, 0, area.pixelWidth, area.pixelHeight};
+    bool sameScreen = screen == recorder_.screen();
+    recorder_.begin(screen);
     Matrix toPixels =
         Matrix::translate(area.offsetX, area.offsetY) * Matrix::scale(area.scale, area.scale);
+    recording_ = true;
     drawObject(stage.root(), toPixels, 1.0, Color{});
+    recording_ = false;
+    if (partialRedraws_ && sameScreen && !redrawWhole_)
+        damage_ = damageBetween(shown_, recorder_.calls, screen);
+    else
+        damage_.assign(1, screen);
+    redrawWhole_ = false;
+    std::swap(shown_, recorder_.calls);
+    for (auto& rect : damage_)
+        replay(rect);
+    for (SDL_Texture* texture : retired_)
+        SDL_DestroyTexture(texture);
+    retired_.clear();
     // A picture shown only through its tinted copy for a second of frames lets its original go.
     for (auto& [path, entry] : textures_) {
         if (entry.texture && entry.tinted && frame_ - entry.baseUsed > 60) {
-            SDL_DestroyTexture(entry.texture);
+            drop(entry.texture);
             entry.texture = nullptr;
         }
     }
@@ -607,15 +668,153 @@ void Canvas::draw(Stage& stage, const ContentArea& area) {
     // Turned copies of pictures that were not drawn this frame are let go.
     std::erase_if(turned_, [this](auto& item) {
         if (item.second.lastFrame == frame_) return false;
-        if (item.second.texture) SDL_DestroyTexture(item.second.texture);
+        if (item.second.texture) drop(item.second.texture);
         return true;
     });
     // Text textures not drawn for a few seconds are let go.
     std::erase_if(texts_, [this](auto& item) {
         if (frame_ - item.second.lastFrame < 300) return false;
-        if (item.second.texture) SDL_DestroyTexture(item.second.texture);
+        if (item.second.texture) drop(item.second.texture);
         return true;
     });
+}
+
+void Canvas::replay(const PixelRect& area) {
+    // Cleared to black, then every call that reaches into it drawn again, clipped to it.
+    SDL_Rect cleared = area.sdl();
+    SDL_RenderSetClipRect(renderer_, &cleared);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &cleared);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (auto& call : shown_) {
+        if (!call.bounds.intersects(area)) continue;
+        if (!compositeTurned(call, area)) replayCall(renderer_, call);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+namespace {
+
+std::optional<pixman_format_code_t> pixmanFormat(Uint32 sdlFormat) {
+    switch (sdlFormat) {
+    case SDL_PIXELFORMAT_ARGB8888:
+        return PIXMAN_a8r8g8b8;
+    case SDL_PIXELFORMAT_RGB888:
+        return PIXMAN_x8r8g8b8;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+const Canvas::Premultiplied* Canvas::premultiplied(SDL_Texture* texture) {
+    // A picture that could not be had stays without (drawn by the renderer), not decoded again.
+    if (auto it = premultiplied_.find(texture); it != premultiplied_.end())
+        return it->second.pixels.empty() ? nullptr : &it->second;
+    auto path = picturePaths_.find(texture);
+    if (path == picturePaths_.end()) return nullptr;
+    auto entry = textures_.find(path->second);
+    if (entry == textures_.end() || entry->second.texture != texture) return nullptr;
+    // Decoded again at the size it was loaded at: a texture's pixels cannot be read back.
+    double fx = entry->second.factorX, fy = entry->second.factorY;
+    SDL_Surface* surface = decode(path->second, entry->second, [fx, fy](int, int) {
+        return std::pair{fx, fy};
+    });
+    if (!surface) return nullptr;
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    Premultiplied& p = premultiplied_[texture];
+    if (surface->w == w && surface->h == h) {
+        p.width = w, p.height = h;
+        p.pixels.resize(std::size_t(w) * std::size_t(h));
+        if (SDL_PremultiplyAlpha(w, h, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch,
+                                 SDL_PIXELFORMAT_ARGB8888, p.pixels.data(), w * 4) != 0)
+            p.pixels.clear();
+    }
+    SDL_FreeSurface(surface);
+    return p.pixels.empty() ? nullptr : &p;
+}
+
+bool Canvas::compositeTurned(const DrawCommand& call, const PixelRect& clip) {
+    if (!directTarget_ || call.op != DrawCommand::Op::CopyTurned ||
+        call.blend != SDL_BLENDMODE_BLEND)
+        return false;
+    auto format = pixmanFormat(directTarget_->format->format);
+    if (!format) return false;
+    const Premultiplied* picture = premultiplied(call.texture);
+    const SDL_Rect& src = call.src;
+    if (!picture || src.x < 0 || src.y < 0 || src.x + src.w > picture->width ||
+        src.y + src.h > picture->height || call.dst.w <= 0 || call.dst.h <= 0)
+        return false;
+    PixelRect area = call.bounds.meet(clip);
+    if (area.empty()) return true;
+    // What the renderer was given so far goes into the target first.
+    SDL_RenderFlush(renderer_);
+    pixman_image_t* target = pixman_image_create_bits(*format, directTarget_->w, directTarget_->h,
+                                                      static_cast<uint32_t*>(directTarget_->pixels),
+                                                      directTarget_->pitch);
+    pixman_image_t* source = pixman_image_create_bits(
+        PIXMAN_a8r8g8b8, src.w, src.h,
+        const_cast<uint32_t*>(picture->pixels.data()) + std::size_t(src.y) * picture->width + src.x,
+        picture->width * 4);
+    // From the target's pixels back into the picture's: the turn and the scale undone.
+    double r = call.degrees * M_PI / 180;
+    pixman_transform_t t;
+    pixman_transform_init_identity(&t);
+    pixman_transform_translate(&t, nullptr, pixman_double_to_fixed(-call.dst.x),
+                               pixman_double_to_fixed(-call.dst.y));
+    pixman_transform_rotate(&t, nullptr, pixman_double_to_fixed(std::cos(r)),
+                            pixman_double_to_fixed(-std::sin(r)));
+    pixman_transform_scale(&t, nullptr, pixman_double_to_fixed(src.w / double(call.dst.w)),
+                           pixman_double_to_fixed(src.h / double(call.dst.h)));
+    pixman_image_set_transform(source, &t);
+    pixman_image_set_filter(source, call.nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
+                            nullptr, 0);
+    auto channel = [](Uint8 v, Uint8 a) {
+        return static_cast<uint16_t>(Uint32(v) * a * 257 / 255);
+    };
+    const SDL_Color& c = call.color;
+    auto composite = [&](pixman_op_t op, pixman_image_t* mask) {
+        pixman_image_composite32(op, source, mask, target, area.x0, area.y0, 0, 0, area.x0, area.y0,
+                                 area.x1 - area.x0, area.y1 - area.y0);
+    };
+    pixman_color_t strength{0, 0, 0, channel(255, c.a)};
+    pixman_image_t* fade = pixman_image_create_solid_fill(&strength);
+    if (c.r == 255 && c.g == 255 && c.b == 255) {
+        composite(PIXMAN_OP_OVER, c.a < 255 ? fade : nullptr);
+    } else {
+        // Tinted as the renderer tints, colour times tint over what lies below at the picture's
+        // own strength: what is below is first let through, then the tinted colour added.
+        pixman_color_t tint{channel(c.r, c.a), channel(c.g, c.a), channel(c.b, c.a),
+                            channel(255, c.a)};
+        pixman_image_t* tinted = pixman_image_create_solid_fill(&tint);
+        pixman_image_set_component_alpha(tinted, 1);
+        composite(PIXMAN_OP_OUT_REVERSE, fade);
+        composite(PIXMAN_OP_ADD, tinted);
+        pixman_image_unref(tinted);
+    }
+    pixman_image_unref(fade);
+    pixman_image_unref(source);
+    pixman_image_unref(target);
+    return true;
+}
+
+SDL_Texture* Canvas::made(SDL_Texture* texture) {
+    recorder_.adopt(texture);
+    return texture;
+}
+
+void Canvas::drop(SDL_Texture* texture) {
+    recorder_.release(texture);
+    picturePaths_.erase(texture);
+    premultiplied_.erase(texture);
+    // The frame being recorded may still draw it.
+    if (recording_)
+        retired_.push_back(texture);
+    else
+        SDL_DestroyTexture(texture);
 }
 
 namespace {
@@ -636,6 +835,8 @@ std::size_t Canvas::pictureBytes() const {
     std::size_t bytes = 0;
     for (auto& [path, entry] : textures_)
         bytes += entryBytes(entry.texture, entry.tinted);
+    for (auto& [texture, picture] : premultiplied_)
+        bytes += picture.pixels.size() * 4;
     return bytes;
 }
 
@@ -714,7 +915,7 @@ void Canvas::forget(const std::string& path) {
     SDL_Texture* tinted = it->second.tinted;
     std::erase_if(turned_, [&](auto& item) {
         if (item.second.source != original && item.second.source != tinted) return false;
-        if (item.second.texture) SDL_DestroyTexture(item.second.texture);
+        if (item.second.texture) drop(item.second.texture);
         return true;
     });
     destroyTexture(it->second);

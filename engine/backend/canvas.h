@@ -3,6 +3,7 @@
 // content letterboxed. Textures and fonts are loaded on first use and cached.
 
 #include "engine/backend/backend.h"
+#include "engine/backend/draw_list.h"
 #include "engine/display/stage.h"
 
 #include <SDL_pixels.h>
@@ -17,6 +18,7 @@
 #include <tuple>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct _TTF_Font;
 
@@ -34,7 +36,22 @@ class Canvas {
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
+    // Draws the frame into the renderer's target, which is taken to hold the frame drawn last:
+    // only where the frame differs from that one is drawn again, unless told otherwise.
     void draw(Stage& stage, const ContentArea& area);
+    // The rectangles the last frame drew (in pixels): the whole screen or the parts that changed,
+    // none when nothing did.
+    const std::vector<PixelRect>& damage() const { return damage_; }
+    // The target lost what it held (a new window surface, a reset device): the next frame is
+    // drawn whole.
+    void redrawWhole() { redrawWhole_ = true; }
+    // Off: every frame is drawn whole.
+    void setPartialRedraws(bool on) { partialRedraws_ = on; }
+    // The surface a software renderer draws into, which the canvas may then write between the
+    // renderer's calls: pictures turned afresh each frame (particles, wobbling letters) are
+    // composited into it with pixman, a few times faster than the software renderer turns them.
+    // Null (the default) leaves every call to the renderer.
+    void drawTurnedInto(SDL_Surface* target) { directTarget_ = target; }
     // Draws, then writes the frame (or the region of it) as PNG or JPEG (by the file's
     // extension). Returns success.
     bool capture(Stage& stage, const ContentArea& area, const std::filesystem::path& file,
@@ -67,6 +84,28 @@ class Canvas {
     SDL_Renderer* renderer_;
     double pixelScale_ = 0; // physical pixels per content unit of the last frame
     int screenWidth_ = 0, screenHeight_ = 0;
+    // The calls of the frame being drawn, and of the frame shown (the one drawn last).
+    DrawRecorder recorder_;
+    std::vector<DrawCommand> shown_;
+    std::vector<PixelRect> damage_;
+    bool partialRedraws_ = true, redrawWhole_ = true;
+    // Textures let go while a frame is recorded go once it has been drawn.
+    bool recording_ = false;
+    std::vector<SDL_Texture*> retired_;
+    void replay(const PixelRect& area);
+    SDL_Surface* directTarget_ = nullptr;
+    // Premultiplied copies of the pictures drawn turned into the direct target, by texture.
+    struct Premultiplied {
+        std::vector<std::uint32_t> pixels;
+        int width = 0, height = 0;
+    };
+    std::map<SDL_Texture*, Premultiplied> premultiplied_;
+    std::map<SDL_Texture*, std::string> picturePaths_; // the file of each picture's texture
+    const Premultiplied* premultiplied(SDL_Texture* texture);
+    // Draws a turned copy into the direct target within `clip`; answers whether it did.
+    bool compositeTurned(const DrawCommand& call, const PixelRect& clip);
+    SDL_Texture* made(SDL_Texture* texture);
+    void drop(SDL_Texture* texture);
     struct TextureEntry {
         SDL_Texture* texture = nullptr;
         double factorX = 1, factorY = 1; // loaded size over the file's size
@@ -82,6 +121,9 @@ class Canvas {
     std::map<std::string, TextureEntry> textures_;
     void load(const std::string& path, TextureEntry& entry,
               const std::function<std::pair<double, double>(int, int)>& factors);
+    // The picture file decoded and scaled as `load` loads it.
+    SDL_Surface* decode(const std::string& path, TextureEntry& entry,
+                        const std::function<std::pair<double, double>(int, int)>& factors);
     // The untinted picture, loaded again if it was let go.
     SDL_Texture* base(const std::string& path, TextureEntry& entry);
     SDL_Texture* tinted(const std::string& path, TextureEntry& entry, SDL_Color c);

@@ -197,6 +197,56 @@ TEST_F(CanvasTest, PicturesNoScreenShowsAreLetGoPastTheirBudget) {
     EXPECT_GE(held, 4u << 20); // the picture on show stays
 }
 
+TEST_F(CanvasTest, APictureTurnedStraightIntoTheSurfaceLooksAsTheRendererTurnsIt) {
+    // At 0.6, turned afresh (its first frame), 26x26 pixels on black.
+    image->setAnchor(0.5, 0.5);
+    image->x = image->y = 20;
+    image->rotation = 33;
+    image->setScale(1.3);
+    image->alpha = 0.6;
+    // Stepped, filtered, and tinted as a part of a sheet (letters are, coloured one by one): the
+    // green channel, at 0.6 of white, or of the half green tint.
+    for (int way = 0; way < 3; ++way) {
+        bool tinted = way == 2;
+        image->filtersTurns = way > 0;
+        image->tint = tinted ? engine::Color{1, 0.5, 0.25, 1} : engine::Color{};
+        image->srcW = image->srcH = tinted ? 20 : 0;
+        double strength = (tinted ? 0.5 : 1) * 0.6 * 255;
+        auto drawn = [&](bool direct) {
+            SDL_Surface* target =
+                SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+            {
+                engine::Canvas c(r);
+                if (direct) c.drawTurnedInto(target);
+                c.draw(stage, area);
+            }
+            std::vector<int> greens;
+            for (int i = 0; i < 40 * 40; ++i) {
+                Uint8 red, green, blue;
+                SDL_GetRGB(static_cast<Uint32*>(target->pixels)[i], target->format, &red, &green,
+                           &blue);
+                greens.push_back(green);
+            }
+            SDL_DestroyRenderer(r);
+            SDL_FreeSurface(target);
+            return greens;
+        };
+        auto byRenderer = drawn(false), composited = drawn(true);
+        EXPECT_NEAR(composited[20 * 40 + 20], strength, 2) << way << ": the middle";
+        // Only the edges fall apart from the renderer's, and the picture keeps its area at its
+        // strength.
+        int apart = 0;
+        double sum = 0;
+        for (std::size_t i = 0; i < byRenderer.size(); ++i) {
+            apart += std::abs(byRenderer[i] - composited[i]) > strength / 2;
+            sum += composited[i];
+        }
+        EXPECT_LE(apart, 60) << way;
+        EXPECT_NEAR(sum / (26 * 26 * strength), 1.0, 0.02) << way;
+    }
+}
+
 TEST_F(CanvasTest, FontsOfEverySizeHoldNoFileOpen) {
     // A text growing in a tween is drawn at dozens of sizes, each a font of its own.
     engine::setFolder(engine::Folder::Resource, BRINDLE_RESOURCE_DIR);

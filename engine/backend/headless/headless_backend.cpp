@@ -72,6 +72,7 @@ class HeadlessBackend : public Backend {
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         if (!renderer_) return false;
         canvas_ = std::make_unique<Canvas>(renderer_);
+        canvas_->drawTurnedInto(surface_);
         return true;
     }
 

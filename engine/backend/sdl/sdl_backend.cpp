@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -29,6 +30,12 @@ class SdlBackend : public Backend {
     SdlBackend(SDL_Window* window, SDL_Renderer* renderer, const WindowPlace& normal)
         : window_(window), renderer_(renderer), canvas_(renderer), normal_(normal) {
         rememberNormalPlace();
+        SDL_RendererInfo info;
+        software_ =
+            SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+    ~SdlBackend() override {
+        if (frame_) SDL_DestroyTexture(frame_);
     }
 
     bool waitEvent(Millis timeout, BackendEvent& out) override {
@@ -43,14 +50,16 @@ class SdlBackend : public Backend {
 
     void present(Stage& stage, const ContentArea& area) override {
         if (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_HIDDEN) SDL_ShowWindow(window_.get());
+        drawInto();
         canvas_.draw(stage, area);
-        SDL_RenderPresent(renderer_.get());
+        show();
     }
 
     bool capture(Stage& stage, const ContentArea& area, const std::filesystem::path& file,
                  const std::optional<CaptureRegion>& region) override {
+        drawInto();
         bool ok = canvas_.capture(stage, area, file, region);
-        SDL_RenderPresent(renderer_.get());
+        show();
         return ok;
     }
 
@@ -120,6 +129,52 @@ class SdlBackend : public Backend {
         SDL_GetWindowSize(window, &normal_.width, &normal_.height);
     }
 
+    // The canvas draws each frame over the last one, so it draws into something that keeps it:
+    // the software renderer's window surface does; an accelerated renderer's back buffer does
+    // not, so it draws into a texture of the window's size, copied to the screen each frame.
+    void drawInto() {
+        if (software_) {
+            // The renderer draws into the window's surface (made anew after a resize).
+            canvas_.drawTurnedInto(SDL_GetWindowSurface(window_.get()));
+            return;
+        }
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+        int fw = 0, fh = 0;
+        if (frame_) SDL_QueryTexture(frame_, nullptr, nullptr, &fw, &fh);
+        if (!frame_ || fw != w || fh != h) {
+            if (frame_) SDL_DestroyTexture(frame_);
+            frame_ = SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_TARGET, w, h);
+            if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+            canvas_.redrawWhole();
+        }
+        // Without such a texture every frame is drawn whole.
+        canvas_.setPartialRedraws(frame_ != nullptr);
+        SDL_SetRenderTarget(renderer_.get(), frame_);
+    }
+
+    void show() {
+        if (!software_) {
+            SDL_SetRenderTarget(renderer_.get(), nullptr);
+            if (frame_) SDL_RenderCopy(renderer_.get(), frame_, nullptr, nullptr);
+            SDL_RenderPresent(renderer_.get());
+            return;
+        }
+        // The window surface is the frame: only what was drawn again goes to the window system
+        // (a frame that drew nothing, as after an exposed window, goes whole).
+        auto& damage = canvas_.damage();
+        if (damage.empty()) {
+            SDL_RenderPresent(renderer_.get());
+            return;
+        }
+        rects_.clear();
+        for (auto& r : damage)
+            rects_.push_back(r.sdl());
+        SDL_RenderFlush(renderer_.get());
+        SDL_UpdateWindowSurfaceRects(window_.get(), rects_.data(), static_cast<int>(rects_.size()));
+    }
+
     bool translate(const SDL_Event& e, BackendEvent& out) {
         switch (e.type) {
         case SDL_QUIT:
@@ -159,6 +214,13 @@ class SdlBackend : public Backend {
             out.type = BackendEvent::Type::Text;
             out.text = e.text.text;
             return true;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // What the frame texture held is gone: drawn whole again.
+            canvas_.redrawWhole();
+            out.type = BackendEvent::Type::Resize;
+            SDL_GetWindowSize(window_.get(), &out.width, &out.height);
+            return true;
         case SDL_WINDOWEVENT:
             if (auto system = lifecycle_.onWindowEvent(e.window.event)) {
                 out.type = BackendEvent::Type::System;
@@ -172,6 +234,7 @@ class SdlBackend : public Backend {
                 return true;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 rememberNormalPlace();
+                canvas_.redrawWhole(); // a new window surface
                 out.type = BackendEvent::Type::Resize;
                 out.width = e.window.data1, out.height = e.window.data2;
                 return true;
@@ -198,6 +261,9 @@ class SdlBackend : public Backend {
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
     Canvas canvas_;
+    bool software_ = false;
+    SDL_Texture* frame_ = nullptr; // what an accelerated renderer draws into
+    std::vector<SDL_Rect> rects_;
     WindowLifecycle lifecycle_;
     WindowPlace normal_;
 };
