@@ -5,8 +5,8 @@
 #include <optional>
 
 struct QuickDeal {
-    int number = 0;            // the deal of the quick game on the table or last played; 0: none
-    std::optional<int> chosen; // the deal the next quick game plays instead of a random one
+    int number = 0;              // the deal of the quick game on the table or last played; 0: none
+    std::optional<int> chosen{}; // the deal the next quick game plays instead of a random one
 };
 
 extern QuickDeal quickDeal;

@@ -129,8 +129,9 @@ void StatisticsScreen::showRecord() {
     for (size_t k = 0; k < deals.size() && k < DEALS_SHOWN; ++k) {
         const DealBest& deal = deals[k];
         y += ROW_PITCH;
-        std::string line = "#" + std::to_string(deal.deal) + "  " + std::to_string(deal.bestScore) +
-                           (deal.won ? "  won" : "");
+        std::string line = "#";
+        line += std::to_string(deal.deal) + "  " + std::to_string(deal.bestScore);
+        if (deal.won) line += "  won";
         engine::ui::makeLabel(*rows_, w / 2 + 40, y, {line, TEXT_SCALE})->name =
             "deal " + std::to_string(deal.deal);
     }

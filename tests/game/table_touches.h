@@ -103,7 +103,7 @@ class TableTouches {
         if (move.kind == Kind::FreeToColumn || move.kind == Kind::ColumnToColumn)
             EXPECT_EQ(table().topCard(move.to + 1), moving);
         else if (move.kind == Kind::ColumnToFree)
-            EXPECT_EQ(pileName(moving), "f" + std::to_string(move.to + 1));
+            EXPECT_EQ(pileName(moving), std::to_string(move.to + 1).insert(0, 1, 'f'));
         else
             EXPECT_EQ(pileName(moving)[0], 'h');
     }

@@ -128,7 +128,7 @@ TEST_F(HelpTest, AnOverlayHasAnOpaquePageAndItsBackButtonWalksBackAfterAnInPageL
 TEST_F(HelpTest, ALongTitleIsShrunkToStayClearOfTheCornerButtons) {
     land(SCENE_MAIN_MENU);
     std::map<std::string, std::pair<double, double>> scales;
-    for (const std::string title : {HELP, HELP + " - " + PLAY_CHALLENGE}) {
+    for (const std::string& title : {HELP, HELP + " - " + PLAY_CHALLENGE}) {
         go(SCENE_MAIN_MENU);
         go(SCENE_HELP, {{"url", std::string("html/contact")}, {"title", title}});
         std::vector<engine::DisplayObject*> found;

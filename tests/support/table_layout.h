@@ -12,8 +12,8 @@
 // the cell of its suit; the cards below it are home too).
 struct TableLayout {
     std::array<std::string, 8> columns;
-    std::array<std::string, 4> freeCells;
-    std::array<std::string, 4> homeTops;
+    std::array<std::string, 4> freeCells{};
+    std::array<std::string, 4> homeTops{};
 };
 
 inline TableModel layTable(const TableLayout& layout) {
