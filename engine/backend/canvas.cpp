@@ -671,6 +671,9 @@ void Canvas::draw(Stage& stage, const ContentArea& area) {
         if (item.second.texture) drop(item.second.texture);
         return true;
     });
+    // Tinted letters that neither this frame nor the one before composited are let go: letters
+    // whose colour changes in flight leave no trail of copies.
+    std::erase_if(tintedParts_, [this](auto& item) { return frame_ - item.second.lastFrame > 1; });
     // Text textures not drawn for a few seconds are let go.
     std::erase_if(texts_, [this](auto& item) {
         if (frame_ - item.second.lastFrame < 300) return false;
@@ -750,15 +753,20 @@ bool Canvas::compositeTurned(const DrawCommand& call, const PixelRect& clip) {
         return false;
     PixelRect area = call.bounds.meet(clip);
     if (area.empty()) return true;
+    // Tinted as the renderer tints: colour times tint, over what lies below at the picture's own
+    // strength. The tint goes into a copy of the part, so the turn is one pass of pixman's.
+    const SDL_Color& c = call.color;
+    bool tinted = c.r != 255 || c.g != 255 || c.b != 255;
+    const Premultiplied* drawn = tinted ? tintedPart(call.texture, *picture, src, c) : picture;
     // What the renderer was given so far goes into the target first.
     SDL_RenderFlush(renderer_);
     pixman_image_t* target = pixman_image_create_bits(*format, directTarget_->w, directTarget_->h,
                                                       static_cast<uint32_t*>(directTarget_->pixels),
                                                       directTarget_->pitch);
+    std::size_t origin = tinted ? 0 : std::size_t(src.y) * picture->width + src.x;
     pixman_image_t* source = pixman_image_create_bits(
-        PIXMAN_a8r8g8b8, src.w, src.h,
-        const_cast<uint32_t*>(picture->pixels.data()) + std::size_t(src.y) * picture->width + src.x,
-        picture->width * 4);
+        PIXMAN_a8r8g8b8, src.w, src.h, const_cast<uint32_t*>(drawn->pixels.data()) + origin,
+        drawn->width * 4);
     // From the target's pixels back into the picture's: the turn and the scale undone.
     double r = call.degrees * M_PI / 180;
     pixman_transform_t t;
@@ -772,33 +780,41 @@ bool Canvas::compositeTurned(const DrawCommand& call, const PixelRect& clip) {
     pixman_image_set_transform(source, &t);
     pixman_image_set_filter(source, call.nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
                             nullptr, 0);
-    auto channel = [](Uint8 v, Uint8 a) {
-        return static_cast<uint16_t>(Uint32(v) * a * 257 / 255);
-    };
-    const SDL_Color& c = call.color;
-    auto composite = [&](pixman_op_t op, pixman_image_t* mask) {
-        pixman_image_composite32(op, source, mask, target, area.x0, area.y0, 0, 0, area.x0, area.y0,
-                                 area.x1 - area.x0, area.y1 - area.y0);
-    };
-    pixman_color_t strength{0, 0, 0, channel(255, c.a)};
-    pixman_image_t* fade = pixman_image_create_solid_fill(&strength);
-    if (c.r == 255 && c.g == 255 && c.b == 255) {
-        composite(PIXMAN_OP_OVER, c.a < 255 ? fade : nullptr);
-    } else {
-        // Tinted as the renderer tints, colour times tint over what lies below at the picture's
-        // own strength: what is below is first let through, then the tinted colour added.
-        pixman_color_t tint{channel(c.r, c.a), channel(c.g, c.a), channel(c.b, c.a),
-                            channel(255, c.a)};
-        pixman_image_t* tinted = pixman_image_create_solid_fill(&tint);
-        pixman_image_set_component_alpha(tinted, 1);
-        composite(PIXMAN_OP_OUT_REVERSE, fade);
-        composite(PIXMAN_OP_ADD, tinted);
-        pixman_image_unref(tinted);
-    }
-    pixman_image_unref(fade);
+    pixman_color_t strength{0, 0, 0, static_cast<uint16_t>(c.a * 257)};
+    pixman_image_t* fade = c.a < 255 ? pixman_image_create_solid_fill(&strength) : nullptr;
+    pixman_image_composite32(PIXMAN_OP_OVER, source, fade, target, area.x0, area.y0, 0, 0, area.x0,
+                             area.y0, area.x1 - area.x0, area.y1 - area.y0);
+    if (fade) pixman_image_unref(fade);
     pixman_image_unref(source);
     pixman_image_unref(target);
     return true;
+}
+
+const Canvas::Premultiplied* Canvas::tintedPart(SDL_Texture* texture, const Premultiplied& whole,
+                                                const SDL_Rect& part, SDL_Color tint) {
+    std::uint32_t colour = std::uint32_t(tint.r) << 16 | std::uint32_t(tint.g) << 8 | tint.b;
+    auto [it, added] = tintedParts_.try_emplace({texture, part.x, part.y, part.w, part.h, colour});
+    it->second.lastFrame = frame_;
+    Premultiplied& p = it->second.picture;
+    if (!added) return &p;
+    // Each channel times its tint, rounded as pixman multiplies.
+    auto times = [](std::uint32_t v, std::uint32_t t) {
+        std::uint32_t m = v * t + 0x80;
+        return (m + (m >> 8)) >> 8;
+    };
+    p.width = part.w, p.height = part.h;
+    p.pixels.resize(std::size_t(part.w) * std::size_t(part.h));
+    for (int y = 0; y < part.h; ++y) {
+        const std::uint32_t* from =
+            whole.pixels.data() + std::size_t(part.y + y) * whole.width + part.x;
+        std::uint32_t* to = p.pixels.data() + std::size_t(y) * part.w;
+        for (int x = 0; x < part.w; ++x) {
+            std::uint32_t v = from[x];
+            to[x] = (v & 0xff000000u) | times(v >> 16 & 0xff, tint.r) << 16 |
+                    times(v >> 8 & 0xff, tint.g) << 8 | times(v & 0xff, tint.b);
+        }
+    }
+    return &p;
 }
 
 SDL_Texture* Canvas::made(SDL_Texture* texture) {
@@ -810,6 +826,8 @@ void Canvas::drop(SDL_Texture* texture) {
     recorder_.release(texture);
     picturePaths_.erase(texture);
     premultiplied_.erase(texture);
+    std::erase_if(tintedParts_,
+                  [texture](auto& item) { return std::get<0>(item.first) == texture; });
     // The frame being recorded may still draw it.
     if (recording_)
         retired_.push_back(texture);
@@ -837,6 +855,8 @@ std::size_t Canvas::pictureBytes() const {
         bytes += entryBytes(entry.texture, entry.tinted);
     for (auto& [texture, picture] : premultiplied_)
         bytes += picture.pixels.size() * 4;
+    for (auto& [key, part] : tintedParts_)
+        bytes += part.picture.pixels.size() * 4;
     return bytes;
 }
 

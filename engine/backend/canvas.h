@@ -102,6 +102,16 @@ class Canvas {
     std::map<SDL_Texture*, Premultiplied> premultiplied_;
     std::map<SDL_Texture*, std::string> picturePaths_; // the file of each picture's texture
     const Premultiplied* premultiplied(SDL_Texture* texture);
+    // Parts of those pictures coloured by a tint (letters of a sheet, each drawn in its caption's
+    // colour), by texture, part and colour: a tinted letter turned afresh each frame is then
+    // composited in one pass.
+    struct TintedPart {
+        Premultiplied picture;
+        std::uint64_t lastFrame = 0;
+    };
+    std::map<std::tuple<SDL_Texture*, int, int, int, int, std::uint32_t>, TintedPart> tintedParts_;
+    const Premultiplied* tintedPart(SDL_Texture* texture, const Premultiplied& whole,
+                                    const SDL_Rect& part, SDL_Color tint);
     // Draws a turned copy into the direct target within `clip`; answers whether it did.
     bool compositeTurned(const DrawCommand& call, const PixelRect& clip);
     SDL_Texture* made(SDL_Texture* texture);

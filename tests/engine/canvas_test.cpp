@@ -198,20 +198,27 @@ TEST_F(CanvasTest, PicturesNoScreenShowsAreLetGoPastTheirBudget) {
 }
 
 TEST_F(CanvasTest, APictureTurnedStraightIntoTheSurfaceLooksAsTheRendererTurnsIt) {
-    // At 0.6, turned afresh (its first frame), 26x26 pixels on black.
+    // Turned afresh (its first frame), 26x26 pixels on black.
     image->setAnchor(0.5, 0.5);
     image->x = image->y = 20;
     image->rotation = 33;
     image->setScale(1.3);
-    image->alpha = 0.6;
-    // Stepped, filtered, and tinted as a part of a sheet (letters are, coloured one by one): the
-    // green channel, at 0.6 of white, or of the half green tint.
-    for (int way = 0; way < 3; ++way) {
-        bool tinted = way == 2;
-        image->filtersTurns = way > 0;
+    // Stepped, filtered, and tinted as a part of a sheet (letters are, coloured one by one),
+    // faded or at full strength: the green channel, at the strength of white or of the half green
+    // tint.
+    struct Way {
+        bool filtered, tinted;
+        double alpha;
+    };
+    const Way ways[] = {
+        {false, false, 0.6}, {true, false, 0.6}, {true, true, 0.6}, {true, true, 1}};
+    for (int way = 0; way < 4; ++way) {
+        bool tinted = ways[way].tinted;
+        image->filtersTurns = ways[way].filtered;
+        image->alpha = ways[way].alpha;
         image->tint = tinted ? engine::Color{1, 0.5, 0.25, 1} : engine::Color{};
         image->srcW = image->srcH = tinted ? 20 : 0;
-        double strength = (tinted ? 0.5 : 1) * 0.6 * 255;
+        double strength = (tinted ? 0.5 : 1) * ways[way].alpha * 255;
         auto drawn = [&](bool direct) {
             SDL_Surface* target =
                 SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_ARGB8888);
