@@ -19,14 +19,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <mutex>
+#include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -131,11 +135,20 @@ class Redis {
         load();
     }
     ~Redis() {
+        for (redisContext* writer : writers_)
+            if (writer) redisFree(writer);
         redisFree(context_);
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
     }
     redisContext* context() { return context_; }
+    // A connection of its own for writer thread `t`, made on first use.
+    redisContext* writer(int t) {
+        std::lock_guard lock(writersMutex_);
+        if (writers_.size() <= static_cast<size_t>(t)) writers_.resize(t + 1, nullptr);
+        if (!writers_[t]) writers_[t] = redisConnect("127.0.0.1", port_);
+        return writers_[t];
+    }
 
   private:
     void load() {
@@ -167,6 +180,8 @@ class Redis {
     int port_;
     pid_t pid_ = -1;
     redisContext* context_ = nullptr;
+    std::mutex writersMutex_;
+    std::vector<redisContext*> writers_;
 };
 
 LeaderboardRequest aroundMiddle(Board board) {
@@ -217,6 +232,92 @@ void askRedis(benchmark::State& state, Redis& redis, const char* set) {
     }
 }
 
+// Starts and results (for Redis, a move of a member in both sets) at a steady pace from
+// threads of their own while a question is timed, so that pages are asked while boards change.
+constexpr int WRITES_PER_SECOND = 2000;
+constexpr int WRITER_THREADS = 4;
+
+std::string playerAt(std::uint32_t n) {
+    char id[32];
+    std::snprintf(id, sizeof id, "71001%012u", n % static_cast<std::uint32_t>(players));
+    return id;
+}
+
+class SteadyWrites {
+  public:
+    // `write(thread, random)` makes one write; the threads together make WRITES_PER_SECOND.
+    template <typename Write> explicit SteadyWrites(Write write) {
+        auto gap = std::chrono::microseconds(1000000 * WRITER_THREADS / WRITES_PER_SECOND);
+        for (int t = 0; t < WRITER_THREADS; ++t)
+            threads_.emplace_back([this, t, gap, write] {
+                std::mt19937 random(7000 + t);
+                auto next = std::chrono::steady_clock::now();
+                while (!stop_) {
+                    if (!write(t, random)) failed_ = true;
+                    next += gap;
+                    std::this_thread::sleep_until(next);
+                }
+            });
+    }
+    ~SteadyWrites() {
+        stop_ = true;
+        for (auto& thread : threads_)
+            thread.join();
+    }
+    bool failed() const { return failed_; }
+
+  private:
+    std::atomic<bool> stop_{false}, failed_{false};
+    std::vector<std::thread> threads_;
+};
+
+std::int64_t unixNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// Each write starts a challenge for a player drawn at random (joining a waiting game when there
+// is one) and reports that player's result on it, so games are decided and ratings move.
+SteadyWrites storeWrites(Store& store) {
+    return SteadyWrites([&store](int, std::mt19937& random) {
+        static const std::string deck = [] {
+            std::string cards = "[";
+            for (int card = 1; card <= 52; ++card)
+                cards += std::to_string(card) + (card < 52 ? "," : "]");
+            return cards;
+        }();
+        std::string player = playerAt(random());
+        auto started = store.startChallenge({player, deck, std::nullopt, unixNow()});
+        if (!started || !*started) return false;
+        int k = 10 + static_cast<int>(random() % 40);
+        auto reported = store.reportResult({(*started)->gameId, player, k * (k + 1) / 2, 0});
+        return reported && *reported == ReportOutcome::Stored;
+    });
+}
+
+void askStoreUnderWrites(benchmark::State& state, Store& store, Store& writer, Board board) {
+    SteadyWrites writes = storeWrites(writer);
+    askStore(state, store, board, false);
+    if (writes.failed()) state.SkipWithError("the store refused a steady write");
+}
+
+void askRedisUnderWrites(benchmark::State& state, Redis& redis, const char* set) {
+    SteadyWrites writes([&redis](int t, std::mt19937& random) {
+        redisContext* context = redis.writer(t);
+        std::string player = playerAt(random());
+        for (const char* board : {"scores", "ratings"}) {
+            auto* reply = static_cast<redisReply*>(
+                redisCommand(context, "ZINCRBY %s %d %s", board,
+                             static_cast<int>(random() % 21) - 10, player.c_str()));
+            if (!reply) return false;
+            freeReplyObject(reply);
+        }
+        return true;
+    });
+    askRedis(state, redis, set);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -247,6 +348,19 @@ int main(int argc, char** argv) {
                                      std::ref(postgresStore), board, true)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("redis_zrevrank_zrevrange" + suffix).c_str(), askRedis,
+                                     std::ref(redis), set)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    // The steady writes go through a store of their own, as another server's would.
+    postgres::PostgresStore writerStore(cluster.url(), WRITER_THREADS + 1, Durability::Full);
+    for (auto [name, board, set] : {std::tuple{"scores", Board::Score, "scores"},
+                                    std::tuple{"ratings", Board::Rating, "ratings"}}) {
+        std::string suffix = std::string("/") + name;
+        benchmark::RegisterBenchmark(("postgres_store_under_writes" + suffix).c_str(),
+                                     askStoreUnderWrites, std::ref(postgresStore),
+                                     std::ref(writerStore), board)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("redis_under_writes" + suffix).c_str(), askRedisUnderWrites,
                                      std::ref(redis), set)
             ->Unit(benchmark::kMicrosecond);
     }

@@ -4,6 +4,11 @@
 # endpoints' figures (wrk on loopback) and right after them the ceilings (bench_store_ceiling: the
 # same calls straight on the store at the same concurrency, at full durability), so that the two of
 # a pair see the shared machine in about the same state; the medians of the rounds at the end.
+# Each round also takes the HTTP layer alone at the same concurrency (a path it refuses itself,
+# 404, touching no store; /healthz probes the store): a request waits for the HTTP layer and then
+# for the store, one after the other, so 1 / (1 / ceiling + 1 / http) is about the most an
+# endpoint can answer ("through HTTP"); a write near 100 % of that spends little beyond the
+# store's work and the HTTP layer's.
 # Runs on the databases, the cluster and the players with sessions that compare_stores.sh leaves in
 # WORK_FOLDER (run it there once first).
 #
@@ -65,15 +70,16 @@ rate() { # store path script args...: "req/s refusals"
 }
 
 keys="start result seen country upload coins"
-declare -A ratios
+declare -A ratios bound_ratios
 echo "players: $players, $connections connections, ${duration}s a figure, $(nproc) processors"
-echo "| round | store | write | endpoint req/s (refused) | ceiling ops/s (refused) | share |"
-echo "|---|---|---|---:|---:|---:|"
+echo "| round | store | write | endpoint req/s (refused) | ceiling ops/s (refused) | share | through HTTP (HTTP alone) | share of it |"
+echo "|---|---|---|---:|---:|---:|---:|---:|"
 for round in $(seq 1 "$rounds"); do
   for store in sqlite postgres; do
     sessions=$work/sessions-$store.txt
     declare -A endpoint=()
     settle "$store"
+    read -r http _ <<<"$(rate "$store" /no-such-path post.lua "")"
     rm -f "$work"/alternate-starts-*.txt
     endpoint[start]=$(rate "$store" $php/game2015.php start.lua "$sessions" "$work/alternate-starts")
     # More games to report on, so that no result is a repeat (not measured).
@@ -93,18 +99,24 @@ for round in $(seq 1 "$rounds"); do
       read -r rps refused <<<"${endpoint[$key]}"
       read -r ops ops_refused <<<"$(awk -v k="$key" '$1 == k {print $2, $5}' <<<"$out")"
       share=$(awk -v a="$rps" -v b="$ops" 'BEGIN { printf "%.0f", 100 * a / b }')
+      bound=$(awk -v b="$ops" -v h="$http" 'BEGIN { printf "%.0f", 1 / (1 / b + 1 / h) }')
+      bound_share=$(awk -v a="$rps" -v b="$bound" 'BEGIN { printf "%.0f", 100 * a / b }')
       ratios[$store/$key]+="$share "
-      echo "| $round | $store | $key | $rps ($refused) | $ops ($ops_refused) | $share% |"
+      bound_ratios[$store/$key]+="$bound_share "
+      echo "| $round | $store | $key | $rps ($refused) | $ops ($ops_refused) | $share% | $bound ($http) | $bound_share% |"
     done
   done
 done
 echo
-echo "| store | write | the endpoint's share of the ceiling, median of $rounds (each round) |"
-echo "|---|---|---:|"
+median() { # numbers separated by spaces
+  tr ' ' '\n' <<<"$1" | grep . | sort -n |
+    awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'
+}
+echo "| store | write | share of the ceiling, median of $rounds (each round) | share of it through HTTP (each round) |"
+echo "|---|---|---:|---:|"
 for store in sqlite postgres; do
   for key in $keys; do
-    median=$(tr ' ' '\n' <<<"${ratios[$store/$key]}" | grep . | sort -n |
-      awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }')
-    echo "| $store | $key | $median% (${ratios[$store/$key]% }) |"
+    echo "| $store | $key | $(median "${ratios[$store/$key]}")% (${ratios[$store/$key]% }) |" \
+      "$(median "${bound_ratios[$store/$key]}")% (${bound_ratios[$store/$key]% }) |"
   done
 done

@@ -121,12 +121,20 @@ TEST_F(ChallengeTest, WholeChallengeDecidesRatesAndListsBothSides) {
     EXPECT_EQ(rating(server, "1001"), json::parse(R"([[1508,1,0,0,"Ann",44,0]])"));
     EXPECT_EQ(rating(server, "1002"), json::parse(R"([[1492,0,1,0,"Bob",44,0]])"));
 
-    // The seen mark is the player's own.
-    EXPECT_EQ(
-        server.post("gameSawUpdate.php", {{"playerID", "1001"}, {"id", std::to_string(game)}}).body,
-        "OK");
+    // The seen mark is the player's own; marking again changes nothing and is still "OK".
+    auto markSeen = [&](const std::string& player) {
+        return server
+            .post("gameSawUpdate.php", {{"playerID", player}, {"id", std::to_string(game)}})
+            .body;
+    };
+    for (int time = 0; time < 2; ++time) {
+        EXPECT_EQ(markSeen("1001"), "OK") << "mark " << time;
+        EXPECT_EQ(at(onlyGame(server, "1001"), COL_SAW), 1);
+        EXPECT_EQ(at(onlyGame(server, "1002"), COL_SAW), 0);
+    }
+    EXPECT_EQ(markSeen("1002"), "OK");
+    EXPECT_EQ(at(onlyGame(server, "1002"), COL_SAW), 1);
     EXPECT_EQ(at(onlyGame(server, "1001"), COL_SAW), 1);
-    EXPECT_EQ(at(onlyGame(server, "1002"), COL_SAW), 0);
 
     // A second game is entered at the new ratings, and rated from them.
     long long second = start(server, "1002", shuffledDeck(3))[1];

@@ -687,12 +687,17 @@ StoreResult<std::vector<GameView>> PostgresStore::playerGames(const PlayerId& id
 }
 
 StoreResult<SeenOutcome> PostgresStore::markSeen(const PlayerId& id, GameId game) {
+    // A game this player has already marked is not written again: a repeat then reads one row
+    // and commits nothing, so it waits for no flush.
     static const Sql SEEN{"mark_seen",
-                          "WITH g AS (SELECT host_id, joiner_id FROM games WHERE id = $2), "
+                          "WITH g AS (SELECT host_id = $1 AND NOT host_saw "
+                          "OR joiner_id = $1 AND NOT joiner_saw AS unmarked, "
+                          "host_id = $1 OR joiner_id IS NOT DISTINCT FROM $1 AS player "
+                          "FROM games WHERE id = $2), "
                           "marked AS (UPDATE games SET host_saw = host_saw OR host_id = $1, "
                           "joiner_saw = joiner_saw OR joiner_id IS NOT DISTINCT FROM $1 "
-                          "WHERE id = $2 AND (host_id = $1 OR joiner_id = $1) RETURNING 1) "
-                          "SELECT (SELECT COUNT(*) FROM g), (SELECT COUNT(*) FROM marked)"};
+                          "WHERE id = $2 AND (SELECT unmarked FROM g)) "
+                          "SELECT (SELECT COUNT(*) FROM g), (SELECT COUNT(*) FROM g WHERE player)"};
     return withConnection([&](Connection& db) {
         pqxx::nontransaction tx(db.raw());
         auto row = run(tx, db, SEEN, id, game)[0];
