@@ -152,14 +152,6 @@ class DailyDealTest : public GameScreenTest {
         launch();
         advance(1400);
     }
-    // The deal order on the table: column c's row r holds entry (r - 1) x 8 + c.
-    protocol::Deck tableDeal() {
-        protocol::Deck dealt{};
-        for (int c = 1; c <= 8; ++c)
-            for (size_t r = 0; r < table().model.columns[c].size(); ++r)
-                dealt[r * 8 + c - 1] = table().model.columns[c][r];
-        return dealt;
-    }
     // Every text of the message box; none without one.
     static std::vector<std::string> messageShown() {
         auto window = engine::ui::findWindow(MSGBOX);

@@ -97,6 +97,14 @@ class GameScreenTest : public GameFixture, public TableTouches {
         advance(4500);
         ASSERT_FALSE(table().model.busy);
     }
+    // The deal order on the table: column c's row r holds entry (r - 1) x 8 + c.
+    protocol::Deck tableDeal() {
+        protocol::Deck dealt{};
+        for (int c = 1; c <= 8; ++c)
+            for (size_t r = 0; r < table().model.columns[c].size(); ++r)
+                dealt[r * 8 + c - 1] = table().model.columns[c][r];
+        return dealt;
+    }
     // The next `count` moves of the solution.
     void playMoves(size_t count) {
         for (size_t end = std::min(played + count, moves.size()); played < end && !HasFailure();

@@ -74,14 +74,6 @@ class NumberedDealTest : public GameScreenTest {
              ++i)
             advance(16);
     }
-    // The deal order on the table: column c's row r holds entry (r - 1) x 8 + c.
-    protocol::Deck tableDeal() {
-        protocol::Deck dealt{};
-        for (int c = 1; c <= 8; ++c)
-            for (size_t r = 0; r < table().model.columns[c].size(); ++r)
-                dealt[r * 8 + c - 1] = table().model.columns[c][r];
-        return dealt;
-    }
 
     std::shared_ptr<ScriptedJudge> judge = std::make_shared<ScriptedJudge>();
 };
