@@ -54,12 +54,7 @@ CONF
 fi
 
 pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  "$cluster" stop "$pg" || true
-}
-trap cleanup EXIT
+trap 'stop_started "$cluster" "$pg"' EXIT
 
 declare -A port
 start_server() { # name binary, then options; sets port[name]

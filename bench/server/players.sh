@@ -33,6 +33,14 @@ listening_port() {
   return 1
 }
 
+# stop_started CLUSTER_SCRIPT CLUSTER_FOLDER: the benchmark's EXIT trap: stops the servers whose
+# process ids it put in `pids`, then its PostgreSQL cluster.
+stop_started() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  "$1" stop "$2" || true
+}
+
 # session_of BASE ID NAME: prints a session token of the player, making the account when missing.
 session_of() {
   local base=$1 id=$2 name=$3 headers

@@ -35,12 +35,7 @@ done
 
 "$cluster" resume "$pg"
 pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  "$cluster" stop "$pg" || true
-}
-trap cleanup EXIT
+trap 'stop_started "$cluster" "$pg"' EXIT
 pg_url=$("$cluster" url "$pg")
 declare -A port store_option
 start_server() { # store, then options
