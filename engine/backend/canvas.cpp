@@ -674,6 +674,12 @@ void Canvas::draw(Stage& stage, const ContentArea& area) {
     // Tinted letters that neither this frame nor the one before composited are let go: letters
     // whose colour changes in flight leave no trail of copies.
     std::erase_if(tintedParts_, [this](auto& item) { return frame_ - item.second.lastFrame > 1; });
+    // Premultiplied pictures this frame did not composite are let go: a card turns only in
+    // flight, and the dealt table would otherwise keep a copy of every card. One that could not be
+    // had stays marked until its texture goes, so that it is not decoded again every frame.
+    std::erase_if(premultiplied_, [this](auto& item) {
+        return item.second.lastFrame != frame_ && !item.second.pixels.empty();
+    });
     // Text textures not drawn for a few seconds are let go.
     std::erase_if(texts_, [this](auto& item) {
         if (frame_ - item.second.lastFrame < 300) return false;
@@ -714,8 +720,10 @@ std::optional<pixman_format_code_t> pixmanFormat(Uint32 sdlFormat) {
 
 const Canvas::Premultiplied* Canvas::premultiplied(SDL_Texture* texture) {
     // A picture that could not be had stays without (drawn by the renderer), not decoded again.
-    if (auto it = premultiplied_.find(texture); it != premultiplied_.end())
+    if (auto it = premultiplied_.find(texture); it != premultiplied_.end()) {
+        it->second.lastFrame = frame_;
         return it->second.pixels.empty() ? nullptr : &it->second;
+    }
     auto path = picturePaths_.find(texture);
     if (path == picturePaths_.end()) return nullptr;
     auto entry = textures_.find(path->second);
@@ -729,6 +737,7 @@ const Canvas::Premultiplied* Canvas::premultiplied(SDL_Texture* texture) {
     int w = 0, h = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
     Premultiplied& p = premultiplied_[texture];
+    p.lastFrame = frame_;
     if (surface->w == w && surface->h == h) {
         p.width = w, p.height = h;
         p.pixels.resize(std::size_t(w) * std::size_t(h));
@@ -794,8 +803,8 @@ const Canvas::Premultiplied* Canvas::tintedPart(SDL_Texture* texture, const Prem
                                                 const SDL_Rect& part, SDL_Color tint) {
     std::uint32_t colour = std::uint32_t(tint.r) << 16 | std::uint32_t(tint.g) << 8 | tint.b;
     auto [it, added] = tintedParts_.try_emplace({texture, part.x, part.y, part.w, part.h, colour});
-    it->second.lastFrame = frame_;
-    Premultiplied& p = it->second.picture;
+    Premultiplied& p = it->second;
+    p.lastFrame = frame_;
     if (!added) return &p;
     // Each channel times its tint, rounded as pixman multiplies.
     auto times = [](std::uint32_t v, std::uint32_t t) {
@@ -856,7 +865,7 @@ std::size_t Canvas::pictureBytes() const {
     for (auto& [texture, picture] : premultiplied_)
         bytes += picture.pixels.size() * 4;
     for (auto& [key, part] : tintedParts_)
-        bytes += part.picture.pixels.size() * 4;
+        bytes += part.pixels.size() * 4;
     return bytes;
 }
 

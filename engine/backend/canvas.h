@@ -94,10 +94,12 @@ class Canvas {
     std::vector<SDL_Texture*> retired_;
     void replay(const PixelRect& area);
     SDL_Surface* directTarget_ = nullptr;
-    // Premultiplied copies of the pictures drawn turned into the direct target, by texture.
+    // Premultiplied copies of the pictures drawn turned into the direct target, by texture; held
+    // only while they keep being drawn so (the cards dealt in flight, not the table they make).
     struct Premultiplied {
         std::vector<std::uint32_t> pixels;
         int width = 0, height = 0;
+        std::uint64_t lastFrame = 0; // the frame that last composited it
     };
     std::map<SDL_Texture*, Premultiplied> premultiplied_;
     std::map<SDL_Texture*, std::string> picturePaths_; // the file of each picture's texture
@@ -105,11 +107,8 @@ class Canvas {
     // Parts of those pictures coloured by a tint (letters of a sheet, each drawn in its caption's
     // colour), by texture, part and colour: a tinted letter turned afresh each frame is then
     // composited in one pass.
-    struct TintedPart {
-        Premultiplied picture;
-        std::uint64_t lastFrame = 0;
-    };
-    std::map<std::tuple<SDL_Texture*, int, int, int, int, std::uint32_t>, TintedPart> tintedParts_;
+    std::map<std::tuple<SDL_Texture*, int, int, int, int, std::uint32_t>, Premultiplied>
+        tintedParts_;
     const Premultiplied* tintedPart(SDL_Texture* texture, const Premultiplied& whole,
                                     const SDL_Rect& part, SDL_Color tint);
     // Draws a turned copy into the direct target within `clip`; answers whether it did.

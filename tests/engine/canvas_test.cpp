@@ -254,6 +254,27 @@ TEST_F(CanvasTest, APictureTurnedStraightIntoTheSurfaceLooksAsTheRendererTurnsIt
     }
 }
 
+TEST_F(CanvasTest, APictureThatStopsTurningLetsItsCompositingCopyGo) {
+    // A card dealt in flight turns, then lies straight on the table for good.
+    canvas->drawTurnedInto(surface);
+    image->setAnchor(0.5, 0.5);
+    image->x = image->y = 20;
+    canvas->draw(stage, area);
+    std::size_t upright = canvas->pictureBytes();
+    for (int frame = 0; frame < 3; ++frame) {
+        image->rotation = 10 + 7 * frame;
+        canvas->draw(stage, area);
+    }
+    EXPECT_GT(canvas->pictureBytes(), upright) << "a copy while it turns";
+    image->rotation = 0;
+    canvas->draw(stage, area);
+    EXPECT_EQ(canvas->pictureBytes(), upright);
+    // Turning again, it is drawn from a fresh copy.
+    image->rotation = 45;
+    EXPECT_EQ(redAfter(1), 255);
+    EXPECT_GT(canvas->pictureBytes(), upright);
+}
+
 TEST_F(CanvasTest, FontsOfEverySizeHoldNoFileOpen) {
     // A text growing in a tween is drawn at dozens of sizes, each a font of its own.
     engine::setFolder(engine::Folder::Resource, BRINDLE_RESOURCE_DIR);
