@@ -16,11 +16,7 @@ class Engine : public ::testing::Test {
   protected:
     void SetUp() override {
         std::string error;
-        engine::RuntimeOptions options;
-        options.headless = true;
-        options.pixelWidth = 960;
-        options.pixelHeight = 640;
-        ASSERT_TRUE(engine::runtime().start(options, error));
+        ASSERT_TRUE(engine::runtime().start({true, 960, 640}, error)) << error;
         engine::scenes().reset();
         engine::setConsoleSink([this](const std::string& line) { console.push_back(line); });
     }

@@ -16,11 +16,7 @@ class Frames : public ::testing::Test {
   protected:
     void SetUp() override {
         std::string error;
-        engine::RuntimeOptions options;
-        options.headless = true;
-        options.pixelWidth = 960;
-        options.pixelHeight = 640;
-        ASSERT_TRUE(runtime().start(options, error));
+        ASSERT_TRUE(runtime().start({true, 960, 640}, error)) << error;
         auto& scenes = *runtime().stage().scenes();
         group = scenes.add<engine::Group>();
         card = group->add<engine::Image>("images/card.png", 50, 70);

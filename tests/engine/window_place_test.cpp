@@ -60,11 +60,7 @@ class HeadlessWindow : public ::testing::Test {
   protected:
     void SetUp() override {
         std::string error;
-        engine::RuntimeOptions options;
-        options.headless = true;
-        options.pixelWidth = 1280;
-        options.pixelHeight = 720;
-        ASSERT_TRUE(engine::runtime().start(options, error));
+        ASSERT_TRUE(engine::runtime().start({true, 1280, 720}, error)) << error;
     }
     void TearDown() override { engine::runtime().shutdown(); }
 };

@@ -63,12 +63,7 @@ class KeyPlayTest : public PlayTest {
         }
         settle();
         EXPECT_EQ(keys().held(), 0);
-        if (move.kind == Kind::FreeToColumn || move.kind == Kind::ColumnToColumn)
-            EXPECT_EQ(table().topCard(move.to + 1), moving);
-        else if (move.kind == Kind::ColumnToFree)
-            EXPECT_EQ(pileName(moving), std::to_string(move.to + 1).insert(0, 1, 'f'));
-        else
-            EXPECT_EQ(pileName(moving)[0], 'h');
+        expectLandedAsMoved(move, moving);
     }
 
     engine::DisplayObject* frame() {
@@ -79,15 +74,9 @@ class KeyPlayTest : public PlayTest {
 };
 
 TEST_F(KeyPlayTest, AFixedDealIsWonByKeysAlone) {
-    auto decoded = protocol::decodeDeck(solver::WON_DEAL);
-    ASSERT_TRUE(std::holds_alternative<protocol::Deck>(decoded));
-    const auto& deck = std::get<protocol::Deck>(decoded);
-    setPileFromDeck(deck);
-    auto moves = solver::solve(solver::dealtBoard());
-    ASSERT_TRUE(moves);
-
-    deal(deck);
-    for (const auto& move : *moves) {
+    std::vector<solver::Move> moves;
+    ASSERT_NO_FATAL_FAILURE(dealWonDeal(moves));
+    for (const auto& move : moves) {
         playByKeys(move);
         if (HasFailure()) break;
     }

@@ -99,6 +99,17 @@ class PlayTest : public ::testing::Test, public TableTouches {
                                     .onCardMade = attachTouch()});
         engine::runtime().advance(4500);
     }
+    // Deals the fixed deal the test solver wins, and gives its winning moves.
+    void dealWonDeal(std::vector<solver::Move>& moves) {
+        auto decoded = protocol::decodeDeck(solver::WON_DEAL);
+        ASSERT_TRUE(std::holds_alternative<protocol::Deck>(decoded));
+        const auto& deck = std::get<protocol::Deck>(decoded);
+        setPileFromDeck(deck);
+        auto solved = solver::solve(solver::dealtBoard());
+        ASSERT_TRUE(solved);
+        moves = *solved;
+        deal(deck);
+    }
 
     // The model laid out, and a display card at the place of each card on it: the columns from
     // row 1 up, the free cells, the home piles from the ace up (so each top card lies in front).

@@ -100,6 +100,12 @@ class TableTouches {
         }
         }
         settle();
+        expectLandedAsMoved(move, moving);
+    }
+
+    // The card a solver move carried lies where the move puts it.
+    void expectLandedAsMoved(const solver::Move& move, const TableCardRef& moving) {
+        using solver::Kind;
         if (move.kind == Kind::FreeToColumn || move.kind == Kind::ColumnToColumn)
             EXPECT_EQ(table().topCard(move.to + 1), moving);
         else if (move.kind == Kind::ColumnToFree)

@@ -10,16 +10,10 @@ namespace {
 using WholeGameTest = PlayTest;
 
 TEST_F(WholeGameTest, AFixedDealIsWonByDragsAndTaps) {
-    auto decoded = protocol::decodeDeck(solver::WON_DEAL);
-    ASSERT_TRUE(std::holds_alternative<protocol::Deck>(decoded));
-    const auto& deck = std::get<protocol::Deck>(decoded);
-    setPileFromDeck(deck);
-    auto moves = solver::solve(solver::dealtBoard());
-    ASSERT_TRUE(moves);
-
-    deal(deck);
+    std::vector<solver::Move> moves;
+    ASSERT_NO_FATAL_FAILURE(dealWonDeal(moves));
     ASSERT_FALSE(table().model.busy);
-    for (const auto& move : *moves) {
+    for (const auto& move : moves) {
         playMove(move);
         if (HasFailure()) break;
     }
